@@ -1,0 +1,36 @@
+#pragma once
+// The one record of the loaded molecule and of the last cross-section scan. Plain data: the
+// operations that write a field keep its rules. Per-atom vectors hold exactly AtomCount entries and
+// are indexed from 0 (atom 1 of a file is entry 0).
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrane {
+
+using Color = std::uint32_t;  // laid out 0x00BBGGRR: red in the low byte
+
+struct MoleculeState {
+    bool StopRequested = false;
+    int AtomCount = 0;
+    int OrientationCount = 0;
+    int CompletedOrientations = 0;
+    int GridSteps = 0;
+
+    std::vector<int> AtomicNumber;
+    std::vector<double> X, Y, Z;             // angstrom, exactly as read
+    std::vector<double> CollisionRadius;     // VdwRadius + GasRadius
+    std::vector<double> CollisionRadiusSq;   // (VdwRadius + GasRadius)^2, squared before rounding
+    std::vector<double> VdwRadius;
+    std::vector<Color> AtomColor;
+
+    double GasRadius = 0.0;
+    double FrameWidth = 0.0;
+    double GridStep = 0.0;
+    double OrientationSigma = 0.0;
+    double CellArea = 0.0;
+    double SigmaSum = 0.0;
+    double MeanSigma = 0.0;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,52 @@
+#pragma once
+// Reading a geometry file into a list of atoms: Gaussian output, Spartan export and three XYZ
+// layouts. A reader is a function from text to atoms; it either returns every atom of the file or
+// throws ConversionError, and never touches a MoleculeState.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrane {
+
+// The choice of the XYZ format dialog.
+enum class XyzVariant { SymbolXYZ, NumberXYZ, Abalone };
+
+enum class GeometryFormat {
+    GaussianLog,  // ".log": tables of six columns
+    GaussianOut,  // ".out": tables of five columns
+    Spartan,      // ".txt": a "Cartesian Coordinates" block
+    SymbolXyz,    // ".xyz" records "element x y z", no header
+    NumberXyz,    // the same layout, read the same way
+    Abalone,      // ".xyz" with two header lines, then "symbol x y z" lines
+};
+
+struct AtomRecord {
+    int AtomicNumber = 0;
+    double X = 0.0, Y = 0.0, Z = 0.0;
+};
+
+using Geometry = std::vector<AtomRecord>;
+
+// The file name's extension from its last '.', the '.' included, ASCII letters in upper case;
+// empty when the name has none.
+std::string UpperExtension(std::string_view path);
+
+// The reader that an extension selects (".XYZ" through the variant); none for other extensions.
+std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant);
+
+// The XYZ variant that a text looks like: a first line holding one whole number is the standard
+// layout (Abalone), anything else numeric records.
+XyzVariant DetectXyzVariant(std::string_view text);
+
+// Reads the atoms from the whole text of a file. Throws ConversionError.
+Geometry ReadGeometryText(std::string_view text, GeometryFormat format);
+
+// Reads a file. A file that cannot be opened reads as an empty file. Throws ConversionError.
+Geometry ReadGeometryFile(const std::string& path, GeometryFormat format);
+
+// The whole content of a file, or empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace kestrane

@@ -1,0 +1,35 @@
+#pragma once
+// Reduced mobility (first-order Mason-Schamp equation at 300 K and 760 Torr) and diffusion
+// coefficient (Einstein relation) from the mean collision cross-section.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kestrane {
+
+struct MobilityInputs {
+    double IonMass = 19.0;       // u
+    double GasMass = 4.0;        // u
+    double Temperature = 300.0;  // K
+    double Pressure = 1.0;       // Torr
+};
+
+struct MobilityResult {
+    double EffectiveCrossSection = 0.0;
+    double K0 = 0.0;  // cm^2/(V s)
+    double D = 0.0;   // cm^2/s
+};
+
+// Converts the four field texts in order; the first that fails throws ConversionError.
+MobilityInputs ParseMobilityInputs(std::string_view ionMass, std::string_view gasMass,
+                                   std::string_view temperature, std::string_view pressure,
+                                   char decimalSeparator);
+
+MobilityResult ComputeMobility(double meanSigma, const MobilityInputs& inputs);
+
+// The separator line, the "Ko = " line and the "D = " line.
+std::array<std::string, 3> MobilityLines(const MobilityResult& result, const MobilityInputs& inputs,
+                                         char decimalSeparator);
+
+}  // namespace kestrane
