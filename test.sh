@@ -16,10 +16,10 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON \
-    -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs" --target kestrane_core_tests
+    -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_CLI=OFF -DKESTRANE_BUILD_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ./build-sanitize/tests/kestrane_core_tests --gtest_brief=1
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 if [ "$fuzz_seconds" -gt 0 ]; then
     echo "== fuzzers, ${fuzz_seconds} s each"
