@@ -1,0 +1,575 @@
+#include "MainForm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "FileFilters.h"
+#include "IntSpinEdit.h"
+#include "PictureView.h"
+#include "WindowScanHost.h"
+#include "about.h"
+#include "engine/CollisionGeometry.h"
+#include "engine/MoleculePicture.h"
+#include "engine/OrientationScan.h"
+#include "readers/LoadGeometry.h"
+#include "text/TextConversions.h"
+#include "transport/Mobility.h"
+#include "xyzStyle.h"
+
+namespace kestrane {
+
+char SystemDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
+    return '.';
+}
+
+QString DefaultOrientationLogPath() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("D:\\geometry\\Data\\data.csv");
+#else
+    return QDir::homePath() + QStringLiteral("/geometry/Data/data.csv");
+#endif
+}
+
+namespace {
+
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* Field(const char* name, const QString& text, int minimumWidth, QWidget* parent) {
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setMinimumSize(minimumWidth, 21);
+    return field;
+}
+
+QPushButton* Button(const char* name, const QString& text, int minimumWidth, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(minimumWidth, 25);
+    return button;
+}
+
+// A slider with its two end labels under its ends.
+QWidget* SliderWithEnds(QSlider* slider, QLabel* low, QLabel* high, int minimumHeight) {
+    auto* cell = new QWidget(slider->parentWidget());
+    slider->setParent(cell);
+    low->setParent(cell);
+    high->setParent(cell);
+    slider->setMinimumSize(174, std::min(minimumHeight, 30));
+    auto* ends = new QHBoxLayout;
+    ends->setContentsMargins(6, 0, 6, 0);
+    ends->addWidget(low);
+    ends->addStretch();
+    ends->addWidget(high);
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(slider);
+    layout->addLayout(ends);
+    return cell;
+}
+
+QSlider* Slider(const char* name, int maximum, int position, int page, const QString& hint,
+                QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(name);
+    slider->setRange(0, maximum);
+    slider->setValue(position);
+    slider->setSingleStep(1);
+    slider->setPageStep(page);
+    slider->setTickInterval(page);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setToolTip(hint);
+    return slider;
+}
+
+// Colours are laid out 0x00BBGGRR.
+QColor ToQColor(Color color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+}  // namespace
+
+TForm1::TForm1(char decimalSeparator, QWidget* parent)
+    : QMainWindow(parent), decimalSeparator_(decimalSeparator) {
+    setObjectName("Form1");
+    setWindowTitle("Kestrane");
+    setWindowIcon(QIcon(QPixmap::fromImage(AboutPicture())));
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    BuildLeftPanel();
+    BuildRightPanel();
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel3, 1);
+    BuildMenus();
+
+    setTabOrder(TrackBar3, TrackBar2);
+    setTabOrder(TrackBar2, TrackBar1);
+    setTabOrder(TrackBar1, ShowPicture);
+    setTabOrder(ShowPicture, seNumAngles);
+    setTabOrder(seNumAngles, NumberStep);
+    setTabOrder(NumberStep, edAtomRadius);
+    setTabOrder(edAtomRadius, Button2);
+    setTabOrder(Button2, Stop1);
+    setTabOrder(Stop1, edIonMass);
+    setTabOrder(edIonMass, edGasMass);
+    setTabOrder(edGasMass, edTemperature);
+    setTabOrder(edTemperature, edPressure);
+    setTabOrder(edPressure, Button4);
+    setTabOrder(Button4, Memo1);
+
+    AboutBox = new TAboutBox(this);
+    Form2 = new TForm2(this);
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+    OpenDialog1->setNameFilters(QtNameFilters(GeometryFileFilter));
+    OpenDialog1->setDefaultSuffix("xyz");
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+#ifdef Q_OS_WIN
+    OpenDialog1->setDirectory(QStringLiteral("C:\\"));
+#else
+    OpenDialog1->setDirectory(QDir::homePath());
+#endif
+
+    ChooseFile = [this]() -> QString {
+        if (OpenDialog1->exec() != QDialog::Accepted) return {};
+        const QStringList files = OpenDialog1->selectedFiles();
+        return files.isEmpty() ? QString() : files.first();
+    };
+    RunXyzDialog = [this] { Form2->exec(); };
+    ShowError = [this](const QString& text) { QMessageBox::critical(this, "Kestrane", text); };
+
+    // The initial client area; the layouts' minimums win where the fonts need more room.
+    resize(746, 557 + menuBar()->sizeHint().height());
+    move(199, 246);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildLeftPanel() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setMinimumWidth(233);
+    Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    // Viewing.
+    GroupBox1 = new QGroupBox("Viewing", Panel1);
+    GroupBox1->setObjectName("GroupBox1");
+    Label4 = NamedLabel("Label4", "Radius", GroupBox1);
+    TrackBar3 = Slider("TrackBar3", 100, 30, 10, "Atomic radius scaling factor", GroupBox1);
+    StaticText1 = NamedLabel("StaticText1", "0", GroupBox1);
+    StaticText2 = NamedLabel("StaticText2", "1", GroupBox1);
+    Label5 = NamedLabel("Label5", "Alpha", GroupBox1);
+    TrackBar2 = Slider("TrackBar2", 360, 0, 45, "Rotate the view", GroupBox1);
+    StaticText3 = NamedLabel("StaticText3", "0", GroupBox1);
+    StaticText4 = NamedLabel("StaticText4", "360", GroupBox1);
+    Label6 = NamedLabel("Label6", "Beta", GroupBox1);
+    TrackBar1 = Slider("TrackBar1", 360, 0, 45, "Rotate the view", GroupBox1);
+    StaticText6 = NamedLabel("StaticText6", "0", GroupBox1);
+    StaticText5 = NamedLabel("StaticText5", "360", GroupBox1);
+    auto* viewing = new QGridLayout(GroupBox1);
+    viewing->setHorizontalSpacing(6);
+    viewing->setVerticalSpacing(2);
+    const struct {
+        QLabel* Name;
+        QSlider* Slider;
+        QLabel *Low, *High;
+        int Height;
+    } rows[] = {{Label4, TrackBar3, StaticText1, StaticText2, 41},
+                {Label5, TrackBar2, StaticText3, StaticText4, 40},
+                {Label6, TrackBar1, StaticText6, StaticText5, 34}};
+    int row = 0;
+    for (const auto& r : rows) {
+        r.Name->setContentsMargins(0, 4, 0, 0);
+        viewing->addWidget(r.Name, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        viewing->addWidget(SliderWithEnds(r.Slider, r.Low, r.High, r.Height), row, 1);
+        ++row;
+    }
+    viewing->setColumnStretch(1, 1);
+    ConnectSlider(TrackBar3, &TForm1::RadiusChange);
+    ConnectSlider(TrackBar2, &TForm1::AngleChange);
+    ConnectSlider(TrackBar1, &TForm1::AngleChange);
+
+    // Cross section.
+    GroupBox2 = new QGroupBox("Cross section", Panel1);
+    GroupBox2->setObjectName("GroupBox2");
+    Label1 = NamedLabel("Label1", "Number of angles", GroupBox2);
+    seNumAngles = new IntSpinEdit(1, 10000, 100, 100, decimalSeparator_, GroupBox2);
+    seNumAngles->setObjectName("seNumAngles");
+    seNumAngles->setToolTip("Number of angles");
+    Label2 = NamedLabel("Label2", "Number of steps", GroupBox2);
+    NumberStep = new IntSpinEdit(100, 1000, 50, 300, decimalSeparator_, GroupBox2);
+    NumberStep->setObjectName("NumberStep");
+    NumberStep->setToolTip("Number of steps");
+    for (IntSpinEdit* spin : {seNumAngles, NumberStep}) spin->setMinimumSize(73, 22);
+    Label3 = NamedLabel("Label3", "Gas atom radius", GroupBox2);
+    edAtomRadius =
+        Field("edAtomRadius", QString::fromStdString(FormatGeneral(1.2, decimalSeparator_)), 73,
+              GroupBox2);
+    ShowPicture = new QCheckBox("Show picture during calculation", GroupBox2);
+    ShowPicture->setObjectName("ShowPicture");
+    ShowPicture->setChecked(true);
+    Button2 = Button("Button2", "Calculate sigma", 91, GroupBox2);
+    Stop1 = Button("Stop1", "Stop", 80, GroupBox2);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::CalcClick);
+    connect(Stop1, &QPushButton::clicked, this, &TForm1::Stop1Click);
+    auto* cross = new QGridLayout(GroupBox2);
+    cross->addWidget(Label1, 0, 0);
+    cross->addWidget(seNumAngles, 0, 1);
+    cross->addWidget(Label2, 1, 0);
+    cross->addWidget(NumberStep, 1, 1);
+    cross->addWidget(Label3, 2, 0);
+    cross->addWidget(edAtomRadius, 2, 1);
+    cross->addWidget(ShowPicture, 3, 0, 1, 2);
+    auto* crossButtons = new QHBoxLayout;
+    crossButtons->addWidget(Button2);
+    crossButtons->addStretch();
+    crossButtons->addWidget(Stop1);
+    cross->addLayout(crossButtons, 4, 0, 1, 2);
+    cross->setColumnStretch(1, 1);
+
+    // Diffusion and mobility.
+    GroupBox3 = new QGroupBox("Diffusion and mobility", Panel1);
+    GroupBox3->setObjectName("GroupBox3");
+    auto initial = [this](double value) {
+        return QString::fromStdString(FormatGeneral(value, decimalSeparator_));
+    };
+    Label7 = NamedLabel("Label7", "Ion mass (u)", GroupBox3);
+    edIonMass = Field("edIonMass", initial(19), 80, GroupBox3);
+    Label8 = NamedLabel("Label8", "Neutral mass (u)", GroupBox3);
+    edGasMass = Field("edGasMass", initial(4), 80, GroupBox3);
+    Label10 = NamedLabel("Label10", "Temperature (K)", GroupBox3);
+    edTemperature = Field("edTemperature", initial(300), 80, GroupBox3);
+    Label11 = NamedLabel("Label11", "Pressure (Torr)", GroupBox3);
+    edPressure = Field("edPressure", initial(1), 80, GroupBox3);
+    Button4 = Button("Button4", "Calculate mobility ", 91, GroupBox3);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    auto* mobility = new QGridLayout(GroupBox3);
+    const std::pair<QLabel*, QLineEdit*> fields[] = {
+        {Label7, edIonMass}, {Label8, edGasMass}, {Label10, edTemperature}, {Label11, edPressure}};
+    row = 0;
+    for (const auto& [label, field] : fields) {
+        mobility->addWidget(label, row, 0);
+        mobility->addWidget(field, row, 1);
+        ++row;
+    }
+    mobility->addWidget(Button4, row, 0, 1, 2, Qt::AlignLeft);
+    mobility->setColumnStretch(1, 1);
+
+    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3}) group->setMinimumWidth(217);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(10);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox2);
+    layout->addWidget(GroupBox3);
+    layout->addStretch();
+    Panel1->hide();
+}
+
+void TForm1::BuildRightPanel() {
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName("Panel3");
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel3->setLineWidth(1);
+    Panel3->setContentsMargins(1, 1, 1, 1);
+    QPalette white = Panel3->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel3->setPalette(white);
+    Panel3->setAutoFillBackground(true);
+
+    Panel2 = new QFrame(Panel3);
+    Panel2->setObjectName("Panel2");
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* logLayout = new QVBoxLayout(Panel2);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->addWidget(Memo1);
+    Panel2->setFixedHeight(std::max(140, 8 * Memo1->fontMetrics().lineSpacing() + 12));
+    Panel2->hide();
+
+    lbAngle = NamedLabel("lbAngle", "No file opened.", Panel3);
+    lbAngle->setMinimumHeight(std::max(13, lbAngle->fontMetrics().height()));
+    lbAngle->setContentsMargins(4, 2, 4, 2);
+    // A long progress text must not widen the window.
+    lbAngle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    Image1 = new PictureView(Panel3);
+    Image1->setObjectName("Image1");
+    Image1->setMinimumSize(400, 400);
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Image1->OnResized = [this] {
+        PlaceScaleLabel();
+        RenderPicture();
+    };
+
+    lbQuadrate = NamedLabel("lbQuadrate", " ", Image1);
+    lbQuadrate->setAttribute(Qt::WA_TranslucentBackground);
+    lbQuadrate->adjustSize();
+
+    auto* layout = new QVBoxLayout(Panel3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel2);
+    layout->addWidget(lbAngle);
+    layout->addWidget(Image1, 1);
+}
+
+void TForm1::BuildMenus() {
+    menuBar()->setObjectName("MainMenu1");
+    QMenu* file = menuBar()->addMenu("&File");
+    Open1 = file->addAction("Open...");
+    Exit1 = file->addAction("Exit");
+    QMenu* edit = menuBar()->addMenu("Edit");
+    CopyPicture1 = edit->addAction("Copy picture");
+    QMenu* help = menuBar()->addMenu("&Help");
+    About1 = help->addAction("About...");
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    Copy1 = PopupMenu1->addAction("Copy");
+
+    connect(Open1, &QAction::triggered, this, &TForm1::OpenClick);
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(CopyPicture1, &QAction::triggered, this, &TForm1::CopyClick);
+    connect(Copy1, &QAction::triggered, this, &TForm1::CopyClick);
+    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
+}
+
+void TForm1::ConnectSlider(QSlider* slider, void (TForm1::*handler)()) {
+    // One scan per notification of a user action: every key or page step and click on the track
+    // (also at an end, where the position stays), every step of a drag, and its end.
+    connect(slider, &QAbstractSlider::actionTriggered, this,
+            [this, handler](int) { (this->*handler)(); });
+    connect(slider, &QAbstractSlider::sliderReleased, this,
+            [this, handler] { (this->*handler)(); });
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowError(QString::fromStdString(WithFullStop(error.what())));
+    }
+}
+
+bool TForm1::DeferWhileScanning(Deferred command) {
+    if (!scanRunning_) return false;
+    State.StopRequested = true;
+    if (std::find(deferred_.begin(), deferred_.end(), command) == deferred_.end())
+        deferred_.push_back(command);
+    return true;
+}
+
+void TForm1::RunDeferredCommands() {
+    while (!deferred_.empty() && !closing_ && !scanRunning_) {
+        const Deferred command = deferred_.front();
+        deferred_.pop_front();
+        if (command == Deferred::Open)
+            OpenClick();
+        else
+            CalcClick();
+    }
+}
+
+void TForm1::RunScan(bool addSummary) {
+    ScanSettings settings;
+    settings.AddSummary = addSummary;
+    settings.LogPath = QFile::encodeName(OrientationLogPath).toStdString();
+    settings.DecimalSeparator = decimalSeparator_;
+    WindowScanHost host(*this);
+    {
+        struct Running {
+            bool& Flag;
+            ~Running() { Flag = false; }
+        } running{scanRunning_};
+        scanRunning_ = true;
+        ScanOrientations(State, host, settings);
+    }
+    RunDeferredCommands();
+}
+
+void TForm1::LoadGeometry(const QString& path, std::optional<XyzVariant> variant) {
+    setWindowTitle("Kestrane - " + path);
+    const std::string name = QFile::encodeName(path).toStdString();
+    XyzVariant layout = variant.value_or(Form2->Variant());
+    if (!variant && UpperExtension(name) == ".XYZ") {
+        RunXyzDialog();
+        layout = Form2->Variant();
+    }
+    const LoadOutcome outcome = LoadGeometryFile(
+        State, name, layout,
+        [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); });
+    if (outcome == LoadOutcome::Read && State.AtomCount == 0)
+        Memo1->appendPlainText("No atoms were found in this file.");
+}
+
+void TForm1::OpenSteps(const QString& path, std::optional<XyzVariant> variant) {
+    RunCommand([&] {
+        if (!path.isEmpty()) LoadGeometry(path, variant);
+        PrepareAtoms(State, 1, edAtomRadius->text().toStdString(), decimalSeparator_);
+        // The panels take their room before the first painting, which takes the view's size.
+        Panel1->show();
+        Panel2->show();
+        centralWidget()->layout()->activate();
+        Panel3->layout()->activate();
+        RunScan(false);
+    });
+}
+
+void TForm1::OpenClick() {
+    if (DeferWhileScanning(Deferred::Open)) return;
+    OpenSteps(ChooseFile(), std::nullopt);
+}
+
+void TForm1::OpenFileGuessingLayout(const QString& path) {
+    OpenSteps(path, DetectXyzVariant(ReadWholeFile(QFile::encodeName(path).toStdString())));
+}
+
+void TForm1::CalcClick() {
+    if (DeferWhileScanning(Deferred::Calc)) return;
+    RunCommand([this] {
+        const int count = seNumAngles->Value();
+        PrepareAtoms(State, count, edAtomRadius->text().toStdString(), decimalSeparator_);
+        RunScan(true);
+    });
+}
+
+// A slider moved during a scan starts nothing: the running scan reads the sliders afresh for
+// every orientation and so already follows it.
+void TForm1::RadiusChange() {
+    if (scanRunning_) return;
+    RunCommand([this] {
+        State.OrientationCount = 1;
+        RunScan(false);
+    });
+}
+
+void TForm1::AngleChange() {
+    if (scanRunning_) return;
+    RunCommand([this] {
+        State.OrientationCount = 1;
+        RunScan(true);
+    });
+}
+
+void TForm1::Stop1Click() {
+    State.StopRequested = true;
+}
+
+void TForm1::Button4Click() {
+    RunCommand([this] {
+        const MobilityInputs inputs =
+            ParseMobilityInputs(edIonMass->text().toStdString(), edGasMass->text().toStdString(),
+                                edTemperature->text().toStdString(),
+                                edPressure->text().toStdString(), decimalSeparator_);
+        const MobilityResult result = ComputeMobility(State.MeanSigma, inputs);
+        for (const std::string& line : MobilityLines(result, inputs, decimalSeparator_))
+            Memo1->appendPlainText(QString::fromStdString(line));
+    });
+}
+
+void TForm1::CopyClick() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (Image1->Picture().isNull())
+        clipboard->clear();
+    else
+        clipboard->setImage(Image1->Picture());
+}
+
+void TForm1::About1Click() {
+    AboutBox->exec();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (scanRunning_) {
+        // Close at once: the scan leaves at its next yield and nothing waiting for it runs.
+        State.StopRequested = true;
+        closing_ = true;
+        deferred_.clear();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+int TForm1::PictureSide() const {
+    return std::min(Image1->width(), Image1->height());
+}
+
+void TForm1::PlaceScaleLabel() {
+    lbQuadrate->move(5, Image1->height() - lbQuadrate->height() - 3);
+}
+
+void TForm1::PaintMolecule(const TurnedMolecule& molecule) {
+    PaintedMolecule painted;
+    painted.X.assign(molecule.RotatedX.begin(), molecule.RotatedX.end());
+    painted.Y.assign(molecule.RotatedY.begin(), molecule.RotatedY.end());
+    painted.Z.assign(molecule.RotatedZ.begin(), molecule.RotatedZ.end());
+    painted.Radius.assign(molecule.CollisionRadius.begin(), molecule.CollisionRadius.end());
+    painted.Colors.assign(molecule.AtomColor.begin(), molecule.AtomColor.end());
+    painted.FrameWidth = molecule.FrameWidth;
+    painted.RadiusPosition = TrackBar3->sliderPosition();
+    painted_ = std::move(painted);
+    RenderPicture();
+}
+
+// A bitmap of the view's current size, white, with the discs far to near. The projection frame
+// is fitted to the view's shorter side and centred, so a window wider than tall cuts nothing off.
+void TForm1::RenderPicture() {
+    if (!painted_) return;
+    const QSize size = Image1->size();
+    if (size.isEmpty()) return;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const int side = std::min(size.width(), size.height());
+    const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
+                                painted_->Radius, painted_->Colors, painted_->FrameWidth};
+    const PictureValues values =
+        ComputePictureValues(side, painted_->FrameWidth, painted_->RadiusPosition);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate((size.width() - side) / 2, (size.height() - side) / 2);
+    for (const DiscRect& disc : DiscsFarToNear(turned, values)) {
+        painter.setBrush(ToQColor(disc.Fill));
+        painter.drawEllipse(
+            QRect(disc.Left, disc.Top, disc.Right - disc.Left, disc.Bottom - disc.Top));
+    }
+    painter.end();
+    Image1->SetPicture(std::move(picture));
+}
+
+}  // namespace kestrane

@@ -1,0 +1,159 @@
+#pragma once
+// The main window: the one MoleculeState, the controls that hold every calculation input, and the
+// commands that the menus, buttons and sliders run.
+
+#include <QMainWindow>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "model/MoleculeState.h"
+#include "readers/GeometryReaders.h"
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+
+namespace kestrane {
+
+class IntSpinEdit;
+class PictureView;
+class TAboutBox;
+class TForm2;
+struct TurnedMolecule;
+
+// The user's decimal symbol from the system locale; '.' when it is not a single ASCII character.
+char SystemDecimalSeparator();
+
+// Where every scan writes its orientation log: a fixed folder on Windows, the home folder
+// elsewhere.
+QString DefaultOrientationLogPath();
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TForm1(char decimalSeparator = SystemDecimalSeparator(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    MoleculeState State;
+
+    // Seams. Each defaults to the real dialog; the tests put their own answers in.
+    std::function<QString()> ChooseFile;  // empty: cancelled
+    std::function<void()> RunXyzDialog;   // the variant is then read from Form2
+    std::function<void(const QString&)> ShowError;
+    std::function<void()> OnYield;  // called at every yield of a scan
+    QString OrientationLogPath = DefaultOrientationLogPath();
+
+    // Commands.
+    void OpenClick();
+    void CalcClick();
+    void RadiusChange();
+    void AngleChange();
+    void Stop1Click();
+    void Button4Click();
+    void CopyClick();
+    void About1Click();
+
+    // Opens a file as "Open..." would, with the XYZ layout guessed from the file's content
+    // instead of asking (a file named on the command line).
+    void OpenFileGuessingLayout(const QString& path);
+
+    bool ScanRunning() const { return scanRunning_; }
+    char DecimalSeparator() const { return decimalSeparator_; }
+
+    // For the scan host.
+    int PictureSide() const;
+    void PaintMolecule(const TurnedMolecule& molecule);
+    void PlaceScaleLabel();
+
+    // The controls, named as the layout names them.
+    QFrame* Panel1;
+    QGroupBox* GroupBox1;
+    QLabel* Label4;
+    QSlider* TrackBar3;
+    QLabel *StaticText1, *StaticText2;
+    QLabel* Label5;
+    QSlider* TrackBar2;
+    QLabel *StaticText3, *StaticText4;
+    QLabel* Label6;
+    QSlider* TrackBar1;
+    QLabel *StaticText6, *StaticText5;
+    QGroupBox* GroupBox2;
+    QLabel* Label1;
+    IntSpinEdit* seNumAngles;
+    QLabel* Label2;
+    IntSpinEdit* NumberStep;
+    QLabel* Label3;
+    QLineEdit* edAtomRadius;
+    QCheckBox* ShowPicture;
+    QPushButton* Button2;
+    QPushButton* Stop1;
+    QGroupBox* GroupBox3;
+    QLabel* Label7;
+    QLineEdit* edIonMass;
+    QLabel* Label8;
+    QLineEdit* edGasMass;
+    QLabel* Label10;
+    QLineEdit* edTemperature;
+    QLabel* Label11;
+    QLineEdit* edPressure;
+    QPushButton* Button4;
+    QFrame* Panel3;
+    QFrame* Panel2;
+    QPlainTextEdit* Memo1;
+    QLabel* lbAngle;
+    PictureView* Image1;
+    QLabel* lbQuadrate;
+    QMenu* PopupMenu1;
+    QAction *Open1, *Exit1, *CopyPicture1, *About1, *Copy1;
+    QFileDialog* OpenDialog1;
+    TAboutBox* AboutBox;
+    TForm2* Form2;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    enum class Deferred { Open, Calc };
+
+    void BuildLeftPanel();
+    void BuildRightPanel();
+    void BuildMenus();
+    void ConnectSlider(QSlider* slider, void (TForm1::*handler)());
+
+    // Runs one command; a conversion error ends it and is shown in the error box.
+    void RunCommand(const std::function<void()>& command);
+    // A command that starts a full scan while one runs stops that scan and waits for its end.
+    bool DeferWhileScanning(Deferred command);
+    void RunDeferredCommands();
+    void LoadGeometry(const QString& path, std::optional<XyzVariant> variant);
+    void OpenSteps(const QString& path, std::optional<XyzVariant> variant);
+    void RunScan(bool addSummary);
+    void RenderPicture();
+
+    char decimalSeparator_;
+    bool scanRunning_ = false;
+    bool closing_ = false;
+    std::deque<Deferred> deferred_;
+
+    // The last painted orientation, kept so that the picture can be painted again at a new size.
+    struct PaintedMolecule {
+        std::vector<double> X, Y, Z, Radius;
+        std::vector<Color> Colors;
+        double FrameWidth = 0.0;
+        int RadiusPosition = 0;
+    };
+    std::optional<PaintedMolecule> painted_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,61 @@
+// Start-up of the desktop program: `kestrane [FILE] [--screenshot PATH]`.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <cfenv>
+
+#include "MainForm.h"
+
+namespace {
+
+// The bundled example molecule: beside the executable when installed, in the sources otherwise.
+QString ExampleMolecule() {
+    const QString name = QStringLiteral("examples/naphthalene.xyz");
+    for (const QString& folder :
+         {QCoreApplication::applicationDirPath() + "/..", QCoreApplication::applicationDirPath(),
+          QStringLiteral(KESTRANE_SOURCE_DIR)}) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Arithmetic never traps: infinities and NaN flow into the results and their texts.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Kestrane");
+    QApplication::setApplicationVersion("1.2.3.0");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Collision cross-section, mobility and diffusion of an ion.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption screenshot(
+        "screenshot", "Open FILE (or the bundled example), save a picture of the window, quit.",
+        "PATH");
+    parser.addOption(screenshot);
+    parser.addPositionalArgument("FILE", "A geometry file to open (.log, .out, .txt, .xyz).");
+    parser.process(application);
+
+    kestrane::TForm1 form;
+    form.show();
+
+    QString file = parser.positionalArguments().value(0);
+    if (file.isEmpty() && parser.isSet(screenshot)) file = ExampleMolecule();
+    const QString target = parser.value(screenshot);
+    // Once the window is on the screen, so that the picture takes the view's real size.
+    QTimer::singleShot(0, &form, [&form, file, target] {
+        if (!file.isEmpty()) form.OpenFileGuessingLayout(QFileInfo(file).absoluteFilePath());
+        if (target.isEmpty()) return;
+        QCoreApplication::processEvents();
+        QCoreApplication::exit(form.grab().save(target, "PNG") ? 0 : 1);
+    });
+    return application.exec();
+}
