@@ -1,0 +1,20 @@
+// One QApplication for every test, on the offscreen platform so that no display is needed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+// The offscreen platform warns about every window it cannot hint; that is no news to a test.
+static QtMessageHandler next = nullptr;
+static void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains("propagateSizeHints") || text.contains("XDG_RUNTIME_DIR")) return;
+    if (next) next(type, context, text);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    next = qInstallMessageHandler(QuietHandler);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Kestrane");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A main window whose dialogs are answered by the test and whose error box records its text.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "MainForm.h"
+#include "xyzStyle.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '[' << list.join("\", \"").prepend('"').append('"').toStdString() << ']';
+}
+
+namespace kestrane::testing {
+
+inline QString UiData(const char* name) {
+    return QDir(KESTRANE_UI_TEST_DATA).filePath(QString::fromLatin1(name));
+}
+
+inline QString SharedData(const char* name) {
+    return QDir(KESTRANE_SHARED_DATA).filePath(QString::fromLatin1(name));
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MakeWindow('.'); }
+
+    void MakeWindow(char decimalSeparator) {
+        Form = std::make_unique<TForm1>(decimalSeparator);
+        Form->OrientationLogPath = LogFolder.filePath("data.csv");
+        Form->ShowError = [this](const QString& text) { Errors << text; };
+        Form->ChooseFile = [this] { return NextFile; };
+        Form->RunXyzDialog = [this] {
+            ++XyzDialogShown;
+            if (XyzChoice) XyzChoice(*Form->Form2);
+        };
+        Form->show();
+        QApplication::processEvents();
+    }
+
+    void Open(const QString& path) {
+        NextFile = path;
+        Form->OpenClick();
+    }
+
+    void OpenXyz(const QString& path, QRadioButton* TForm2::*button) {
+        XyzChoice = [button](TForm2& dialog) { (dialog.*button)->setChecked(true); };
+        Open(path);
+    }
+
+    QStringList MemoLines() const {
+        const QString text = Form->Memo1->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+
+    QStringList SummaryLines() const { return MemoLines().filter(QRegularExpression("^Steps: ")); }
+
+    // The orientation log, line by line; its lines end with CR LF.
+    QStringList LogLines() const {
+        QFile file(Form->OrientationLogPath);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    QTemporaryDir LogFolder;
+    std::unique_ptr<TForm1> Form;
+    QString NextFile;
+    std::function<void(TForm2&)> XyzChoice;
+    int XyzDialogShown = 0;
+    QStringList Errors;
+};
+
+}  // namespace kestrane::testing
