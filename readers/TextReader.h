@@ -8,6 +8,7 @@
 
 namespace kestrane {
 
+// Keeps a view of the text, which must outlive it.
 // A line ends at LF; a CR before the LF, or anywhere else in the line, is not part of its text.
 // A Ctrl-Z (code 26) ends the text. Reading past the end yields empty lines and empty fields.
 class TextReader {
