@@ -1,8 +1,8 @@
 #include "readers/GeometryReaders.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 
 #include "readers/FormatReaders.h"
 #include "readers/TextReader.h"
@@ -73,10 +73,15 @@ Geometry ReadGeometryFile(const std::string& path, GeometryFormat format) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    // C streams: a folder or an unreadable file gives a read error rather than an exception.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
     if (!file) return {};
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return file.bad() ? std::string() : text;
+    std::string text;
+    char buffer[65536];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
+        text.append(buffer, count);
+    return std::ferror(file.get()) ? std::string() : text;
 }
 
 }  // namespace kestrane

@@ -33,14 +33,16 @@ TEST_P(LineRules, SplitsTheTextIntoLines) {
 INSTANTIATE_TEST_SUITE_P(
     TextReader, LineRules,
     ::testing::Values(
-        LineCase{"Lf", "a b\nc\n", {"a b", "c"}},
-        LineCase{"NoFinalLineEnd", "a\nb", {"a", "b"}},
+        LineCase{"Lf", "a b\nc\n", {"a b", "c"}}, LineCase{"NoFinalLineEnd", "a\nb", {"a", "b"}},
         LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
         LineCase{"CrInsideALineIsDropped", "a\rb\r\r\nc", {"ab", "c"}},
         LineCase{"CrOnlyIsOneLine", "3\rtitle\rC 0 0 0\r", {"3titleC 0 0 0"}},
         LineCase{"EmptyLinesKept", "\n\nx\n", {"", "", "x"}},
         LineCase{"CtrlZEndsTheText", "a\nb\x1A\nc\n", {"a", "b"}},
-        LineCase{"CtrlZFirst", "\x1A" "a\n", {}},
+        LineCase{"CtrlZFirst",
+                 "\x1A"
+                 "a\n",
+                 {}},
         LineCase{"NulIsAnOrdinaryCharacter", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
         LineCase{"Empty", "", {}}),
     [](const auto& info) { return info.param.name; });
