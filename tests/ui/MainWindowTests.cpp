@@ -108,7 +108,7 @@ TEST_F(WindowTest, CancelledOpenStillPreparesShowsAndScansTheMoleculeHeld) {
 }
 
 TEST_F(WindowTest, AFileWithoutAtomsSaysSoInTheResultsLog) {
-    const QString path = UiData("no-standard-orientation.log");
+    const QString path = UiData("no-orientation-table.log");
     Open(path);
     EXPECT_EQ(MemoLines(), (QStringList{path, "No atoms were found in this file."}));
     EXPECT_EQ(Form->State.AtomCount, 0);
@@ -168,12 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "1",
                      {"=========================",
                       "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                      "D = 129.79  -  diffusion coefficient at 300K  and 1Torr, cm/s"}},
+                      "D = 129.79  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"}},
         MobilityCase{250,
                      "0.5",
                      {"=========================",
                       "Ko = 2.64  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                      "D = 104.00  -  diffusion coefficient at 300K  and 0.5Torr, cm/s"}}));
+                      "D = 104.00  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"}}));
 
 // A bad number ends the command with the error box; what ran before stays.
 TEST_F(WindowTest, BadFieldsShowTheirTextInTheErrorBox) {
