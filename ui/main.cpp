@@ -38,10 +38,15 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption screenshot(
-        "screenshot", "Open FILE (or the bundled example), save a picture of the window, quit.",
+        "screenshot",
+        "Open FILE (or the bundled example), compute its cross-section and mobility with the "
+        "window's settings, save a PNG picture of the window to PATH and quit.",
         "PATH");
     parser.addOption(screenshot);
-    parser.addPositionalArgument("FILE", "A geometry file to open (.log, .out, .txt, .xyz).");
+    // A file named here is opened as "Open..." opens it, except that no dialog asks for the layout
+    // of an .xyz file: it is recognised from the file's first line.
+    parser.addPositionalArgument(
+        "FILE", "A geometry file to open: .log, .out, .txt or .xyz (its layout is recognised).");
     parser.process(application);
 
     kestrane::TForm1 form;
@@ -54,6 +59,10 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &form, [&form, file, target] {
         if (!file.isEmpty()) form.OpenFileGuessingLayout(QFileInfo(file).absoluteFilePath());
         if (target.isEmpty()) return;
+        if (form.State.AtomCount > 0) {
+            form.CalcClick();
+            form.Button4Click();
+        }
         QCoreApplication::processEvents();
         QCoreApplication::exit(form.grab().save(target, "PNG") ? 0 : 1);
     });
