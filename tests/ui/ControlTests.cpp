@@ -19,6 +19,7 @@ void LoseFocus(QWidget* widget) {
 }
 
 struct SpinCase {
+    const char* Name;
     const char* Typed;
     int Read;           // the value as read
     const char* Shown;  // the text after the field lost the focus
@@ -35,12 +36,15 @@ TEST_P(NumberOfAngles, ReadsWithinTheRangeAndClampsOnlyNumbersOnLeaving) {
     EXPECT_EQ(spin.Value(), GetParam().Read);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberOfAngles,
-                         ::testing::Values(SpinCase{"250", 250, "250"}, SpinCase{"abc", 1, "abc"},
-                                           SpinCase{"", 1, ""}, SpinCase{"20000", 10000, "10000"},
-                                           SpinCase{"0", 1, "1"}, SpinCase{"-5", 1, "1"},
-                                           SpinCase{"1.5", 1, "1.5"},
-                                           SpinCase{"99999999999", 1, "99999999999"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberOfAngles,
+    ::testing::Values(SpinCase{"InRange", "250", 250, "250"}, SpinCase{"Letters", "abc", 1, "abc"},
+                      SpinCase{"Empty", "", 1, ""},
+                      SpinCase{"AboveMaximum", "20000", 10000, "10000"},
+                      SpinCase{"BelowMinimum", "0", 1, "1"}, SpinCase{"Negative", "-5", 1, "1"},
+                      SpinCase{"Decimal", "1.5", 1, "1.5"},
+                      SpinCase{"BeyondInt32", "99999999999", 1, "99999999999"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(IntSpinEdit, ArrowsStepFromTheValueReadAndClamp) {
     IntSpinEdit spin(1, 10000, 100, 100, '.');

@@ -145,6 +145,7 @@ TEST_F(WindowTest, CalculateSigmaScansTheRequestedGridAndAddsTheSummary) {
 }
 
 struct MobilityCase {
+    const char* Name;
     double MeanSigma;
     const char* Pressure;
     QStringList Lines;
@@ -164,16 +165,19 @@ TEST_P(MobilityLines, AppendsTheSeparatorKoAndDLines) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, MobilityLines,
     ::testing::Values(
-        MobilityCase{100,
+        MobilityCase{"Sigma100At1Torr",
+                     100,
                      "1",
                      {"=========================",
                       "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
                       "D = 129.79  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"}},
-        MobilityCase{250,
+        MobilityCase{"Sigma250AtHalfATorr",
+                     250,
                      "0.5",
                      {"=========================",
                       "Ko = 2.64  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                      "D = 104.00  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"}}));
+                      "D = 104.00  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A bad number ends the command with the error box; what ran before stays.
 TEST_F(WindowTest, BadFieldsShowTheirTextInTheErrorBox) {
