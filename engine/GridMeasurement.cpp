@@ -97,8 +97,13 @@ std::int64_t ProjectedAreaMeter::CountCovered(std::span<const double> rotatedX,
                                               std::span<const double> samples) {
     const std::size_t points = samples.size();
     if (points == 0) return 0;
-    words_ = (points + 63) / 64;
-    bits_.assign(points * words_, 0);
+    // The grid is left clear by every call, so only the rows a disc touched are cleared again.
+    if (bits_.size() != points * ((points + 63) / 64)) {
+        words_ = (points + 63) / 64;
+        bits_.assign(points * words_, 0);
+    }
+    firstRow_ = points;
+    lastRow_ = 0;
 
     bool regular = std::isfinite(samples.front()) && std::isfinite(samples.back());
     for (std::size_t i = 1; regular && i < points; ++i) regular = samples[i] > samples[i - 1];
@@ -119,7 +124,12 @@ std::int64_t ProjectedAreaMeter::CountCovered(std::span<const double> rotatedX,
     }
 
     std::int64_t covered = 0;
-    for (const std::uint64_t word : bits_) covered += std::popcount(word);
+    if (firstRow_ <= lastRow_) {
+        const auto first = bits_.begin() + static_cast<std::ptrdiff_t>(firstRow_ * words_);
+        const auto last = bits_.begin() + static_cast<std::ptrdiff_t>((lastRow_ + 1) * words_);
+        for (auto word = first; word != last; ++word) covered += std::popcount(*word);
+        std::fill(first, last, 0);
+    }
     return covered;
 }
 
@@ -151,6 +161,8 @@ void ProjectedAreaMeter::CoverDisc(const Axis& axis, double rotatedY, double rot
 
 void ProjectedAreaMeter::CoverPointByPoint(std::span<const double> samples, double rotatedY,
                                            double rotatedX, double radiusSq) {
+    firstRow_ = 0;
+    lastRow_ = samples.size() - 1;
     for (std::size_t row = 0; row < samples.size(); ++row)
         for (std::size_t column = 0; column < samples.size(); ++column)
             if (PointCovered(samples[row], samples[column], rotatedY, rotatedX, radiusSq))
@@ -158,6 +170,8 @@ void ProjectedAreaMeter::CoverPointByPoint(std::span<const double> samples, doub
 }
 
 void ProjectedAreaMeter::SetRun(std::size_t row, std::size_t first, std::size_t last) {
+    firstRow_ = std::min(firstRow_, row);
+    lastRow_ = std::max(lastRow_, row);
     std::uint64_t* const words = bits_.data() + row * words_;
     const std::size_t firstWord = first / 64, lastWord = last / 64;
     const std::uint64_t low = ~std::uint64_t{0} << (first % 64);
