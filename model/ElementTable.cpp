@@ -37,15 +37,23 @@ constexpr std::array<ElementProperties, ElementCount> BuildTable() {
 
 constexpr std::array<ElementProperties, ElementCount> Table = BuildTable();
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 }  // namespace
 
-std::span<const ElementProperties, ElementCount> ElementTable() { return Table; }
+std::span<const ElementProperties, ElementCount> ElementTable() {
+    return Table;
+}
 
-const ElementProperties& ElementRow(int atomicNumber) { return Table.at(atomicNumber - 1); }
+const ElementProperties& ElementRow(int atomicNumber) {
+    return Table.at(atomicNumber - 1);
+}
 
 int LookupElement(std::string_view token) {
     std::size_t letters = 0;
@@ -56,7 +64,8 @@ int LookupElement(std::string_view token) {
         const std::string_view symbol = Table[z - 1].Symbol;
         if (symbol.size() != run.size()) continue;
         bool same = true;
-        for (std::size_t k = 0; k < run.size(); ++k) same = same && Lower(symbol[k]) == Lower(run[k]);
+        for (std::size_t k = 0; k < run.size(); ++k)
+            same = same && Lower(symbol[k]) == Lower(run[k]);
         if (same) return z;
     }
     return 0;

@@ -11,7 +11,7 @@ namespace kestrane {
 struct ElementProperties {
     std::string_view Symbol;
     double Radius = 0.0;  // built-in radius, angstrom
-    Color Color = 0;
+    kestrane::Color Color = 0;
 };
 
 inline constexpr int ElementCount = 82;

@@ -18,9 +18,9 @@ struct MoleculeState {
     int GridSteps = 0;
 
     std::vector<int> AtomicNumber;
-    std::vector<double> X, Y, Z;             // angstrom, exactly as read
-    std::vector<double> CollisionRadius;     // VdwRadius + GasRadius
-    std::vector<double> CollisionRadiusSq;   // (VdwRadius + GasRadius)^2, squared before rounding
+    std::vector<double> X, Y, Z;            // angstrom, exactly as read
+    std::vector<double> CollisionRadius;    // VdwRadius + GasRadius
+    std::vector<double> CollisionRadiusSq;  // (VdwRadius + GasRadius)^2, squared before rounding
     std::vector<double> VdwRadius;
     std::vector<Color> AtomColor;
 

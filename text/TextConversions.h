@@ -1,7 +1,7 @@
 #pragma once
-// Conversions between numbers and text, as every field, label, log and reader of Kestrane uses them.
-// The decimal separator is always an argument: the desktop program passes the user's, files and the
-// command-line tool pass '.'.
+// Conversions between numbers and text, as every field, label, log and reader of Kestrane uses
+// them. The decimal separator is always an argument: the desktop program passes the user's, files
+// and the command-line tool pass '.'.
 
 #include <cstdint>
 #include <stdexcept>
@@ -12,7 +12,7 @@ namespace kestrane {
 
 // A text that should have been a number. Its message is the text the user sees.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
