@@ -12,7 +12,7 @@
 namespace kestrane::cli {
 
 class CliScanHost final : public ScanHost {
-public:
+  public:
     CliScanHost(int gridSteps, int alphaDegrees, int betaDegrees, ProgressBar& progress);
 
     int GridStepsValue() override { return gridSteps_; }
@@ -32,7 +32,7 @@ public:
 
     std::vector<std::string> ResultsLines() const;
 
-private:
+  private:
     const int gridSteps_;
     const int alphaDegrees_;
     const int betaDegrees_;

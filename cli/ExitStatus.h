@@ -13,13 +13,13 @@ enum ExitStatus : int {
 
 // A command line that cannot be run: an option value that does not convert or is out of range.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A file that gives no result: unreadable, no reader for its extension, or no atoms in it.
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

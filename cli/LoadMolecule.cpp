@@ -29,9 +29,9 @@ LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> v
     if (!FormatForPath(path, XyzVariant::SymbolXYZ)) {
         // The extension is the tail of the path; show it as the user wrote it.
         const std::size_t length = UpperExtension(path).size();
-        throw FileError((length == 0 ? std::string("no extension")
-                                     : "unknown extension '" + path.substr(path.size() - length) +
-                                           "'") +
+        throw FileError((length == 0
+                             ? std::string("no extension")
+                             : "unknown extension '" + path.substr(path.size() - length) + "'") +
                         ": expected .log, .out, .txt or .xyz");
     }
     RequireReadableFile(path);

@@ -17,11 +17,17 @@ constexpr int kBarWidth = 30;
 ProgressBar::ProgressBar(bool enabled, int fileCount)
     : enabled_(enabled), fileCount_(fileCount), start_(std::chrono::steady_clock::now()) {}
 
-ProgressBar::~ProgressBar() { Finish(); }
+ProgressBar::~ProgressBar() {
+    Finish();
+}
 
-bool ProgressBar::StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool ProgressBar::StderrIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
-void ProgressBar::AddOrientations(long long count) { total_ += count; }
+void ProgressBar::AddOrientations(long long count) {
+    total_ += count;
+}
 
 void ProgressBar::Advance() {
     ++done_;
@@ -52,8 +58,8 @@ void ProgressBar::MaybeDraw() {
     line += "] " + std::to_string(percent) + "%  " + std::to_string(done) + "/" +
             std::to_string(total) + " orientations";
     if (fileCount_ > 1) {
-        line += ", " + std::to_string(filesDone_.load()) + "/" + std::to_string(fileCount_) +
-                " files";
+        line +=
+            ", " + std::to_string(filesDone_.load()) + "/" + std::to_string(fileCount_) + " files";
     }
     line += "\033[K";
     std::fputs(line.c_str(), stderr);

@@ -11,7 +11,7 @@
 namespace kestrane::cli {
 
 class ProgressBar {
-public:
+  public:
     // enabled false: every call is a no-op apart from the counting.
     ProgressBar(bool enabled, int fileCount);
     ~ProgressBar();
@@ -39,7 +39,7 @@ public:
     // Whether standard error is a terminal.
     static bool StderrIsTerminal();
 
-private:
+  private:
     void MaybeDraw();
     void EraseLocked();
 

@@ -23,9 +23,10 @@ int Run(const kestrane::cli::CommandLine& line) {
 
 int main(int argc, char** argv) {
     using namespace kestrane::cli;
-    CLI::App app("Kestrane: collision cross-section, reduced mobility and diffusion coefficient "
-                 "of a molecule from its geometry file.",
-                 "kestrane-cli");
+    CLI::App app(
+        "Kestrane: collision cross-section, reduced mobility and diffusion coefficient "
+        "of a molecule from its geometry file.",
+        "kestrane-cli");
     app.set_version_flag("--version", "kestrane-cli " KESTRANE_VERSION);
     CommandLine line;
     DeclareCommandLine(app, line);
