@@ -10,10 +10,10 @@
 namespace kestrane {
 
 struct ScanSettings {
-    bool AddSummary = false;        // add the summary line to the results log at the end
-    std::string LogPath;            // the orientation log; empty: no log
-    char DecimalSeparator = '.';    // for the progress, scale and summary texts
-    int Threads = 1;                // used only when the host's view is fixed
+    bool AddSummary = false;      // add the summary line to the results log at the end
+    std::string LogPath;          // the orientation log; empty: no log
+    char DecimalSeparator = '.';  // for the progress, scale and summary texts
+    int Threads = 1;              // used only when the host's view is fixed
 };
 
 // Turns the molecule through AngleSteps x AngleSteps orientations from the slider angles, measures

@@ -9,13 +9,13 @@
 namespace kestrane {
 
 class ScanHost {
-public:
+  public:
     virtual ~ScanHost() = default;
 
     // Read once, at the start of a scan.
-    virtual int GridStepsValue() = 0;         // "Number of steps"
-    virtual int PictureWidth() = 0;           // pixels
-    virtual int RadiusSliderPosition() = 0;   // 0..100
+    virtual int GridStepsValue() = 0;        // "Number of steps"
+    virtual int PictureWidth() = 0;          // pixels
+    virtual int RadiusSliderPosition() = 0;  // 0..100
 
     // Called once per orientation, before the stop flag is tested: let the user interface run.
     virtual void ProcessPendingEvents() = 0;

@@ -1,0 +1,49 @@
+#pragma once
+// Measuring the projected area of given orientations, one at a time or many on several threads.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/AtomRotation.h"
+#include "engine/GridMeasurement.h"
+#include "engine/ProjectionGrid.h"
+#include "model/MoleculeState.h"
+
+namespace kestrane {
+
+struct Orientation {
+    double Alpha = 0.0;  // radians, about the x axis
+    double Beta = 0.0;   // radians, about the turned y axis
+};
+
+// What a measurement reads of the molecule: AtomCount entries of each, a missing entry read as 0.
+struct MeasuredAtoms {
+    std::vector<double> X, Y, Z, CollisionRadiusSq;
+};
+MeasuredAtoms AtomsForMeasurement(const MoleculeState& state);
+
+// Workspace of one thread: turns the atoms and counts the covered grid points.
+class OrientationMeter {
+  public:
+    std::int64_t CountCovered(const MeasuredAtoms& atoms, std::span<const double> samples,
+                              Orientation orientation);
+
+    // The same in two steps, for a caller that shows the turned atoms in between.
+    const TurnedAtoms& Turn(const MeasuredAtoms& atoms, Orientation orientation);
+    std::int64_t CountTurned(const MeasuredAtoms& atoms, std::span<const double> samples);
+
+  private:
+    TurnedAtoms turned_;
+    ProjectedAreaMeter meter_;
+};
+
+// The covered-point count of every orientation, on `threads` threads (the caller among them).
+std::vector<std::int64_t> CountOrientations(const MeasuredAtoms& atoms, const ProjectionGrid& grid,
+                                            std::span<const Orientation> orientations, int threads);
+
+// OrientationSigma of every orientation, as a scan with this grid would measure it.
+std::vector<double> MeasureOrientations(const MoleculeState& state, const ProjectionGrid& grid,
+                                        std::span<const Orientation> orientations, int threads);
+
+}  // namespace kestrane

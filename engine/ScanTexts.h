@@ -1,0 +1,22 @@
+#pragma once
+// The texts a scan writes: the progress text, the orientation log's lines and the summary line.
+
+#include <string>
+
+namespace kestrane {
+
+inline constexpr char OrientationLogHeader[] = "N,   alfa,   beta,   S,   Sigma";
+
+// "Step: 1, Alpha=0.00, Beta=0.00, Sigma(Alpha,Beta)=78.54"
+std::string ProgressText(int step, double alpha, double beta, double orientationSigma,
+                         char decimalSeparator);
+
+// "1,   0.00000,   0.00000,  78.54000,  78.54000", without the line end.
+std::string OrientationLogRow(int completedOrientations, double alpha, double beta,
+                              double orientationSigma, double meanSigma);
+
+// "Steps: 100,  rGas = 1.2,  Alpha = 2.827,  Beta = 2.827,  Sigma = 64.155"
+std::string SummaryLine(int orientationCount, double gasRadius, double alpha, double beta,
+                        double meanSigma, char decimalSeparator);
+
+}  // namespace kestrane

@@ -1,0 +1,96 @@
+// The block readers: Gaussian orientation tables and the Spartan coordinate block.
+
+#include <optional>
+#include <string>
+
+#include "model/ElementTable.h"
+#include "readers/FormatReaders.h"
+#include "readers/NextToken.h"
+#include "readers/TextReader.h"
+#include "text/TextConversions.h"
+
+namespace kestrane {
+namespace {
+
+double Coordinate(std::string_view& line) {
+    return ParseReal(NextToken(line), '.');
+}
+
+// Reads every block that follows a line containing header, from its first line containing a "1" to
+// the line that isBlockEnd accepts. Gives the last complete block, or nothing when there is none; a
+// header that the end of the text follows before any data line ends the reading.
+template <class ReadRow, class IsBlockEnd>
+std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view header,
+                                      ReadRow readRow, IsBlockEnd isBlockEnd) {
+    TextReader reader(text);
+    std::optional<Geometry> last;
+    while (!reader.AtEnd()) {
+        std::string line = reader.ReadLine();
+        if (line.find(header) == std::string::npos) continue;
+        while (line.find('1') == std::string::npos) {
+            if (reader.AtEnd()) return last;
+            line = reader.ReadLine();
+        }
+        Geometry block;
+        do {
+            block.push_back(readRow(std::string_view(line)));
+            line = reader.ReadLine();
+        } while (!isBlockEnd(line));
+        last = std::move(block);
+    }
+    return last;
+}
+
+// Six tokens are centre, atomic number, atomic type, x, y, z; five drop the type. Other counts
+// are read in the extension's layout, so that their errors name the token that is missing.
+AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns) {
+    const int tokens = CountTokens(line);
+    const bool withType = tokens == 6 || (tokens != 5 && sixColumns);
+    AtomRecord atom;
+    ParseInteger(NextToken(line));  // centre number: must convert, value not used
+    atom.AtomicNumber = ParseInteger(NextToken(line));
+    if (withType) NextToken(line);
+    atom.X = Coordinate(line);
+    atom.Y = Coordinate(line);
+    atom.Z = Coordinate(line);
+    return atom;
+}
+
+bool IsGaussianBlockEnd(std::string_view line) {
+    return line.find("---------------") != std::string_view::npos;
+}
+
+AtomRecord ReadSpartanRow(std::string_view line) {
+    AtomRecord atom;
+    ParseInteger(NextToken(line));  // index: must convert, value not used
+    atom.AtomicNumber = LookupElement(NextToken(line));
+    NextToken(line);  // atom label
+    atom.X = Coordinate(line);
+    atom.Y = Coordinate(line);
+    atom.Z = Coordinate(line);
+    return atom;
+}
+
+bool IsSpartanBlockEnd(std::string_view line) {
+    return line.size() <= 4;
+}
+
+}  // namespace
+
+Geometry ReadGaussian(std::string_view text, bool sixColumns) {
+    const auto readRow = [sixColumns](std::string_view line) {
+        return ReadGaussianRow(line, sixColumns);
+    };
+    // A NoSymm run prints only input orientations.
+    if (auto standard = ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd))
+        return std::move(*standard);
+    return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd)
+        .value_or(Geometry{});
+}
+
+Geometry ReadSpartan(std::string_view text) {
+    return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd)
+        .value_or(Geometry{});
+}
+
+}  // namespace kestrane

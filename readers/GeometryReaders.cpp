@@ -1,0 +1,87 @@
+#include "readers/GeometryReaders.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "readers/FormatReaders.h"
+#include "readers/TextReader.h"
+#include "text/TextConversions.h"
+
+namespace kestrane {
+
+std::string UpperExtension(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    const std::string_view name =
+        separator == std::string_view::npos ? path : path.substr(separator + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    std::string extension(name.substr(dot));
+    for (char& c : extension)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return extension;
+}
+
+std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant) {
+    const std::string extension = UpperExtension(path);
+    if (extension == ".XYZ") {
+        switch (variant) {
+            case XyzVariant::SymbolXYZ:
+                return GeometryFormat::SymbolXyz;
+            case XyzVariant::NumberXYZ:
+                return GeometryFormat::NumberXyz;
+            case XyzVariant::Abalone:
+                return GeometryFormat::Abalone;
+        }
+    }
+    if (extension == ".TXT") return GeometryFormat::Spartan;
+    if (extension == ".LOG") return GeometryFormat::GaussianLog;
+    if (extension == ".OUT") return GeometryFormat::GaussianOut;
+    return std::nullopt;
+}
+
+XyzVariant DetectXyzVariant(std::string_view text) {
+    const std::string line = TextReader(text).ReadLine();
+    const std::size_t first = line.find_first_not_of(" \t");
+    std::int32_t count = 0;
+    if (first != std::string::npos &&
+        TryParseInteger(
+            std::string_view(line).substr(first, line.find_last_not_of(" \t") + 1 - first), count))
+        return XyzVariant::Abalone;
+    return XyzVariant::SymbolXYZ;
+}
+
+Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
+    switch (format) {
+        case GeometryFormat::GaussianLog:
+            return ReadGaussian(text, true);
+        case GeometryFormat::GaussianOut:
+            return ReadGaussian(text, false);
+        case GeometryFormat::Spartan:
+            return ReadSpartan(text);
+        case GeometryFormat::SymbolXyz:
+        case GeometryFormat::NumberXyz:
+            return ReadNumericXyz(text);
+        case GeometryFormat::Abalone:
+            return ReadAbalone(text);
+    }
+    return {};
+}
+
+Geometry ReadGeometryFile(const std::string& path, GeometryFormat format) {
+    return ReadGeometryText(ReadWholeFile(path), format);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    // C streams: a folder or an unreadable file gives a read error rather than an exception.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) return {};
+    std::string text;
+    char buffer[65536];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
+        text.append(buffer, count);
+    return std::ferror(file.get()) ? std::string() : text;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,16 @@
+#pragma once
+// The tokenizer of the line-based readers.
+
+#include <string_view>
+
+namespace kestrane {
+
+// Drops the leading blanks (code 32 only: a tab belongs to a token) of line, then takes the
+// characters up to the next blank as the token; the blank after it stays in line. A line of blanks
+// or nothing gives an empty token and ends up empty.
+std::string_view NextToken(std::string_view& line);
+
+// The number of tokens that NextToken finds in a line.
+int CountTokens(std::string_view line);
+
+}  // namespace kestrane

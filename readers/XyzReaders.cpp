@@ -1,0 +1,69 @@
+// The XYZ readers: numeric records and the two-header-line listing.
+
+#include <cstdint>
+#include <string>
+
+#include "model/ElementTable.h"
+#include "readers/FormatReaders.h"
+#include "readers/NextToken.h"
+#include "readers/TextReader.h"
+#include "text/TextConversions.h"
+
+namespace kestrane {
+namespace {
+
+constexpr std::size_t ElementFieldLength = 32;
+constexpr std::size_t CoordinateFieldLength = 64;
+
+// An atomic number, or an element symbol in its place ("C", "Cl", "c").
+int ElementField(std::string_view field) {
+    std::int32_t number = 0;
+    if (TryParseInteger(field, number)) return number;
+    if (const int z = LookupElement(field); z != 0) return z;
+    FailInteger(field);
+}
+
+double CoordinateField(TextReader& reader) {
+    return ParseReal(reader.ReadField(CoordinateFieldLength), '.');
+}
+
+}  // namespace
+
+Geometry ReadNumericXyz(std::string_view text) {
+    TextReader reader(text);
+    Geometry atoms;
+    // Skipping white space first keeps blank lines after the last record from making an atom.
+    for (reader.SkipWhiteSpace(); !reader.AtEnd(); reader.SkipWhiteSpace()) {
+        AtomRecord atom;
+        atom.AtomicNumber = ElementField(reader.ReadField(ElementFieldLength));
+        atom.X = CoordinateField(reader);
+        atom.Y = CoordinateField(reader);
+        atom.Z = CoordinateField(reader);
+        reader.SkipLine();
+        atoms.push_back(atom);
+    }
+    return atoms;
+}
+
+Geometry ReadAbalone(std::string_view text) {
+    TextReader reader(text);
+    reader.ReadLine();  // atom count
+    reader.ReadLine();  // title
+    Geometry atoms;
+    while (!reader.AtEnd()) {
+        const std::string line = reader.ReadLine();
+        std::string_view rest = line;
+        if (rest.find_first_not_of(" \t") == std::string_view::npos &&
+            reader.OnlyBlankLinesRemain())
+            break;
+        AtomRecord atom;
+        atom.AtomicNumber = LookupElement(NextToken(rest));
+        atom.X = ParseReal(NextToken(rest), '.');
+        atom.Y = ParseReal(NextToken(rest), '.');
+        atom.Z = ParseReal(NextToken(rest), '.');
+        atoms.push_back(atom);
+    }
+    return atoms;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,413 @@
+// Each reader on small texts: its layout, the mended rules and its errors.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "readers/GeometryReaders.h"
+#include "readers_support.h"
+
+namespace kestrane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const char* const Dashes =
+    " ---------------------------------------------------------------------\n";
+
+std::string GaussianTable(std::string_view title, const std::vector<std::string>& rows) {
+    std::string text = "                         " + std::string(title) + ":\n";
+    text += Dashes;
+    text += " Center     Atomic      Atomic             Coordinates (Angstroms)\n";
+    text += " Number     Number       Type             X           Y           Z\n";
+    text += Dashes;
+    for (const auto& row : rows) text += row + "\n";
+    text += Dashes;
+    return text;
+}
+
+std::string Standard(const std::vector<std::string>& rows) {
+    return GaussianTable("Standard orientation", rows);
+}
+
+std::string Input(const std::vector<std::string>& rows) {
+    return GaussianTable("Input orientation", rows);
+}
+
+// Rows as Gaussian 98 and later print them, with the atomic type column.
+const std::vector<std::string> SixColumnWater = {
+    "      1          8           0        0.000000    0.000000    0.119262",
+    "      2          1           0        0.000000    0.763239   -0.477047",
+    "      3          1           0        0.000000   -0.763239   -0.477047"};
+// The same rows as Gaussian 94 and Gaussian 03 with symm=follow print them.
+const std::vector<std::string> FiveColumnWater = {
+    "    1          8                0.000000    0.000000    0.119262",
+    "    2          1                0.000000    0.763239   -0.477047",
+    "    3          1                0.000000   -0.763239   -0.477047"};
+const Geometry Water = {
+    {8, 0.0, 0.0, 0.119262}, {1, 0.0, 0.763239, -0.477047}, {1, 0.0, -0.763239, -0.477047}};
+
+struct ReadCase {
+    const char* name;
+    GeometryFormat format;
+    std::string text;
+    Geometry atoms;
+    std::string error;  // the conversion error's message, when one is expected
+};
+
+class ReadText : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadText, GivesItsAtomsOrItsError) {
+    const ReadCase& c = GetParam();
+    if (c.error.empty())
+        EXPECT_EQ(ReadGeometryText(c.text, c.format), c.atoms);
+    else
+        EXPECT_CONVERSION_ERROR(ReadGeometryText(c.text, c.format), c.error);
+}
+
+std::string Name(const ::testing::TestParamInfo<ReadCase>& info) {
+    return info.param.name;
+}
+
+constexpr auto Log = GeometryFormat::GaussianLog;
+constexpr auto Out = GeometryFormat::GaussianOut;
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaussian, ReadText,
+    ::testing::Values(
+        ReadCase{"SixColumnsAsLog", Log, Standard(SixColumnWater), Water, ""},
+        ReadCase{"SixColumnsAsOut", Out, Standard(SixColumnWater), Water, ""},
+        ReadCase{"FiveColumnsAsLog", Log, Standard(FiveColumnWater), Water, ""},
+        ReadCase{"FiveColumnsAsOut", Out, Standard(FiveColumnWater), Water, ""},
+        ReadCase{"LastTableWinsAcrossLayouts", Log,
+                 "opt\n" +
+                     Standard({"      1          6           0        1.0  2.0  3.0",
+                               "      2          6           0        4.0  5.0  6.0",
+                               "      3          6           0        7.0  8.0  9.0",
+                               "      4          6           0        7.0  8.0  9.0"}) +
+                     " Rotational constants (GHZ):  1.1  2.2  3.3\n" + Standard(FiveColumnWater) +
+                     " Normal termination of Gaussian 03\n",
+                 Water, ""},
+        ReadCase{"NoHeaderGivesNoAtoms", Log, "Entering Link 1\n 1 6 0 1.0 2.0 3.0\n", {}, ""},
+        ReadCase{"HeaderIsCaseSensitive",
+                 Log,
+                 GaussianTable("standard orientation", SixColumnWater),
+                 {},
+                 ""},
+        ReadCase{
+            "OnlyInputOrientationGivesTheLastInputTable", Log,
+            Input({"      1          6           0        9.0  9.0  9.0"}) + Input(SixColumnWater),
+            Water, ""},
+        ReadCase{"StandardOrientationWinsOverALaterInputTable", Out,
+                 Input({"      1          6           0        9.0  9.0  9.0"}) +
+                     Standard(SixColumnWater) +
+                     Input({"      1          6           0        9.0  9.0  9.0"}),
+                 Water, ""},
+        ReadCase{"HeaderAtTheEndKeepsTheLastCompleteTable", Log,
+                 Standard(SixColumnWater) + "                         Standard orientation:\n" +
+                     Dashes + " Center     Atomic      Atomic             Coordinates\n",
+                 Water, ""},
+        ReadCase{"HeaderWithoutDataGivesNoAtoms",
+                 Log,
+                 "                         Standard orientation:",
+                 {},
+                 ""},
+        ReadCase{"SevenTokensKeepTheLogLayout",
+                 Log,
+                 Standard({"      1          6           0        1.5  2.5  3.5  99"}),
+                 {{6, 1.5, 2.5, 3.5}},
+                 ""},
+        ReadCase{"SevenTokensKeepTheOutLayout",
+                 Out,
+                 Standard({"      1          6           0        1.5  2.5  3.5  99"}),
+                 {{6, 0.0, 1.5, 2.5}},
+                 ""},
+        ReadCase{"FourTokensAsLog",
+                 Log,
+                 Standard({"      1          6      1.5  2.5"}),
+                 {},
+                 "'' is not a valid floating point value"},
+        ReadCase{"FourTokensAsOut",
+                 Out,
+                 Standard({"      1          6      1.5  2.5"}),
+                 {},
+                 "'' is not a valid floating point value"},
+        ReadCase{"TableCutOffBeforeItsEnd",
+                 Log,
+                 Standard(SixColumnWater)
+                     .substr(0, Standard(SixColumnWater).size() - std::string(Dashes).size()),
+                 {},
+                 "'' is not a valid integer value"},
+        ReadCase{"TabsMakeOneToken",
+                 Log,
+                 Standard({"1\t8\t0\t0.0\t0.0\t0.1"}),
+                 {},
+                 "'1\t8\t0\t0.0\t0.0\t0.1' is not a valid integer value"},
+        ReadCase{"AtomicNumberMustBeWhole",
+                 Out,
+                 Standard({"    1     6.0    1.0  2.0  3.0"}),
+                 {},
+                 "'6.0' is not a valid integer value"},
+        ReadCase{"CommaIsNoDecimalSeparator",
+                 Log,
+                 Standard({"      1          8           0        0,5    0.0    0.0"}),
+                 {},
+                 "'0,5' is not a valid floating point value"}),
+    Name);
+
+constexpr auto Spartan = GeometryFormat::Spartan;
+const std::string SpartanHeader =
+    "                    Cartesian Coordinates (Angstroms)\n"
+    "   Atom            X             Y             Z\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Spartan, ReadText,
+    ::testing::Values(
+        ReadCase{"SymbolGivesTheElementAndTheLabelIsSkipped",
+                 Spartan,
+                 SpartanHeader + "   1  C     C1         0.100000     -0.200000      0.300000\n"
+                                 "   2 Cl    Cl1         1.000000      2.000000      3.000000\n\n",
+                 {{6, 0.1, -0.2, 0.3}, {17, 1.0, 2.0, 3.0}},
+                 ""},
+        ReadCase{"ShortLineEndsTheBlock",
+                 Spartan,
+                 SpartanHeader + "   1  O     O1         0.0 0.0 0.0\n"
+                                 "  \n   2  H     H1    bad line after the block\n",
+                 {{8, 0.0, 0.0, 0.0}},
+                 ""},
+        ReadCase{"NoHeaderGivesNoAtoms", Spartan, "   1  C     C1    0.0 0.0 0.0\n", {}, ""},
+        ReadCase{"UnknownSymbolIsZero",
+                 Spartan,
+                 SpartanHeader + "   1 Xx    X1    1.0 2.0 3.0\n",
+                 {{0, 1.0, 2.0, 3.0}},
+                 ""},
+        ReadCase{"BadCoordinate",
+                 Spartan,
+                 SpartanHeader + "   1  C     C1    1.0 2.0 3.0x\n",
+                 {},
+                 "'3.0x' is not a valid floating point value"},
+        ReadCase{"BadIndex",
+                 Spartan,
+                 SpartanHeader + "  1a  C     C1    1.0 2.0 3.0\n",
+                 {},
+                 "'1a' is not a valid integer value"}),
+    Name);
+
+constexpr auto Abalone = GeometryFormat::Abalone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Abalone, ReadText,
+    ::testing::Values(
+        ReadCase{"HeaderLinesHoldAnything",
+                 Abalone,
+                 "2\nO 1 2 3 and a title\nO 0.0 0.0 0.5\nc 1 2 3\n",
+                 {{8, 0.0, 0.0, 0.5}, {6, 1.0, 2.0, 3.0}},
+                 ""},
+        ReadCase{"SymbolsByLeadingLettersAnyCase",
+                 Abalone,
+                 "4\n\nCL 0 0 0\nFe1 0 0 0\nSi 0 0 0\nXx 0 0 0\n",
+                 {{17, 0, 0, 0}, {26, 0, 0, 0}, {14, 0, 0, 0}, {0, 0, 0, 0}},
+                 ""},
+        ReadCase{"ExtraColumnsIgnored",
+                 Abalone,
+                 "1\nq\nN   29.95   27.43   19.18   0.1592\n",
+                 {{7, 29.95, 27.43, 19.18}},
+                 ""},
+        ReadCase{"TwoLinesOnly", Abalone, "1\ntitle\n", {}, ""},
+        ReadCase{"TrailingBlankLinesMakeNoAtom",
+                 Abalone,
+                 "1\nt\r\nH 1 2 3\r\n\r\n   \n\t\n",
+                 {{1, 1.0, 2.0, 3.0}},
+                 ""},
+        ReadCase{"EmptyLineInside",
+                 Abalone,
+                 "2\nt\nH 1 2 3\n\nH 1 2 3\n",
+                 {},
+                 "'' is not a valid floating point value"},
+        ReadCase{
+            "ShortLine", Abalone, "1\nt\nH 1 2\n", {}, "'' is not a valid floating point value"},
+        ReadCase{"SecondFrameCountLine",
+                 Abalone,
+                 "1\nt\nHe 1 2 3\n1\nt\nHe 1 2 3\n",
+                 {},
+                 "'' is not a valid floating point value"},
+        ReadCase{"TabsMakeOneToken",
+                 Abalone,
+                 "1\nt\nC\t1.0\t2.0\t3.0\n",
+                 {},
+                 "'' is not a valid floating point value"}),
+    Name);
+
+constexpr auto Symbol = GeometryFormat::SymbolXyz;
+constexpr auto Number = GeometryFormat::NumberXyz;
+
+INSTANTIATE_TEST_SUITE_P(
+    NumericXyz, ReadText,
+    ::testing::Values(
+        ReadCase{"OneRecordPerLine",
+                 Number,
+                 "6 0.0 0.0 0.0\n1 1.09 0.0 0.0\n",
+                 {{6, 0, 0, 0}, {1, 1.09, 0, 0}},
+                 ""},
+        ReadCase{"RecordSpansLines", Number, "6 0.0\n0.0 0.0\n", {{6, 0, 0, 0}}, ""},
+        ReadCase{"AnyWhiteSpaceSeparates",
+                 Symbol,
+                 "\n\n8\t1.5   -2.0\r\n0.25",
+                 {{8, 1.5, -2.0, 0.25}},
+                 ""},
+        ReadCase{"SymbolsInTheFirstField",
+                 Symbol,
+                 "C 0 0 0\nCl 1 0 0\nc 2 0 0\n",
+                 {{6, 0, 0, 0}, {17, 1, 0, 0}, {6, 2, 0, 0}},
+                 ""},
+        ReadCase{"RestOfTheLineIgnored",
+                 Number,
+                 "6 0 0 0 extra words\n1 1 0 0",
+                 {{6, 0, 0, 0}, {1, 1, 0, 0}},
+                 ""},
+        ReadCase{
+            "TrailingWhiteSpaceMakesNoAtom", Symbol, "6 0 0 0\n  \n\t\r\n\n ", {{6, 0, 0, 0}}, ""},
+        ReadCase{"OnlyWhiteSpace", Symbol, " \n\t\n", {}, ""},
+        // A CR alone does not end a line, so skipping the rest of the record's line skips it all.
+        ReadCase{"CrOnlyLineEnds", Symbol, "6 0 0 0\r1 1 0 0\r", {{6, 0, 0, 0}}, ""},
+        ReadCase{"BadCoordinate",
+                 Number,
+                 "6 -1.5x 0 0\n",
+                 {},
+                 "'-1.5x' is not a valid floating point value"},
+        ReadCase{"CommaIsNoDecimalSeparator",
+                 Number,
+                 "6 0,5 0 0\n",
+                 {},
+                 "'0,5' is not a valid floating point value"},
+        ReadCase{"UnknownSymbol", Symbol, "Xx 0 0 0\n", {}, "'Xx' is not a valid integer value"},
+        ReadCase{"FractionalAtomicNumber",
+                 Symbol,
+                 "6.0 0 0 0\n",
+                 {},
+                 "'6.0' is not a valid integer value"},
+        ReadCase{
+            "RecordCutShort", Number, "6 1.0 2.0", {}, "'' is not a valid floating point value"},
+        ReadCase{"CoordinateBeyondExtendedRange",
+                 Symbol,
+                 "6 1e5000 0 0",
+                 {},
+                 "'1e5000' is not a valid floating point value"}),
+    Name);
+
+TEST(NumericXyz, HugeCoordinateWithinExtendedRangeIsInfinite) {
+    const Geometry atoms = ReadGeometryText("6 1e400 -1e400 1e-400\n", GeometryFormat::SymbolXyz);
+    ASSERT_EQ(atoms.size(), 1u);
+    EXPECT_EQ(atoms[0].X, HUGE_VAL);
+    EXPECT_EQ(atoms[0].Y, -HUGE_VAL);
+    EXPECT_EQ(atoms[0].Z, 0.0);
+}
+
+TEST(Abalone, HugeCoordinateWithinExtendedRangeIsInfinite) {
+    const Geometry atoms = ReadGeometryText("1\n\nC 1e400 0 0\n", GeometryFormat::Abalone);
+    ASSERT_EQ(atoms.size(), 1u);
+    EXPECT_EQ(atoms[0].X, HUGE_VAL);
+}
+
+TEST(ReadGeometryText, CtrlZEndsTheTextInEveryFormat) {
+    const std::string garbage =
+        "\x1A"
+        "1 1 0 9 9 9\nC garbage\n";
+    EXPECT_EQ(ReadGeometryText("6 1 2 3\n" + garbage, GeometryFormat::NumberXyz),
+              Geometry({{6, 1, 2, 3}}));
+    EXPECT_EQ(ReadGeometryText("1\nt\nC 1 2 3" + garbage, GeometryFormat::Abalone),
+              Geometry({{6, 1, 2, 3}}));
+    // The data line ends before the Ctrl-Z, and the block end is never found: the empty lines
+    // read past the end do not convert.
+    EXPECT_CONVERSION_ERROR(
+        ReadGeometryText(Standard(SixColumnWater).substr(0, 400) + garbage, Log),
+        "'' is not a valid integer value");
+}
+
+TEST(ReadGeometryText, MoreThanTwoHundredAtoms) {
+    std::vector<std::string> rows;
+    std::string xyz = "1000\ngenerated\n";
+    for (int i = 1; i <= 1000; ++i) {
+        rows.push_back("  " + std::to_string(i) + "  6  0  " + std::to_string(i) + ".5  0.0  -1.0");
+        xyz += "C " + std::to_string(i) + ".5 0.0 -1.0\n";
+    }
+    for (const auto& [format, text] : {std::pair{Log, Standard(rows)}, {Abalone, xyz}}) {
+        const Geometry atoms = ReadGeometryText(text, format);
+        ASSERT_EQ(atoms.size(), 1000u);
+        EXPECT_EQ(atoms[200], (AtomRecord{6, 201.5, 0.0, -1.0}));
+        EXPECT_EQ(atoms[999], (AtomRecord{6, 1000.5, 0.0, -1.0}));
+    }
+}
+
+TEST(ReadGeometryFile, SpartanExportsWrittenByHand) {
+    // CRLF line ends and two blocks of an optimisation: the last block gives the molecule.
+    EXPECT_THAT(ReadGeometryFile(test::TestDataPath("spartan/chloromethane.txt"), Spartan),
+                ElementsAre(AtomRecord{6, 0.0, 0.0, -1.141352}, AtomRecord{17, 0.0, 0.0, 0.661748},
+                            AtomRecord{1, 1.034519, 0.0, -1.483157},
+                            AtomRecord{1, -0.517260, 0.895921, -1.483157},
+                            AtomRecord{1, -0.517260, -0.895921, -1.483157}));
+    // A block that the end of the file follows directly ends at the empty line read there.
+    EXPECT_THAT(
+        ReadGeometryFile(test::TestDataPath("spartan/water-ends-in-block.txt"), Spartan),
+        ElementsAre(AtomRecord{8, 0.0, 0.0, 0.119262}, AtomRecord{1, 0.0, 0.763239, -0.477047},
+                    AtomRecord{1, 0.0, -0.763239, -0.477047}));
+}
+
+TEST(ReadGeometryFile, FileThatCannotBeOpenedReadsAsEmpty) {
+    const std::string missing = (test::ScratchFolder() / "missing.log").string();
+    for (auto format : {Log, Out, Spartan, Symbol, Number, Abalone})
+        EXPECT_THAT(ReadGeometryFile(missing, format), IsEmpty());
+    EXPECT_EQ(ReadWholeFile(missing), "");
+    EXPECT_EQ(ReadWholeFile(test::ScratchFolder().string()), "");
+}
+
+struct ExtensionCase {
+    const char* path;
+    std::string extension;
+    std::optional<GeometryFormat> format;  // with the variant SymbolXYZ
+};
+
+TEST(FormatForPath, ExtensionsInAnyLetterCase) {
+    const ExtensionCase cases[] = {
+        {"mol.xyz", ".XYZ", GeometryFormat::SymbolXyz},
+        {"/data/MOL.Log", ".LOG", Log},
+        {"a.OuT", ".OUT", Out},
+        {"export.TXT", ".TXT", Spartan},
+        {"a.log.bak", ".BAK", std::nullopt},
+        {"g94-tms.gal", ".GAL", std::nullopt},
+        {"/data.d/noextension", "", std::nullopt},
+        {"C:\\runs.v2\\job", "", std::nullopt},
+        {"C:\\runs\\job.log", ".LOG", Log},
+        {"trailingdot.", ".", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UpperExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(FormatForPath(c.path, XyzVariant::SymbolXYZ), c.format) << c.path;
+    }
+    EXPECT_EQ(FormatForPath("m.Xyz", XyzVariant::NumberXYZ), GeometryFormat::NumberXyz);
+    EXPECT_EQ(FormatForPath("m.xyz", XyzVariant::Abalone), GeometryFormat::Abalone);
+}
+
+TEST(DetectXyzVariant, OneWholeNumberOnTheFirstLineIsTheStandardLayout) {
+    const std::pair<const char*, XyzVariant> cases[] = {
+        {"3\nwater\nO 0 0 0\n", XyzVariant::Abalone},
+        {"   64  \n comment\n", XyzVariant::Abalone},
+        {"41\r\n\tEnergy: 1\r\n", XyzVariant::Abalone},
+        {"6 0.0 0.0 0.0\n", XyzVariant::SymbolXYZ},
+        {"C 0.0 0.0 0.0\n", XyzVariant::SymbolXYZ},
+        {"3 atoms\n", XyzVariant::SymbolXYZ},
+        {"3.0\n", XyzVariant::SymbolXYZ},
+        {"\n3\n", XyzVariant::SymbolXYZ},
+        {"", XyzVariant::SymbolXYZ},
+    };
+    for (const auto& [text, variant] : cases) EXPECT_EQ(DetectXyzVariant(text), variant) << text;
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,208 @@
+// Loading a file into the state: the path line, the choice of reader, and a failed load that
+// leaves the molecule held intact, over broken and hostile inputs.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "TestData.h"
+#include "model/AtomStyles.h"
+#include "readers/LoadGeometry.h"
+#include "readers_support.h"
+
+namespace kestrane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::IsEmpty;
+
+auto Fields(const MoleculeState& s) {
+    return std::tie(s.StopRequested, s.AtomCount, s.OrientationCount, s.CompletedOrientations,
+                    s.GridSteps, s.AtomicNumber, s.X, s.Y, s.Z, s.CollisionRadius,
+                    s.CollisionRadiusSq, s.VdwRadius, s.AtomColor, s.GasRadius, s.FrameWidth,
+                    s.GridStep, s.OrientationSigma, s.CellArea, s.SigmaSum, s.MeanSigma);
+}
+
+// A state holding a molecule and the results of a scan, as a user has it before opening a file.
+MoleculeState HeldMolecule() {
+    MoleculeState state;
+    CommitGeometry(state, {{6, 1.0, 2.0, 3.0}, {1, -1.0, 0.5, 0.25}, {17, 0.0, 0.0, -2.0}});
+    state.CollisionRadius = {2.9, 2.4, 2.95};
+    state.CollisionRadiusSq = {8.41, 5.76, 8.7025};
+    state.GasRadius = 1.2;
+    state.OrientationCount = 100;
+    state.MeanSigma = 42.5;
+    return state;
+}
+
+struct Log {
+    std::vector<std::string> lines;
+    AppendLine Appender() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
+
+TEST(CommitGeometry, ReplacesTheAtomsAndGivesThemTheirStyles) {
+    MoleculeState state = HeldMolecule();
+    CommitGeometry(state, {{8, 0.5, 0.0, 0.0}, {13, 1.0, 1.0, 1.0}});
+    EXPECT_EQ(state.AtomCount, 2);
+    EXPECT_THAT(state.AtomicNumber, ElementsAre(8, 13));
+    EXPECT_THAT(state.X, ElementsAre(0.5, 1.0));
+    EXPECT_THAT(state.Y, ElementsAre(0.0, 1.0));
+    EXPECT_THAT(state.Z, ElementsAre(0.0, 1.0));
+    // No slot keeps the chlorine's or the hydrogen's style.
+    EXPECT_THAT(state.VdwRadius, ElementsAre(1.52, 2.0));
+    EXPECT_THAT(state.AtomColor, ElementsAre(0x0000FFu, NeutralAtomColor));
+    EXPECT_EQ(state.MeanSigma, 42.5);
+
+    CommitGeometry(state, {});
+    EXPECT_EQ(state.AtomCount, 0);
+    EXPECT_THAT(state.AtomicNumber, IsEmpty());
+    EXPECT_THAT(state.X, IsEmpty());
+    EXPECT_THAT(state.VdwRadius, IsEmpty());
+}
+
+TEST(LoadGeometryFile, ReadsAndLogsThePath) {
+    const auto folder = test::ScratchFolder();
+    const std::string path = (folder / "WATER.Xyz").string();
+    std::filesystem::copy_file(test::TestDataPath("bad/abalone-ctrl-z.xyz"), path);
+    MoleculeState state = HeldMolecule();
+    Log log;
+    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::Abalone, log.Appender()),
+              LoadOutcome::Read);
+    EXPECT_THAT(log.lines, ElementsAre(path));
+    EXPECT_EQ(state.AtomCount, 2);
+    EXPECT_THAT(state.AtomicNumber, ElementsAre(8, 1));
+    EXPECT_THAT(state.VdwRadius, ElementsAre(1.52, 1.2));
+}
+
+TEST(LoadGeometryFile, UnknownExtensionReadsNothing) {
+    MoleculeState state = HeldMolecule();
+    const MoleculeState before = state;
+    Log log;
+    for (const char* path : {"/data/a.log.bak", "/data/noextension", "/data/tms.gal"})
+        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
+                  LoadOutcome::NoReader);
+    EXPECT_THAT(log.lines, IsEmpty());
+    EXPECT_TRUE(Fields(state) == Fields(before));
+}
+
+TEST(LoadGeometryFile, FileThatCannotBeOpenedLoadsNoAtoms) {
+    MoleculeState state = HeldMolecule();
+    Log log;
+    const std::string path = (test::ScratchFolder() / "missing.out").string();
+    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
+              LoadOutcome::Read);
+    EXPECT_THAT(log.lines, ElementsAre(path));
+    EXPECT_EQ(state.AtomCount, 0);
+    EXPECT_THAT(state.AtomicNumber, IsEmpty());
+}
+
+struct BadFile {
+    const char* name;
+    XyzVariant variant;
+    int atoms;            // when the file loads
+    std::string message;  // when it gives the conversion error
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class BadInput : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadInput, GivesAtomsOrTheErrorAndAFailureChangesNothing) {
+    const BadFile& file = GetParam();
+    const std::string path = test::TestDataPath(std::string("bad/") + file.name);
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    MoleculeState state = HeldMolecule();
+    const MoleculeState before = state;
+    Log log;
+    if (file.message.empty()) {
+        EXPECT_EQ(LoadGeometryFile(state, path, file.variant, log.Appender()), LoadOutcome::Read);
+        EXPECT_EQ(state.AtomCount, file.atoms);
+        EXPECT_EQ(state.AtomicNumber.size(), static_cast<std::size_t>(file.atoms));
+    } else {
+        EXPECT_CONVERSION_ERROR(LoadGeometryFile(state, path, file.variant, log.Appender()),
+                                file.message);
+        EXPECT_TRUE(Fields(state) == Fields(before)) << "the failed load changed the state";
+    }
+    EXPECT_THAT(log.lines, ElementsAre(path));
+}
+
+constexpr auto Sym = XyzVariant::SymbolXYZ;
+constexpr auto Num = XyzVariant::NumberXYZ;
+constexpr auto Aba = XyzVariant::Abalone;
+const char* const NotReal = "' is not a valid floating point value";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadInput,
+    ::testing::Values(
+        BadFile{"gaussian-cut-in-table.log", Sym, 0, "'' is not a valid floating point value"},
+        BadFile{"gaussian-tab-separated.log", Sym, 0,
+                "'1\t8\t0\t0.000000\t0.000000\t0.119262' is not a valid integer value"},
+        BadFile{"gaussian-comma-decimals.out", Sym, 0,
+                "'0,000000' is not a valid floating point value"},
+        BadFile{"gaussian-non-integer-atomic-number.log", Sym, 0,
+                "'8.0' is not a valid integer value"},
+        // CRs alone end no line: the whole file is one data line after its own header.
+        BadFile{"gaussian-cr-only.log", Sym, 0, "'Standard' is not a valid integer value"},
+        BadFile{"gaussian-header-then-end.log", Sym, 3, ""},
+        BadFile{"spartan-cut-after-header.txt", Sym, 0, ""},
+        BadFile{"spartan-bad-coordinate.txt", Sym, 0,
+                "'0.0000O0' is not a valid floating point value"},
+        BadFile{"abalone-empty-line-inside.xyz", Aba, 0, "'' is not a valid floating point value"},
+        BadFile{"abalone-cut-in-line.xyz", Aba, 0, "'' is not a valid floating point value"},
+        BadFile{"abalone-comma-decimals.xyz", Aba, 0, "'0,0' is not a valid floating point value"},
+        BadFile{"abalone-beyond-extended-range.xyz", Aba, 0,
+                "'1e5000' is not a valid floating point value"},
+        BadFile{"abalone-huge.xyz", Aba, 2, ""}, BadFile{"abalone-cr-only.xyz", Aba, 0, ""},
+        BadFile{"abalone-ctrl-z.xyz", Aba, 2, ""},
+        BadFile{"abalone-tab-separated.xyz", Aba, 0, "'' is not a valid floating point value"},
+        BadFile{"numeric-bad-coordinate.xyz", Num, 0,
+                "'-1.5x' is not a valid floating point value"},
+        BadFile{"numeric-unknown-symbol.xyz", Sym, 0, "'Du' is not a valid integer value"},
+        BadFile{"numeric-cut-in-record.xyz", Num, 0, "'' is not a valid floating point value"},
+        BadFile{"empty.log", Sym, 0, ""}, BadFile{"empty.txt", Sym, 0, ""},
+        BadFile{"empty.xyz", Sym, 0, ""}, BadFile{"empty.xyz", Aba, 0, ""},
+        BadFile{"garbage.log", Sym, 0, ""}, BadFile{"garbage.txt", Sym, 0, ""}),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(BadInput, HugeNumbersBecomeInfinity) {
+    MoleculeState state;
+    LoadGeometryFile(state, test::TestDataPath("bad/abalone-huge.xyz"), XyzVariant::Abalone, {});
+    ASSERT_EQ(state.AtomCount, 2);
+    EXPECT_EQ(state.X[0], HUGE_VAL);
+    EXPECT_EQ(state.X[1], -HUGE_VAL);
+    EXPECT_EQ(state.Y[1], 0.0);
+}
+
+// Random bytes hold no header for the block readers; the XYZ readers stop at the first field or
+// token that does not convert.
+TEST(BadInput, BinaryGarbageInTheXyzReaders) {
+    const std::string path = test::TestDataPath("bad/garbage.xyz");
+    for (const auto& [variant, suffix] :
+         {std::pair{XyzVariant::SymbolXYZ, std::string("' is not a valid integer value")},
+          {XyzVariant::NumberXYZ, std::string("' is not a valid integer value")},
+          {XyzVariant::Abalone, std::string(NotReal)}}) {
+        MoleculeState state = HeldMolecule();
+        const MoleculeState before = state;
+        EXPECT_THAT([&] { LoadGeometryFile(state, path, variant, {}); },
+                    ::testing::ThrowsMessage<ConversionError>(EndsWith(suffix)));
+        EXPECT_TRUE(Fields(state) == Fields(before));
+    }
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,59 @@
+#include "transport/Mobility.h"
+
+#include <cmath>
+
+#include "text/TextConversions.h"
+
+namespace kestrane {
+namespace {
+
+constexpr double ReferencePressure = 101333.08;   // Pa, held as a double
+constexpr long double ThermalEnergy = 4.14e-21L;  // J, k * 300 K
+// 2 pi / (k T0) with pi as 3.141592654, formed once at extended precision.
+constexpr long double TwoPiOverThermalEnergy = 6.283185308L / ThermalEnergy;
+
+}  // namespace
+
+MobilityInputs ParseMobilityInputs(std::string_view ionMass, std::string_view gasMass,
+                                   std::string_view temperature, std::string_view pressure,
+                                   char decimalSeparator) {
+    MobilityInputs inputs;
+    inputs.IonMass = ParseReal(ionMass, decimalSeparator);
+    inputs.GasMass = ParseReal(gasMass, decimalSeparator);
+    inputs.Temperature = ParseReal(temperature, decimalSeparator);
+    inputs.Pressure = ParseReal(pressure, decimalSeparator);
+    return inputs;
+}
+
+MobilityResult ComputeMobility(double meanSigma, const MobilityInputs& inputs) {
+    MobilityResult result;
+    const long double sigma = meanSigma;
+    const long double quotient = 40.65L / sigma;
+    result.EffectiveCrossSection =
+        static_cast<double>((quotient * quotient + 0.975L * sigma) * 1e-24L);
+
+    const double numberDensity =
+        static_cast<double>(static_cast<long double>(ReferencePressure) / ThermalEnergy);
+    const long double masonSchamp = std::sqrt(TwoPiOverThermalEnergy) *
+                                    (4.8e-19L / (16 * static_cast<long double>(numberDensity)));
+    const long double ionMass = inputs.IonMass, gasMass = inputs.GasMass;
+    const long double reducedMass =
+        std::sqrt((ionMass + gasMass) / (ionMass * gasMass) * 6.0221367e23L * 1000);
+
+    result.K0 = static_cast<double>(reducedMass * masonSchamp / result.EffectiveCrossSection);
+    result.D = static_cast<double>(1.38e-23L * result.K0 * inputs.Temperature / 1.6e-19L * 760 /
+                                   inputs.Pressure);
+    return result;
+}
+
+std::array<std::string, 3> MobilityLines(const MobilityResult& result, const MobilityInputs& inputs,
+                                         char decimalSeparator) {
+    return {"=========================",
+            "Ko = " + FormatFixed(result.K0, 2, decimalSeparator) +
+                "  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+            "D = " + FormatFixed(result.D, 2, decimalSeparator) + "  -  diffusion coefficient at " +
+                FormatGeneral(inputs.Temperature, decimalSeparator) + "K  and " +
+                FormatGeneral(inputs.Pressure, decimalSeparator) + "Torr, cm^2/s"};
+}
+
+}  // namespace kestrane
