@@ -60,6 +60,10 @@ struct ReadCase {
     std::string error;  // the conversion error's message, when one is expected
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReadText : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadText, GivesItsAtomsOrItsError) {
