@@ -37,8 +37,10 @@ LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> v
     RequireReadableFile(path);
 
     LoadedMolecule loaded;
-    LoadGeometryFile(loaded.State, path, ChooseVariant(path, variant),
-                     [&loaded](const std::string& line) { loaded.PathLine = line; });
+    const LoadOutcome outcome =
+        LoadGeometryFile(loaded.State, path, ChooseVariant(path, variant),
+                         [&loaded](const std::string& line) { loaded.PathLine = line; });
+    if (outcome == LoadOutcome::Unreadable) throw FileError("cannot open the file");
     if (loaded.State.AtomCount == 0) throw FileError("no atoms were found in the file");
     return loaded;
 }
