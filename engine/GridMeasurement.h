@@ -34,8 +34,9 @@ class ProjectedAreaMeter {
                            double radiusSq);
     void SetRun(std::size_t row, std::size_t first, std::size_t last);
 
-    std::vector<std::uint64_t> bits_;
+    std::vector<std::uint64_t> bits_;  // one row of bits per sample along rotatedY
     std::size_t words_ = 0;
+    std::size_t firstRow_ = 0, lastRow_ = 0;  // the rows set in this call
 };
 
 }  // namespace kestrane

@@ -73,15 +73,20 @@ Geometry ReadGeometryFile(const std::string& path, GeometryFormat format) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+    return TryReadWholeFile(path).value_or(std::string());
+}
+
+std::optional<std::string> TryReadWholeFile(const std::string& path) {
     // C streams: a folder or an unreadable file gives a read error rather than an exception.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          std::fclose);
-    if (!file) return {};
+    if (!file) return std::nullopt;
     std::string text;
     char buffer[65536];
     while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
         text.append(buffer, count);
-    return std::ferror(file.get()) ? std::string() : text;
+    if (std::ferror(file.get())) return std::nullopt;
+    return text;
 }
 
 }  // namespace kestrane

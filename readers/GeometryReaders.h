@@ -48,5 +48,7 @@ Geometry ReadGeometryFile(const std::string& path, GeometryFormat format);
 
 // The whole content of a file, or empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// The whole content of a file, or nothing when it cannot be opened or read.
+std::optional<std::string> TryReadWholeFile(const std::string& path);
 
 }  // namespace kestrane

@@ -1,5 +1,8 @@
 #include "readers/LoadGeometry.h"
 
+#include <optional>
+#include <string>
+
 #include "model/AtomStyles.h"
 
 namespace kestrane {
@@ -25,8 +28,10 @@ LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path, XyzV
     const auto format = FormatForPath(path, variant);
     if (!format) return LoadOutcome::NoReader;
     if (appendLine) appendLine(path);
+    const std::optional<std::string> text = TryReadWholeFile(path);
+    if (!text) return LoadOutcome::Unreadable;
     // Read everything first: a conversion error must leave the molecule held intact.
-    const Geometry geometry = ReadGeometryFile(path, *format);
+    const Geometry geometry = ReadGeometryText(*text, *format);
     CommitGeometry(state, geometry);
     return LoadOutcome::Read;
 }

@@ -33,7 +33,8 @@ double FastSigma(const std::vector<Disc>& discs, double frameWidth, int gridStep
         ys.push_back(disc.Y);
         radiiSq.push_back(disc.RadiusSq);
     }
-    ProjectedAreaMeter meter;
+    // One meter for every case: each measurement must leave nothing behind for the next.
+    static ProjectedAreaMeter meter;
     CellAreaSums sums;
     const std::vector<double> samples = SampleCoordinates(grid.FrameWidth, grid.GridStep);
     return sums.SumOf(grid.CellArea, meter.CountCovered(xs, ys, radiiSq, samples));

@@ -199,6 +199,20 @@ TEST(OrientationScan, OrientationCountZeroMeasuresNothing) {
     EXPECT_EQ(host.ResultsLines.size(), 1u);
 }
 
+TEST(OrientationScan, MeasuresTheSquareOfTheRoundedRootOfTheRequestedCount) {
+    const struct {
+        int Requested, Measured;
+    } cases[] = {{1, 1}, {2, 1}, {3, 4}, {6, 4}, {7, 9}, {100, 100}, {-4, 0}};
+    for (const auto& test : cases) {
+        MoleculeState state = Molecule({{1, 0.0, 0.0, 0.0}}, "1.2", test.Requested);
+        FakeScanHost host;
+        host.Picture = false;
+        ScanOrientations(state, host, {});
+        EXPECT_EQ(state.CompletedOrientations, test.Measured) << test.Requested;
+        EXPECT_EQ(host.EventCalls, test.Measured) << test.Requested;
+    }
+}
+
 TEST(OrientationScan, SlidersAndPictureFlagAreReadForEveryOrientation) {
     MoleculeState state = Molecule({{6, 1.0, 2.0, 3.0}, {8, -1.0, 0.5, 0.0}}, "1.2", 4);
     FakeScanHost host;

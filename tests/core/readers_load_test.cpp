@@ -93,15 +93,18 @@ TEST(LoadGeometryFile, UnknownExtensionReadsNothing) {
     EXPECT_TRUE(Fields(state) == Fields(before));
 }
 
-TEST(LoadGeometryFile, FileThatCannotBeOpenedLoadsNoAtoms) {
-    MoleculeState state = HeldMolecule();
-    Log log;
-    const std::string path = (test::ScratchFolder() / "missing.out").string();
-    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
-              LoadOutcome::Read);
-    EXPECT_THAT(log.lines, ElementsAre(path));
-    EXPECT_EQ(state.AtomCount, 0);
-    EXPECT_THAT(state.AtomicNumber, IsEmpty());
+TEST(LoadGeometryFile, FileOrFolderThatCannotBeReadKeepsTheMoleculeHeld) {
+    for (const std::string& path : {(test::ScratchFolder() / "missing.out").string(),
+                                   (test::ScratchFolder() / "folder.xyz").string()}) {
+        if (path.ends_with(".xyz")) std::filesystem::create_directories(path);
+        MoleculeState state = HeldMolecule();
+        const MoleculeState before = state;
+        Log log;
+        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
+                  LoadOutcome::Unreadable);
+        EXPECT_THAT(log.lines, ElementsAre(path));
+        EXPECT_TRUE(Fields(state) == Fields(before));
+    }
 }
 
 struct BadFile {

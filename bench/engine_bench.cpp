@@ -1,0 +1,157 @@
+// The fast grid measurement against the literal loops, whole scans, and scans on several threads.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LiteralScan.h"
+#include "engine/AtomRotation.h"
+#include "engine/CollisionGeometry.h"
+#include "engine/GridMeasurement.h"
+#include "engine/OrientationScan.h"
+#include "engine/ProjectionGrid.h"
+#include "model/AtomStyles.h"
+
+namespace kestrane {
+namespace {
+
+// A compact random molecule of C, N, O and H about the origin, at about the density of a protein.
+MoleculeState CompactMolecule(int atoms) {
+    std::mt19937 random(static_cast<unsigned>(atoms));
+    const double radius = std::cbrt(3.0 * atoms / (4.0 * std::numbers::pi * 0.05));
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const int elements[] = {6, 6, 7, 8, 1};
+    MoleculeState state;
+    for (int i = 0; i < atoms; ++i) {
+        double x, y, z;
+        do {
+            x = unit(random);
+            y = unit(random);
+            z = unit(random);
+        } while (x * x + y * y + z * z > 1.0);
+        state.AtomicNumber.push_back(elements[random() % 5]);
+        state.X.push_back(radius * x);
+        state.Y.push_back(radius * y);
+        state.Z.push_back(radius * z);
+    }
+    state.AtomCount = atoms;
+    AssignAtomStyles(state);
+    PrepareAtoms(state, 1, "1.2", '.');
+    return state;
+}
+
+struct Orientated {
+    MoleculeState State;
+    ProjectionGrid Grid;
+    TurnedAtoms Turned;
+    std::vector<double> Samples;
+};
+
+Orientated TurnCompactMolecule(int atoms, int steps) {
+    Orientated result{CompactMolecule(atoms), {}, {}, {}};
+    result.Grid = MakeProjectionGrid(ProjectionFrameWidth(result.State), steps);
+    TurnAtoms(result.State.X, result.State.Y, result.State.Z, 0.7, 1.9, result.Turned);
+    result.Samples = SampleCoordinates(result.Grid.FrameWidth, result.Grid.GridStep);
+    return result;
+}
+
+void FastMeasurement(benchmark::State& bench) {
+    const Orientated molecule =
+        TurnCompactMolecule(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+    ProjectedAreaMeter meter;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(meter.CountCovered(molecule.Turned.X, molecule.Turned.Y,
+                                                    molecule.State.CollisionRadiusSq,
+                                                    molecule.Samples));
+}
+
+void LiteralMeasurement(benchmark::State& bench) {
+    const Orientated molecule =
+        TurnCompactMolecule(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(literal::OrientationSigma(
+            molecule.Turned.X, molecule.Turned.Y, molecule.State.CollisionRadiusSq,
+            static_cast<std::size_t>(molecule.State.AtomCount), molecule.Grid.FrameWidth,
+            molecule.Grid.GridStep, molecule.Grid.CellArea));
+}
+
+BENCHMARK(FastMeasurement)
+    ->ArgsProduct({{10, 200, 2000}, {300, 1000}})
+    ->ArgNames({"atoms", "steps"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LiteralMeasurement)
+    ->ArgsProduct({{10, 200, 2000}, {300, 1000}})
+    ->ArgNames({"atoms", "steps"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+
+// Turning the atoms for one orientation, at extended precision.
+void TurnAtomsOnce(benchmark::State& bench) {
+    const MoleculeState state = CompactMolecule(static_cast<int>(bench.range(0)));
+    TurnedAtoms turned;
+    for (auto _ : bench) {
+        TurnAtoms(state.X, state.Y, state.Z, 0.7, 1.9, turned);
+        benchmark::DoNotOptimize(turned.X.data());
+    }
+}
+BENCHMARK(TurnAtomsOnce)->Arg(200)->ArgName("atoms")->Unit(benchmark::kMicrosecond);
+
+class QuietHost : public ScanHost {
+  public:
+    explicit QuietHost(bool fixed) : fixed_(fixed) {}
+    int GridStepsValue() override { return 300; }
+    int PictureWidth() override { return 500; }
+    int RadiusSliderPosition() override { return 30; }
+    void ProcessPendingEvents() override {}
+    int AlphaSliderDegrees() override { return 0; }
+    int BetaSliderDegrees() override { return 0; }
+    bool ShowPicture() override { return false; }
+    void PaintMolecule(const TurnedMolecule&, const PictureValues&) override {}
+    void SetProgressText(const std::string&) override {}
+    void SetScaleText(const std::string&) override {}
+    void AppendResultsLine(const std::string&) override {}
+    bool ViewIsFixed() const override { return fixed_; }
+
+  private:
+    bool fixed_;
+};
+
+// A whole scan of 100 orientations at 300 steps, as "Calculate sigma" runs it.
+void Scan100(benchmark::State& bench) {
+    MoleculeState state = CompactMolecule(static_cast<int>(bench.range(0)));
+    state.OrientationCount = 100;
+    QuietHost host(false);
+    for (auto _ : bench) ScanOrientations(state, host, {});
+    bench.counters["MeanSigma"] = state.MeanSigma;
+}
+BENCHMARK(Scan100)->Arg(200)->ArgName("atoms")->Unit(benchmark::kMillisecond);
+
+// 10000 orientations of 200 atoms at 300 steps, on one and on two threads.
+void Scan10000(benchmark::State& bench) {
+    MoleculeState state = CompactMolecule(200);
+    state.OrientationCount = 10000;
+    QuietHost host(true);
+    ScanSettings settings;
+    settings.Threads = static_cast<int>(bench.range(0));
+    for (auto _ : bench) ScanOrientations(state, host, settings);
+    bench.counters["MeanSigma"] = state.MeanSigma;
+}
+BENCHMARK(Scan10000)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace kestrane
+
+BENCHMARK_MAIN();

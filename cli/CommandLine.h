@@ -1,0 +1,66 @@
+#pragma once
+// The command line: the three subcommands with their options as CLI11 takes them (texts), and
+// their conversion into requests by the system's number rules.
+
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Requests.h"
+
+namespace kestrane::cli {
+
+// Option values as typed; the defaults are the window's initial texts.
+struct MobilityTexts {
+    std::string IonMass = "19";
+    std::string GasMass = "4";
+    std::string Temperature = "300";
+    std::string Pressure = "1";
+};
+
+struct SigmaTexts {
+    std::vector<std::string> Files;
+    std::string XyzFormat = "auto";
+    std::string Angles = "100";
+    std::string Steps = "300";
+    std::string GasRadius = "1.2";
+    std::string Alpha = "0";
+    std::string Beta = "0";
+    std::string LogPath;
+    std::string Threads;  // empty: every core
+    bool Mobility = false;
+    MobilityTexts Transport;
+    bool Json = false;
+};
+
+struct AtomsTexts {
+    std::string File;
+    std::string XyzFormat = "auto";
+    bool Json = false;
+};
+
+struct MobilityCommandTexts {
+    std::string Sigma;
+    MobilityTexts Transport;
+    bool Json = false;
+};
+
+struct CommandLine {
+    SigmaTexts Sigma;
+    AtomsTexts Atoms;
+    MobilityCommandTexts Mobility;
+    CLI::App* SigmaCommand = nullptr;
+    CLI::App* AtomsCommand = nullptr;
+    CLI::App* MobilityCommand = nullptr;
+};
+
+// Declares the subcommands on app; the texts land in line, which must outlive the parse.
+void DeclareCommandLine(CLI::App& app, CommandLine& line);
+
+// Throw UsageError naming the option whose value does not convert or is out of range.
+SigmaRequest ToSigmaRequest(const SigmaTexts& texts);
+AtomsRequest ToAtomsRequest(const AtomsTexts& texts);
+MobilityRequest ToMobilityRequest(const MobilityCommandTexts& texts);
+
+}  // namespace kestrane::cli

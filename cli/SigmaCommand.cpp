@@ -1,0 +1,48 @@
+#include "cli/SigmaCommand.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "cli/ExitStatus.h"
+#include "cli/FileFailure.h"
+#include "cli/OrderedJobs.h"
+#include "cli/ProgressBar.h"
+#include "cli/SigmaFile.h"
+#include "cli/SigmaOutput.h"
+
+namespace kestrane::cli {
+
+int RunSigmaCommand(const SigmaRequest& request) {
+    const int fileCount = static_cast<int>(request.Files.size());
+    ProgressBar progress(ProgressBar::StderrIsTerminal(), fileCount);
+    bool anyFailed = false;
+
+    auto run = [&](int index, int threads) {
+        const std::string& path = request.Files[index];
+        JobOutput output;
+        try {
+            const SigmaResult result = ComputeSigmaFile(request, path, threads, progress);
+            output.Out = request.Json ? SigmaJson(result) : SigmaText(result);
+        } catch (const std::exception& error) {
+            // Conversion errors, refused files, and anything else one file can raise.
+            output.Err = FileFailureLine(path, error.what());
+            output.Failed = true;
+        }
+        progress.FileDone();
+        return output;
+    };
+    auto deliver = [&](const JobOutput& output) {
+        anyFailed = anyFailed || output.Failed;
+        progress.Around([&] {
+            std::fputs(output.Out.c_str(), stdout);
+            std::fflush(stdout);
+            std::fputs(output.Err.c_str(), stderr);
+            std::fflush(stderr);
+        });
+    };
+    RunOrderedJobs(fileCount, request.Threads, run, deliver);
+    progress.Finish();
+    return anyFailed ? ExitFileFailed : ExitOk;
+}
+
+}  // namespace kestrane::cli

@@ -1,0 +1,140 @@
+// kestrane-cli's exit statuses and messages: 0 all went well, 1 a file failed (the others still
+// computed), 2 the command line was wrong (nothing computed).
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "RunCli.h"
+
+namespace {
+
+struct UsageCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    const char* Error;  // the whole of standard error; empty: only the status is checked
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class UsageErrors : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, ExitWithTwoAndComputeNothing) {
+    const UsageCase& c = GetParam();
+    const CliRun run = RunCli(c.Arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(run.Err.empty());
+    if (*c.Error != '\0') {
+        EXPECT_EQ(run.Err, c.Error);
+    }
+}
+
+const std::string kCarbon = CliData("one_carbon.xyz");
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UsageErrors,
+    testing::Values(
+        UsageCase{"NoSubcommand", {}, ""}, UsageCase{"UnknownSubcommand", {"frobnicate"}, ""},
+        UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
+        UsageCase{"UnknownOption", {"sigma", kCarbon, "--colour", "red"}, ""},
+        UsageCase{"UnknownXyzFormat", {"sigma", kCarbon, "--xyz-format", "pdb"}, ""},
+        UsageCase{"MobilityWithoutSigma", {"mobility"}, ""},
+        UsageCase{"AtomsOfTwoFiles", {"atoms", kCarbon, kCarbon}, ""},
+        UsageCase{"BadReal",
+                  {"sigma", kCarbon, "--gas-radius", "abc"},
+                  "kestrane-cli: --gas-radius: 'abc' is not a valid floating point value\n"},
+        // '.' is the separator whatever the locale.
+        UsageCase{"CommaDecimal",
+                  {"mobility", "--sigma", "1,5"},
+                  "kestrane-cli: --sigma: '1,5' is not a valid floating point value\n"},
+        UsageCase{"EmptyReal",
+                  {"mobility", "--sigma", ""},
+                  "kestrane-cli: --sigma: '' is not a valid floating point value\n"},
+        UsageCase{"BadMass",
+                  {"sigma", kCarbon, "--mobility", "--gas-mass", "4u"},
+                  "kestrane-cli: --gas-mass: '4u' is not a valid floating point value\n"},
+        UsageCase{"RealForWholeNumber",
+                  {"sigma", kCarbon, "--angles", "10.5"},
+                  "kestrane-cli: --angles: '10.5' is not a valid integer value\n"},
+        UsageCase{"TooFewSteps",
+                  {"sigma", kCarbon, "--steps", "50"},
+                  "kestrane-cli: --steps: 50 is outside the range 100 to 1000\n"},
+        UsageCase{"TooManyAngles",
+                  {"sigma", kCarbon, "--angles", "10001"},
+                  "kestrane-cli: --angles: 10001 is outside the range 1 to 10000\n"},
+        UsageCase{"NegativeAlpha",
+                  {"sigma", kCarbon, "--alpha=-1"},
+                  "kestrane-cli: --alpha: -1 is outside the range 0 to 360\n"},
+        UsageCase{"NoThreads",
+                  {"sigma", kCarbon, "--threads", "0"},
+                  "kestrane-cli: --threads: 0 is outside the range 1 to 4096\n"},
+        UsageCase{"LogOfTwoFiles",
+                  {"sigma", kCarbon, kCarbon, "--log", "/tmp/kestrane_cli_unused.csv"},
+                  "kestrane-cli: --log: takes a single FILE\n"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
+
+struct FileCase {
+    const char* Name;
+    const char* File;
+    const char* Error;  // after "kestrane-cli: FILE: "
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class FileErrors : public testing::TestWithParam<FileCase> {};
+
+// The failing file is reported on standard error; the good file after it is still computed.
+TEST_P(FileErrors, ReportTheFileAndGoOn) {
+    const FileCase& c = GetParam();
+    const std::string bad = CliData(c.File);
+    const std::string good = CliData("one_carbon.xyz");
+    for (const char* command : {"sigma", "atoms"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> arguments = {command, bad};
+        if (std::string(command) == "sigma")
+            arguments.insert(arguments.end(), {good, "--angles", "1"});
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "kestrane-cli: " + bad + ": " + c.Error + "\n");
+        if (std::string(command) == "sigma") {
+            ASSERT_EQ(Lines(run.Out).size(), 2u) << run.Out;
+            EXPECT_EQ(Lines(run.Out)[0], good);
+        } else {
+            EXPECT_EQ(run.Out, "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileErrors,
+    testing::Values(FileCase{"ConversionError", "bad_coordinate.xyz",
+                             "'abc' is not a valid floating point value"},
+                    FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
+                    FileCase{"Missing", "missing.xyz", "cannot open the file"},
+                    FileCase{"Directory", "folder.xyz", "is a directory"},
+                    FileCase{"UnknownExtension", "molecule.pdb",
+                             "unknown extension '.pdb': expected .log, .out, .txt or .xyz"},
+                    FileCase{"NoExtension", "no_extension",
+                             "no extension: expected .log, .out, .txt or .xyz"}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
+
+TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
+    const CliRun run = RunCli(
+        {"sigma", CliData("one_carbon.xyz"), CliData("one_carbon_records.xyz"), "--angles", "1"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Lines(run.Out).size(), 4u);
+    EXPECT_EQ(run.Err, "");
+
+    const CliRun help = RunCli({"sigma", "--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("--gas-radius"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// kestrane-cli mobility: the three lines of the mobility calculation for a given cross-section.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "RunCli.h"
+
+namespace {
+
+struct MobilityCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    const char* K0Line;
+    const char* DLine;
+};
+
+void PrintTo(const MobilityCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class MobilityLines : public testing::TestWithParam<MobilityCase> {};
+
+TEST_P(MobilityLines, PrintsSeparatorMobilityAndDiffusion) {
+    const MobilityCase& c = GetParam();
+    std::vector<std::string> arguments = {"mobility"};
+    arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+    const CliRun run = RunCli(arguments);
+    EXPECT_EQ(run.Out,
+              std::string("=========================\n") + c.K0Line + "\n" + c.DLine + "\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, MobilityLines,
+    testing::Values(
+        MobilityCase{"Sigma100Defaults",
+                     {"--sigma", "100"},
+                     "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                     "D = 129.79  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
+        MobilityCase{
+            "Sigma100AllGiven",
+            {"--sigma=100", "--ion-mass=19", "--gas-mass=4", "--temperature=300", "--pressure=760"},
+            "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+            "D = 0.17  -  diffusion coefficient at 300K  and 760Torr, cm^2/s"},
+        MobilityCase{"Sigma250",
+                     {"--sigma", "250"},
+                     "Ko = 2.64  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                     "D = 52.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
+        MobilityCase{"ExponentTemperatureHalfTorr",
+                     {"--sigma", "100", "--temperature", "3e2", "--pressure", "0.5"},
+                     "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                     "D = 259.58  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"},
+        MobilityCase{"NegativePressure",
+                     {"--sigma", "100", "--pressure=-1"},
+                     "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                     "D = -129.79  -  diffusion coefficient at 300K  and -1Torr, cm^2/s"},
+        MobilityCase{"NegativeMassQuotient",
+                     {"--sigma", "100", "--ion-mass=-1"},
+                     "Ko = NAN  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                     "D = NAN  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
+        MobilityCase{"ZeroSigma",
+                     {"--sigma", "0"},
+                     "Ko = 0.00  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                     "D = 0.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"}),
+    [](const testing::TestParamInfo<MobilityCase>& info) { return std::string(info.param.Name); });
+
+TEST(MobilityJson, HoldsTheFiguresAndWritesNanAsNull) {
+    const CliRun run = RunCli({"mobility", "--sigma", "100", "--json"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const nlohmann::json object = nlohmann::json::parse(run.Out);
+    EXPECT_NEAR(object["k0"].get<double>(), 6.6001303286, 1e-10);
+    EXPECT_NEAR(object["diffusion"].get<double>(), 129.7915629128, 1e-10);
+    EXPECT_NEAR(object["effective_cross_section"].get<double>(), 9.766524225e-23, 1e-32);
+    EXPECT_EQ(object["mobility"][1], "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs");
+
+    const CliRun nan = RunCli({"mobility", "--sigma", "100", "--ion-mass=-1", "--json"});
+    ASSERT_EQ(nan.Status, 0) << nan.Err;
+    const nlohmann::json nanObject = nlohmann::json::parse(nan.Out);
+    EXPECT_TRUE(nanObject["k0"].is_null());
+    EXPECT_TRUE(nanObject["diffusion"].is_null());
+}
+
+}  // namespace
