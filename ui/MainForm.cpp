@@ -437,6 +437,8 @@ void TForm1::LoadGeometry(const QString& path, std::optional<XyzVariant> variant
         [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); });
     if (outcome == LoadOutcome::Read && State.AtomCount == 0)
         Memo1->appendPlainText("No atoms were found in this file.");
+    if (outcome == LoadOutcome::Unreadable)
+        Memo1->appendPlainText("This file could not be read; the molecule held is kept.");
 }
 
 void TForm1::OpenSteps(const QString& path, std::optional<XyzVariant> variant) {

@@ -115,6 +115,18 @@ TEST_F(WindowTest, AFileWithoutAtomsSaysSoInTheResultsLog) {
     EXPECT_EQ(Form->lbQuadrate->text(), "Width of image = NAN Angstroms");
 }
 
+TEST_F(WindowTest, AFileThatCannotBeReadKeepsTheMoleculeHeld) {
+    const QString first = UiData("water.log");
+    Open(first);
+    const std::vector<double> x = Form->State.X;
+    const QString missing = UiData("missing-file.log");
+    Open(missing);
+    EXPECT_EQ(MemoLines().mid(1),
+              (QStringList{missing, "This file could not be read; the molecule held is kept."}));
+    EXPECT_EQ(Form->State.X, x);
+    EXPECT_EQ(Form->State.AtomCount, static_cast<int>(x.size()));
+}
+
 TEST_F(WindowTest, AFileOfNoKnownKindIsNotRead) {
     Open(UiData("../UiTestMain.cpp"));
     EXPECT_EQ(Form->windowTitle(), "Kestrane - " + UiData("../UiTestMain.cpp"));
