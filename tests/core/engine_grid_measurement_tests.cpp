@@ -25,31 +25,37 @@ struct Disc {
     double Y, X, RadiusSq;  // Y along the first grid coordinate u, X along the second v
 };
 
+// The discs as the columns that the measurements take.
+struct DiscColumns {
+    std::vector<double> X, Y, RadiusSq;
+};
+
+DiscColumns Columns(const std::vector<Disc>& discs) {
+    DiscColumns columns;
+    for (const Disc& disc : discs) {
+        columns.X.push_back(disc.X);
+        columns.Y.push_back(disc.Y);
+        columns.RadiusSq.push_back(disc.RadiusSq);
+    }
+    return columns;
+}
+
 double FastSigma(const std::vector<Disc>& discs, double frameWidth, int gridSteps) {
     const ProjectionGrid grid = MakeProjectionGrid(frameWidth, gridSteps);
-    std::vector<double> xs, ys, radiiSq;
-    for (const Disc& disc : discs) {
-        xs.push_back(disc.X);
-        ys.push_back(disc.Y);
-        radiiSq.push_back(disc.RadiusSq);
-    }
+    const DiscColumns columns = Columns(discs);
     // One meter for every case: each measurement must leave nothing behind for the next.
     static ProjectedAreaMeter meter;
     CellAreaSums sums;
     const std::vector<double> samples = SampleCoordinates(grid.FrameWidth, grid.GridStep);
-    return sums.SumOf(grid.CellArea, meter.CountCovered(xs, ys, radiiSq, samples));
+    return sums.SumOf(grid.CellArea,
+                      meter.CountCovered(columns.X, columns.Y, columns.RadiusSq, samples));
 }
 
 double LiteralSigma(const std::vector<Disc>& discs, double frameWidth, int gridSteps) {
     const ProjectionGrid grid = MakeProjectionGrid(frameWidth, gridSteps);
-    std::vector<double> xs, ys, radiiSq;
-    for (const Disc& disc : discs) {
-        xs.push_back(disc.X);
-        ys.push_back(disc.Y);
-        radiiSq.push_back(disc.RadiusSq);
-    }
-    return literal::OrientationSigma(xs, ys, radiiSq, discs.size(), grid.FrameWidth, grid.GridStep,
-                                     grid.CellArea);
+    const DiscColumns columns = Columns(discs);
+    return literal::OrientationSigma(columns.X, columns.Y, columns.RadiusSq, discs.size(),
+                                     grid.FrameWidth, grid.GridStep, grid.CellArea);
 }
 
 void ExpectSameBits(double fast, double literal, const std::string& what) {
