@@ -23,7 +23,9 @@ double ProjectionFrameWidth(const MoleculeState& state) {
         const long double x = at(state.X, i), y = at(state.Y, i), z = at(state.Z, i);
         const long double edge =
             std::sqrt(x * x + y * y + z * z) + std::fabs(at(state.CollisionRadius, i));
-        if (std::isfinite(edge)) farthest = std::max(farthest, edge);
+        // An edge whose doubled distance is no double would make the frame infinite, and such a
+        // frame counts nothing at all; it is left out like a non-finite value.
+        if (std::isfinite(static_cast<double>(2.0L * edge))) farthest = std::max(farthest, edge);
     }
     const double enclosing = static_cast<double>(2.0L * farthest);
     return enclosing > powerLaw ? enclosing : powerLaw;

@@ -392,5 +392,15 @@ TEST(ProjectionFrame, AnOffCentreMoleculeWidensTheFrameSoNothingIsLost) {
     EXPECT_EQ(wild.FrameWidth, static_cast<double>(10.0L * std::exp(0.4L * std::log(2.0L))));
 }
 
+TEST(ProjectionFrame, AFrameTooWideForADoubleIsNotTaken) {
+    // Twice 1e308 is no double: taking it would leave a frame of +inf that counts nothing, not
+    // even the atom at the origin.
+    MoleculeState state = Molecule({{6, 0.0, 0.0, 0.0}, {6, 1e308, 0.0, 0.0}});
+    FakeScanHost host;
+    ScanOrientations(state, host, {});
+    EXPECT_EQ(state.FrameWidth, static_cast<double>(10.0L * std::exp(0.4L * std::log(2.0L))));
+    EXPECT_NEAR(state.MeanSigma, M_PI * 2.9 * 2.9, 0.03 * M_PI * 2.9 * 2.9);
+}
+
 }  // namespace
 }  // namespace kestrane
