@@ -14,6 +14,7 @@
 #include "engine/AtomRotation.h"
 #include "engine/CollisionGeometry.h"
 #include "engine/GridMeasurement.h"
+#include "engine/MoleculePicture.h"
 #include "engine/OrientationScan.h"
 #include "engine/ProjectionGrid.h"
 #include "model/AtomStyles.h"
@@ -101,6 +102,20 @@ void TurnAtomsOnce(benchmark::State& bench) {
     }
 }
 BENCHMARK(TurnAtomsOnce)->Arg(200)->ArgName("atoms")->Unit(benchmark::kMicrosecond);
+
+// The painting order of one picture: a protein's worth of atoms, every depth its own level.
+void PaintingOrder(benchmark::State& bench) {
+    const auto atoms = static_cast<std::size_t>(bench.range(0));
+    const MoleculeState state = CompactMolecule(static_cast<int>(atoms));
+    TurnedAtoms turned;
+    TurnAtoms(state.X, state.Y, state.Z, 0.7, 1.9, turned);
+    const std::vector<double> radii(atoms, 2.9);
+    const std::vector<Color> colors(atoms, 0);
+    const TurnedMolecule molecule{turned.X, turned.Y, turned.Z, radii, colors, 100.0};
+    const PictureValues values = ComputePictureValues(800, 100.0, 30);
+    for (auto _ : bench) benchmark::DoNotOptimize(DiscsFarToNear(molecule, values).data());
+}
+BENCHMARK(PaintingOrder)->Arg(200)->Arg(20000)->ArgName("atoms")->Unit(benchmark::kMillisecond);
 
 class QuietHost : public ScanHost {
   public:

@@ -57,18 +57,33 @@ std::vector<DiscRect> DiscsFarToNear(const TurnedMolecule& molecule, const Pictu
     };
 
     std::vector<DiscRect> discs;
-    double level = FarthestDepth;
-    do {
-        level = NextDepthAbove(depths, level);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (depths[i] != level) continue;
-            const double rho = static_cast<double>(
-                static_cast<long double>(molecule.CollisionRadius[i]) * values.RadiusScale);
-            const double x = molecule.RotatedX[i], y = molecule.RotatedY[i];
-            discs.push_back({molecule.AtomColor[i], pixel(x, -rho), pixel(y, -rho), pixel(x, rho),
-                             pixel(y, rho)});
-        }
-    } while (!(NextDepthAbove(depths, level) > NearestDepth));
+    const auto paint = [&](std::size_t i) {
+        const double rho = static_cast<double>(
+            static_cast<long double>(molecule.CollisionRadius[i]) * values.RadiusScale);
+        const double x = molecule.RotatedX[i], y = molecule.RotatedY[i];
+        discs.push_back(
+            {molecule.AtomColor[i], pixel(x, -rho), pixel(y, -rho), pixel(x, rho), pixel(y, rho)});
+    };
+
+    // The levels that repeated NextDepthAbove searches visit, found by one sort instead: a search
+    // per level costs atoms squared, which a protein turns into seconds per picture.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < count; ++i)
+        if (depths[i] > FarthestDepth && depths[i] < NoDepth) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return depths[a] < depths[b]; });
+    if (order.empty()) {
+        // The first level is then the no-depth value itself, painted before the limit is tested.
+        for (std::size_t i = 0; i < count; ++i)
+            if (depths[i] == NoDepth) paint(i);
+        return discs;
+    }
+    // The first level is painted whatever its depth; the later ones up to the nearest limit.
+    const double firstLevel = depths[order.front()];
+    for (const std::size_t i : order) {
+        if (depths[i] != firstLevel && depths[i] > NearestDepth) break;
+        paint(i);
+    }
     return discs;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "engine/MoleculePicture.h"
@@ -118,6 +119,39 @@ TEST(DiscsFarToNear, PaintsFarToNearAndEqualDepthsInIndexOrder) {
     };
     for (const Case& test : cases)
         EXPECT_EQ(Fills(Paint(test.Atoms, values)), test.Order) << test.Name;
+}
+
+// The painting order as the level loop finds it: NextDepthAbove from -1000, each level's atoms in
+// index order, until the next level lies beyond 1000.
+std::vector<Color> LevelByLevel(const std::vector<double>& depths) {
+    std::vector<Color> order;
+    double level = -1000.0;
+    do {
+        level = NextDepthAbove(depths, level);
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            if (depths[i] == level) order.push_back(static_cast<Color>(i));
+    } while (!(NextDepthAbove(depths, level) > 1000.0));
+    return order;
+}
+
+TEST(DiscsFarToNear, FollowsTheLevelLoopOnAwkwardDepths) {
+    // Ties, both zeros, the limits themselves, the no-depth value and beyond, NaN.
+    const double pool[] = {
+        -5000.0, -1000.0, -999.5, -1.0, -0.0,
+        0.0,     0.0,     2.5,    2.5,  999.0,
+        1000.0,  1000.5,  1e11,   2e11, std::numeric_limits<double>::quiet_NaN()};
+    const PictureValues values = ComputePictureValues(400, 10.0, 30);
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<PictureAtom> atoms;
+        std::vector<double> depths;
+        const std::size_t count = random() % 7;
+        for (std::size_t i = 0; i < count; ++i) {
+            depths.push_back(pool[random() % std::size(pool)]);
+            atoms.push_back({0.0, 0.0, depths.back(), 1.0, static_cast<Color>(i)});
+        }
+        EXPECT_EQ(Fills(Paint(atoms, values)), LevelByLevel(depths)) << "trial " << trial;
+    }
 }
 
 }  // namespace
