@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,11 +59,9 @@ bool IsZero(const DecimalDigits& number) {
 // Integer digits (at least one), then the separator and exactly `decimals` digits.
 std::string RenderFixed(const DecimalDigits& number, int decimals, char decimalSeparator) {
     std::string text;
-    if (number.PointPosition <= 0) {
-        text = "0";
-    } else {
-        for (int k = 0; k < number.PointPosition; ++k) text += DigitAt(number, k);
-    }
+    // Below one the single integer digit lies left of the digits, where DigitAt gives '0'.
+    for (int k = std::min(0, number.PointPosition - 1); k < number.PointPosition; ++k)
+        text += DigitAt(number, k);
     if (decimals > 0) {
         text += decimalSeparator;
         for (int k = 0; k < decimals; ++k) text += DigitAt(number, number.PointPosition + k);
