@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <clocale>
 #include <exception>
 
 #include "FileFilters.h"
@@ -43,6 +44,10 @@ char SystemDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
     return '.';
+}
+
+void KeepClassicNumericLocale() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 QString DefaultOrientationLogPath() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <clocale>
 #include <cmath>
 
 #include "IntSpinEdit.h"
@@ -234,6 +235,31 @@ TEST_F(WindowTest, CommaLocaleShowsAndReadsCommaNumbers) {
     EXPECT_TRUE(
         SummaryLines()[0].startsWith("Steps: 1,  rGas = 1,2,  Alpha = 0,000,  Beta = 0,000"))
         << SummaryLines()[0].toStdString();
+}
+
+// Qt hands the user's locale to the C library at start-up; the window's numbers must not take
+// that locale's separator from there.
+TEST_F(WindowTest, NumbersStayWholeWhenTheCLibraryHasACommaLocale) {
+    const QString scale = ScaleLabelFor(3);  // under the "C" locale
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    KeepClassicNumericLocale();  // as at start-up
+    MakeWindow(',');
+    EXPECT_EQ(Form->edAtomRadius->text(), "1,2");
+    Open(UiData("water.log"));
+    EXPECT_EQ(Form->lbQuadrate->text(), QString(scale).replace('.', ','));
+    MakeWindow('.');
+    EXPECT_EQ(Form->edAtomRadius->text(), "1.2");
+    Open(UiData("water.log"));
+    EXPECT_EQ(Form->lbQuadrate->text(), scale);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
 }
 
 TEST_F(WindowTest, CopyPutsThePictureOnTheClipboardOrEmptiesIt) {
