@@ -44,6 +44,17 @@ TEST_F(WindowTest, TheXyzDialogChoiceReadsTheFileAndIsKeptForTheNextUse) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
 }
 
+TEST(XyzDialog, StartsAtLeastAtItsSizeAndCutsNoTextWhenSqueezed) {
+    TForm2 dialog;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), 314);
+    EXPECT_GE(dialog.height(), 172);
+    dialog.resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(&dialog), QStringList());
+}
+
 TEST(AboutBox, ShowsTheProgramItsVersionAuthorAndPicture) {
     TAboutBox box;
     EXPECT_EQ(box.windowTitle(), "About Kestrane");

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,6 +292,15 @@ TEST_F(WindowTest, ThePictureFollowsTheSizeOfTheView) {
     Form->TrackBar2->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(Form->Image1->Picture().cacheKey(), before);
     EXPECT_EQ(SummaryLines().size(), 1);
+}
+
+TEST_F(WindowTest, TheSmallestWindowCutsNoTextOfTheLeftPanel) {
+    Open(UiData("water.log"));
+    Form->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(Form->Panel1), QStringList());
+    for (QGroupBox* group : {Form->GroupBox1, Form->GroupBox2, Form->GroupBox3})
+        EXPECT_GE(group->width(), 217);
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow) {
