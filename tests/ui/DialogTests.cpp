@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "UiTestSupport.h"
 #include "about.h"
@@ -82,6 +83,24 @@ TEST(AboutBox, EscapeDoesNothingAndEnterCloses) {
     QTest::keyClick(box.OKButton, Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(AboutBox, IsShownAgainWhereItWasMoved) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 700, 600);
+    owner.show();
+    TAboutBox box(&owner);
+    box.show();
+    QApplication::processEvents();
+    box.windowHandle()->setPosition(40, 50);  // as the window manager moves it
+    QApplication::processEvents();
+    const QPoint moved = box.pos();
+    ASSERT_NE(moved, owner.geometry().center() - box.rect().center());
+    box.accept();
+    QApplication::processEvents();
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.pos(), moved);
 }
 
 TEST(AboutBox, TheAddressOpensAMailMessageThroughTheDesktop) {
