@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -97,6 +99,47 @@ TEST_F(WindowTest, StartsWithOnlyThePictureSideAndTheStatusText) {
     // The initial client area, unless the layouts' minimums need more.
     EXPECT_GE(Form->centralWidget()->width(), 746);
     EXPECT_GE(Form->centralWidget()->height(), 557);
+}
+
+TEST_F(WindowTest, ControlsHaveTheirRangesStepsHintsAndTexts) {
+    struct SliderSettings {
+        QSlider* Slider;
+        int Maximum, Position, PageStep;
+        const char* Hint;
+        QLabel* High;
+        const char* HighText;
+    };
+    for (const SliderSettings& c :
+         {SliderSettings{Form->TrackBar3, 100, 30, 10, "Atomic radius scaling factor",
+                         Form->StaticText2, "1"},
+          SliderSettings{Form->TrackBar2, 360, 0, 45, "Rotate the view", Form->StaticText4, "360"},
+          SliderSettings{Form->TrackBar1, 360, 0, 45, "Rotate the view", Form->StaticText5,
+                         "360"}}) {
+        SCOPED_TRACE(c.Slider->objectName().toStdString());
+        EXPECT_EQ(c.Slider->minimum(), 0);
+        EXPECT_EQ(c.Slider->maximum(), c.Maximum);
+        EXPECT_EQ(c.Slider->value(), c.Position);
+        EXPECT_EQ(c.Slider->singleStep(), 1);
+        EXPECT_EQ(c.Slider->pageStep(), c.PageStep);
+        EXPECT_EQ(c.Slider->tickInterval(), c.PageStep);
+        EXPECT_EQ(c.Slider->toolTip(), c.Hint);
+        EXPECT_EQ(c.High->text(), c.HighText);
+    }
+    EXPECT_EQ(Form->seNumAngles->toolTip(), "Number of angles");
+    EXPECT_EQ(Form->NumberStep->toolTip(), "Number of steps");
+    EXPECT_EQ(Form->seNumAngles->text(), "100");
+    EXPECT_EQ(Form->NumberStep->text(), "300");
+    EXPECT_EQ(Form->Button4->text(), "Calculate mobility ");
+    QStringList menus;
+    for (QAction* menu : Form->menuBar()->actions()) {
+        menus << menu->text();
+        for (QAction* item : menu->menu()->actions()) {
+            menus << item->text();
+            EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+        }
+    }
+    EXPECT_EQ(menus, (QStringList{"&File", "Open...", "Exit", "Edit", "Copy picture", "&Help",
+                                  "About..."}));
 }
 
 TEST_F(WindowTest, CancelledOpenStillPreparesShowsAndScansTheMoleculeHeld) {
