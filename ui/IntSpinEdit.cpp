@@ -48,7 +48,9 @@ QAbstractSpinBox::StepEnabled IntSpinEdit::stepEnabled() const {
 
 QValidator::State IntSpinEdit::validate(QString& input, int&) const {
     for (QChar c : input) {
-        if (!c.isDigit() && c != u'+' && c != u'-' && c != QChar::fromLatin1(decimalSeparator_))
+        // Only ASCII digits: other scripts' digits would be accepted here but never read.
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && c != u'+' && c != u'-' && c != QChar::fromLatin1(decimalSeparator_))
             return QValidator::Invalid;
     }
     return QValidator::Acceptable;

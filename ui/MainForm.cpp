@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <clocale>
 #include <exception>
 
 #include "FileFilters.h"
@@ -45,6 +46,10 @@ char SystemDecimalSeparator() {
     return '.';
 }
 
+void KeepClassicNumericLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 QString DefaultOrientationLogPath() {
 #ifdef Q_OS_WIN
     return QStringLiteral("D:\\geometry\\Data\\data.csv");
@@ -64,14 +69,14 @@ QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
 QLineEdit* Field(const char* name, const QString& text, int minimumWidth, QWidget* parent) {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
-    field->setMinimumSize(minimumWidth, 21);
+    field->setMinimumSize(QSize(minimumWidth, 21).expandedTo(field->minimumSizeHint()));
     return field;
 }
 
 QPushButton* Button(const char* name, const QString& text, int minimumWidth, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setMinimumSize(minimumWidth, 25);
+    button->setMinimumSize(QSize(minimumWidth, 25).expandedTo(button->minimumSizeHint()));
     return button;
 }
 
@@ -181,7 +186,6 @@ TForm1::~TForm1() = default;
 void TForm1::BuildLeftPanel() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setMinimumWidth(233);
     Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     // Viewing.
@@ -233,7 +237,8 @@ void TForm1::BuildLeftPanel() {
     NumberStep = new IntSpinEdit(100, 1000, 50, 300, decimalSeparator_, GroupBox2);
     NumberStep->setObjectName("NumberStep");
     NumberStep->setToolTip("Number of steps");
-    for (IntSpinEdit* spin : {seNumAngles, NumberStep}) spin->setMinimumSize(73, 22);
+    for (IntSpinEdit* spin : {seNumAngles, NumberStep})
+        spin->setMinimumSize(QSize(73, 22).expandedTo(spin->minimumSizeHint()));
     Label3 = NamedLabel("Label3", "Gas atom radius", GroupBox2);
     edAtomRadius =
         Field("edAtomRadius", QString::fromStdString(FormatGeneral(1.2, decimalSeparator_)), 73,
@@ -288,10 +293,12 @@ void TForm1::BuildLeftPanel() {
     mobility->addWidget(Button4, row, 0, 1, 2, Qt::AlignLeft);
     mobility->setColumnStretch(1, 1);
 
-    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3}) group->setMinimumWidth(217);
+    // The groups are at least 217 wide, and wider where their texts need it: a fixed minimum
+    // would let the window squeeze them until the labels are cut.
     auto* layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(10);
+    layout->addStrut(217);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
     layout->addWidget(GroupBox3);

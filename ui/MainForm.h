@@ -35,6 +35,12 @@ struct TurnedMolecule;
 // The user's decimal symbol from the system locale; '.' when it is not a single ASCII character.
 char SystemDecimalSeparator();
 
+// Qt hands the user's locale to the C library at start-up, whose number formatting would then
+// put the user's separator where the text conventions expect '.': they take the separator as an
+// argument instead, so the C library's numeric locale is set back to "C". Call once after the
+// application object exists.
+void KeepClassicNumericLocale();
+
 // Where every scan writes its orientation log: a fixed folder on Windows, the home folder
 // elsewhere.
 QString DefaultOrientationLogPath();

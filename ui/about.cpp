@@ -123,4 +123,10 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void TAboutBox::hideEvent(QHideEvent* event) {
+    // Placed where it is now, so the next showing keeps this place instead of centring anew.
+    move(pos());
+    QDialog::hideEvent(event);
+}
+
 }  // namespace kestrane

@@ -39,6 +39,7 @@ class TAboutBox : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 // The 96 x 96 picture of the About box, decoded from the program's resources.

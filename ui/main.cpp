@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
     std::fenv_t environment;
     std::feholdexcept(&environment);
     QApplication application(argc, argv);
+    kestrane::KeepClassicNumericLocale();
     QApplication::setApplicationName("Kestrane");
     QApplication::setApplicationVersion("1.2.3.0");
 

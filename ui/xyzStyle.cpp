@@ -14,7 +14,6 @@ namespace kestrane {
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName("Form2");
     setWindowTitle("   *.xyz form");
-    setMinimumSize(314, 172);
 
     auto* leftPanel = new QFrame(this);
     leftPanel->setObjectName("Panel2");
@@ -29,12 +28,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     RadioButton5->setChecked(true);
     auto* buttons = new QButtonGroup(this);
     for (QRadioButton* button : {RadioButton5, RadioButton7, RadioButton1}) {
-        button->setMinimumSize(113, 20);
+        button->setMinimumSize(QSize(113, 20).expandedTo(button->minimumSizeHint()));
         buttons->addButton(button);
     }
     OK = new QPushButton("OK", radioGroup);
     OK->setObjectName("OK");
-    OK->setMinimumSize(75, 25);
+    OK->setMinimumSize(QSize(75, 25).expandedTo(OK->minimumSizeHint()));
     // Not the default button: Enter in the dialog does not close it.
     OK->setAutoDefault(false);
     OK->setDefault(false);
@@ -49,7 +48,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     radioLayout->addSpacing(6);
     radioLayout->addWidget(OK, 0, Qt::AlignLeft);
     radioLayout->addStretch();
-    radioGroup->setMinimumSize(136, 124);
+    radioGroup->setMinimumSize(QSize(136, 124).expandedTo(radioGroup->minimumSizeHint()));
     auto* leftLayout = new QVBoxLayout(leftPanel);
     leftLayout->setContentsMargins(8, 1, 8, 4);
     leftLayout->addWidget(radioGroup);
@@ -69,6 +68,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     layout->setSpacing(0);
     layout->addWidget(leftPanel);
     layout->addWidget(rightPanel, 1);
+    // The layout keeps the minimum that the texts need; the dialog starts at least 314 x 172.
+    resize(sizeHint().expandedTo(QSize(314, 172)));
 }
 
 XyzVariant TForm2::Variant() const {

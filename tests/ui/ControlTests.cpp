@@ -67,6 +67,12 @@ TEST(IntSpinEdit, TypingAcceptsDigitsSignsAndTheLocaleSeparatorOnly) {
     IntSpinEdit spin(100, 1000, 50, 300, ',');
     QTest::keyClicks(spin.findChild<QLineEdit*>(), "x5a,+-.");
     EXPECT_EQ(spin.text(), "3005,+-");
+    // Arabic-Indic and full-width digits are digits, but not ones the field reads.
+    for (const char16_t digit : {u'\u0663', u'\uFF17'}) {
+        QString typed = "30" + QString(QChar(digit));
+        int position = typed.size();
+        EXPECT_EQ(spin.validate(typed, position), QValidator::Invalid);
+    }
 }
 
 TEST(FileFilters, TurnTheListOfPairsIntoQtFilters) {

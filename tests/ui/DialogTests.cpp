@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "UiTestSupport.h"
 #include "about.h"
@@ -44,6 +45,17 @@ TEST_F(WindowTest, TheXyzDialogChoiceReadsTheFileAndIsKeptForTheNextUse) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
 }
 
+TEST(XyzDialog, StartsAtLeastAtItsSizeAndCutsNoTextWhenSqueezed) {
+    TForm2 dialog;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), 314);
+    EXPECT_GE(dialog.height(), 172);
+    dialog.resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(&dialog), QStringList());
+}
+
 TEST(AboutBox, ShowsTheProgramItsVersionAuthorAndPicture) {
     TAboutBox box;
     EXPECT_EQ(box.windowTitle(), "About Kestrane");
@@ -71,6 +83,24 @@ TEST(AboutBox, EscapeDoesNothingAndEnterCloses) {
     QTest::keyClick(box.OKButton, Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(AboutBox, IsShownAgainWhereItWasMoved) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 700, 600);
+    owner.show();
+    TAboutBox box(&owner);
+    box.show();
+    QApplication::processEvents();
+    box.windowHandle()->setPosition(40, 50);  // as the window manager moves it
+    QApplication::processEvents();
+    const QPoint moved = box.pos();
+    ASSERT_NE(moved, owner.geometry().center() - box.rect().center());
+    box.accept();
+    QApplication::processEvents();
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.pos(), moved);
 }
 
 TEST(AboutBox, TheAddressOpensAMailMessageThroughTheDesktop) {

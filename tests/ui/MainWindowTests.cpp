@@ -3,13 +3,17 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <clocale>
 #include <cmath>
 
 #include "IntSpinEdit.h"
@@ -95,6 +99,47 @@ TEST_F(WindowTest, StartsWithOnlyThePictureSideAndTheStatusText) {
     // The initial client area, unless the layouts' minimums need more.
     EXPECT_GE(Form->centralWidget()->width(), 746);
     EXPECT_GE(Form->centralWidget()->height(), 557);
+}
+
+TEST_F(WindowTest, ControlsHaveTheirRangesStepsHintsAndTexts) {
+    struct SliderSettings {
+        QSlider* Slider;
+        int Maximum, Position, PageStep;
+        const char* Hint;
+        QLabel* High;
+        const char* HighText;
+    };
+    for (const SliderSettings& c :
+         {SliderSettings{Form->TrackBar3, 100, 30, 10, "Atomic radius scaling factor",
+                         Form->StaticText2, "1"},
+          SliderSettings{Form->TrackBar2, 360, 0, 45, "Rotate the view", Form->StaticText4, "360"},
+          SliderSettings{Form->TrackBar1, 360, 0, 45, "Rotate the view", Form->StaticText5,
+                         "360"}}) {
+        SCOPED_TRACE(c.Slider->objectName().toStdString());
+        EXPECT_EQ(c.Slider->minimum(), 0);
+        EXPECT_EQ(c.Slider->maximum(), c.Maximum);
+        EXPECT_EQ(c.Slider->value(), c.Position);
+        EXPECT_EQ(c.Slider->singleStep(), 1);
+        EXPECT_EQ(c.Slider->pageStep(), c.PageStep);
+        EXPECT_EQ(c.Slider->tickInterval(), c.PageStep);
+        EXPECT_EQ(c.Slider->toolTip(), c.Hint);
+        EXPECT_EQ(c.High->text(), c.HighText);
+    }
+    EXPECT_EQ(Form->seNumAngles->toolTip(), "Number of angles");
+    EXPECT_EQ(Form->NumberStep->toolTip(), "Number of steps");
+    EXPECT_EQ(Form->seNumAngles->text(), "100");
+    EXPECT_EQ(Form->NumberStep->text(), "300");
+    EXPECT_EQ(Form->Button4->text(), "Calculate mobility ");
+    QStringList menus;
+    for (QAction* menu : Form->menuBar()->actions()) {
+        menus << menu->text();
+        for (QAction* item : menu->menu()->actions()) {
+            menus << item->text();
+            EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+        }
+    }
+    EXPECT_EQ(menus, (QStringList{"&File", "Open...", "Exit", "Edit", "Copy picture", "&Help",
+                                  "About..."}));
 }
 
 TEST_F(WindowTest, CancelledOpenStillPreparesShowsAndScansTheMoleculeHeld) {
@@ -236,6 +281,31 @@ TEST_F(WindowTest, CommaLocaleShowsAndReadsCommaNumbers) {
         << SummaryLines()[0].toStdString();
 }
 
+// Qt hands the user's locale to the C library at start-up; the window's numbers must not take
+// that locale's separator from there.
+TEST_F(WindowTest, NumbersStayWholeWhenTheCLibraryHasACommaLocale) {
+    const QString scale = ScaleLabelFor(3);  // under the "C" locale
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    KeepClassicNumericLocale();  // as at start-up
+    MakeWindow(',');
+    EXPECT_EQ(Form->edAtomRadius->text(), "1,2");
+    Open(UiData("water.log"));
+    EXPECT_EQ(Form->lbQuadrate->text(), QString(scale).replace('.', ','));
+    MakeWindow('.');
+    EXPECT_EQ(Form->edAtomRadius->text(), "1.2");
+    Open(UiData("water.log"));
+    EXPECT_EQ(Form->lbQuadrate->text(), scale);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+}
+
 TEST_F(WindowTest, CopyPutsThePictureOnTheClipboardOrEmptiesIt) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText("held before");
@@ -265,6 +335,15 @@ TEST_F(WindowTest, ThePictureFollowsTheSizeOfTheView) {
     Form->TrackBar2->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(Form->Image1->Picture().cacheKey(), before);
     EXPECT_EQ(SummaryLines().size(), 1);
+}
+
+TEST_F(WindowTest, TheSmallestWindowCutsNoTextOfTheLeftPanel) {
+    Open(UiData("water.log"));
+    Form->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(Form->Panel1), QStringList());
+    for (QGroupBox* group : {Form->GroupBox1, Form->GroupBox2, Form->GroupBox3})
+        EXPECT_GE(group->width(), 217);
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow) {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "MainForm.h"
+
 // The offscreen platform warns about every window it cannot hint; that is no news to a test.
 static QtMessageHandler next = nullptr;
 static void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     next = qInstallMessageHandler(QuietHandler);
     QApplication application(argc, argv);
+    kestrane::KeepClassicNumericLocale();  // as the program does
     QApplication::setApplicationName("Kestrane");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

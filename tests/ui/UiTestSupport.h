@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -25,6 +27,19 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
 }
 
 namespace kestrane::testing {
+
+// The labels, buttons and check boxes under `parent` that are narrower than their text needs.
+inline QStringList CutTexts(const QWidget* parent) {
+    QStringList cut;
+    for (const QWidget* widget : parent->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (!text.isEmpty() && widget->width() < widget->sizeHint().width()) cut << text;
+    }
+    return cut;
+}
 
 inline QString UiData(const char* name) {
     return QDir(KESTRANE_UI_TEST_DATA).filePath(QString::fromLatin1(name));
