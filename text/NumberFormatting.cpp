@@ -21,8 +21,9 @@ DecimalDigits ExpandTo18Digits(double value) {
     std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
     DecimalDigits result;
     const char* p = buffer;
+    // Only the digits: the C library writes the process locale's separator between them.
     for (; *p != 'e'; ++p)
-        if (*p != '.') result.Digits += *p;
+        if (*p >= '0' && *p <= '9') result.Digits += *p;
     result.PointPosition = std::atoi(p + 1) + 1;
     return result;
 }

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -178,6 +179,24 @@ TEST(NumberForms, UseTheGivenDecimalSeparator) {
     EXPECT_EQ(FormatGeneral(0.5, ','), "0,5");
     EXPECT_EQ(FormatGeneral(1.5e-7, ','), "1,5E-7");
     EXPECT_EQ(FormatGeneral(1.29791562912753e22, '.'), "1.29791562912753E22");
+}
+
+// The desktop program's toolkit hands the user's locale to the C library; the conversions must
+// not take that locale's separator from there.
+TEST(NumberForms, DoNotDependOnTheCLibraryLocale) {
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"})
+        if (!comma && std::setlocale(LC_NUMERIC, name)) comma = name;
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::string fixed = FormatFixed(25.1189, 2, '.');
+    const std::string general = FormatGeneral(1.5e-7, ',');
+    const std::string logField = FormatLogField(-2.5);
+    const double value = ParseReal("1.25", '.');
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(fixed, "25.12");
+    EXPECT_EQ(general, "1,5E-7");
+    EXPECT_EQ(logField, "  -2.50000");
+    EXPECT_EQ(value, 1.25);
 }
 
 TEST(NumberForms, GeneralFormRoundsTo15SignificantDigits) {
