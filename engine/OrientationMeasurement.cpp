@@ -6,20 +6,18 @@
 #include "engine/WorkerPool.h"
 
 namespace kestrane {
-namespace {
-
-std::vector<double> Padded(const std::vector<double>& values, std::size_t count) {
-    std::vector<double> padded(count, 0.0);
-    std::copy_n(values.begin(), std::min(count, values.size()), padded.begin());
-    return padded;
+MeasuredAtoms AtomsForMeasurement(const MoleculeState& state) {
+    MeasuredAtoms atoms;
+    AtomsForMeasurement(state, atoms);
+    return atoms;
 }
 
-}  // namespace
-
-MeasuredAtoms AtomsForMeasurement(const MoleculeState& state) {
+void AtomsForMeasurement(const MoleculeState& state, MeasuredAtoms& out) {
     const auto count = static_cast<std::size_t>(std::max(state.AtomCount, 0));
-    return {Padded(state.X, count), Padded(state.Y, count), Padded(state.Z, count),
-            Padded(state.CollisionRadiusSq, count)};
+    CopyPadded(state.X, count, out.X);
+    CopyPadded(state.Y, count, out.Y);
+    CopyPadded(state.Z, count, out.Z);
+    CopyPadded(state.CollisionRadiusSq, count, out.CollisionRadiusSq);
 }
 
 std::int64_t OrientationMeter::CountCovered(const MeasuredAtoms& atoms,

@@ -1,6 +1,8 @@
 #pragma once
 // Measuring the projected area of given orientations, one at a time or many on several threads.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,6 +24,15 @@ struct MeasuredAtoms {
     std::vector<double> X, Y, Z, CollisionRadiusSq;
 };
 MeasuredAtoms AtomsForMeasurement(const MoleculeState& state);
+// The same into out, reusing its storage: a scan reads the molecule afresh for every orientation.
+void AtomsForMeasurement(const MoleculeState& state, MeasuredAtoms& out);
+
+// The first count entries of values into out, a missing entry read as 0.
+template <typename T>
+void CopyPadded(const std::vector<T>& values, std::size_t count, std::vector<T>& out) {
+    out.assign(values.begin(), values.begin() + std::min(count, values.size()));
+    out.resize(count, T{});
+}
 
 // Workspace of one thread: turns the atoms and counts the covered grid points.
 class OrientationMeter {

@@ -117,7 +117,7 @@ class MeasureAhead {
         atomCount_ = state.AtomCount;
         frameBits_ = Bits(state.FrameWidth);
         stepBits_ = Bits(state.GridStep);
-        atoms_ = AtomsForMeasurement(state);
+        AtomsForMeasurement(state, atoms_);
         const std::size_t size =
             std::min(total - first, AheadPerThread * static_cast<std::size_t>(pool_.Size()));
         counts_.assign(size, 0);
@@ -141,21 +141,6 @@ class MeasureAhead {
     int alphaDegrees_ = 0, betaDegrees_ = 0, atomCount_ = 0;
     std::uint64_t frameBits_ = 0, stepBits_ = 0;
 };
-
-std::vector<double> PaddedRadii(const MoleculeState& state) {
-    const auto count = static_cast<std::size_t>(std::max(state.AtomCount, 0));
-    std::vector<double> radii(count, 0.0);
-    std::copy_n(state.CollisionRadius.begin(), std::min(count, state.CollisionRadius.size()),
-                radii.begin());
-    return radii;
-}
-
-std::vector<Color> PaddedColors(const MoleculeState& state) {
-    const auto count = static_cast<std::size_t>(std::max(state.AtomCount, 0));
-    std::vector<Color> colors(count, 0);
-    std::copy_n(state.AtomColor.begin(), std::min(count, state.AtomColor.size()), colors.begin());
-    return colors;
-}
 
 }  // namespace
 
@@ -189,6 +174,9 @@ void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& 
     SampleCache samples;
     CellAreaSums areaSums;
     OrientationMeter meter;
+    MeasuredAtoms atoms;
+    std::vector<double> radii;
+    std::vector<Color> colors;
     int step = 0;
     double alpha = 0.0, beta = 0.0;
     for (int k = 1; k <= angleSteps; ++k) {
@@ -218,11 +206,11 @@ void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& 
 
             const bool showPicture = host.ShowPicture();
             if (showPicture || !count) {
-                const MeasuredAtoms atoms = AtomsForMeasurement(state);
+                AtomsForMeasurement(state, atoms);
                 const TurnedAtoms& turned = meter.Turn(atoms, orientation);
                 if (showPicture) {
-                    const std::vector<double> radii = PaddedRadii(state);
-                    const std::vector<Color> colors = PaddedColors(state);
+                    CopyPadded(state.CollisionRadius, atoms.X.size(), radii);
+                    CopyPadded(state.AtomColor, atoms.X.size(), colors);
                     host.PaintMolecule(TurnedMolecule{turned.X, turned.Y, turned.Z, radii, colors,
                                                       state.FrameWidth},
                                        picture);
