@@ -544,7 +544,8 @@ void TForm1::PlaceScaleLabel() {
 }
 
 void TForm1::PaintMolecule(const TurnedMolecule& molecule) {
-    PaintedMolecule painted;
+    // Refilled in place: a scan paints every orientation.
+    PaintedMolecule& painted = painted_ ? *painted_ : painted_.emplace();
     painted.X.assign(molecule.RotatedX.begin(), molecule.RotatedX.end());
     painted.Y.assign(molecule.RotatedY.begin(), molecule.RotatedY.end());
     painted.Z.assign(molecule.RotatedZ.begin(), molecule.RotatedZ.end());
@@ -552,7 +553,6 @@ void TForm1::PaintMolecule(const TurnedMolecule& molecule) {
     painted.Colors.assign(molecule.AtomColor.begin(), molecule.AtomColor.end());
     painted.FrameWidth = molecule.FrameWidth;
     painted.RadiusPosition = TrackBar3->sliderPosition();
-    painted_ = std::move(painted);
     RenderPicture();
 }
 
