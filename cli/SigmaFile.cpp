@@ -1,23 +1,11 @@
 #include "cli/SigmaFile.h"
 
-#include <cmath>
-
 #include "cli/CliScanHost.h"
 #include "cli/LoadMolecule.h"
 #include "engine/CollisionGeometry.h"
 #include "engine/OrientationScan.h"
 
 namespace kestrane::cli {
-
-namespace {
-
-// AngleSteps squared: the orientations a scan of this count measures.
-long long OrientationsMeasured(int orientationCount) {
-    const auto angleSteps = static_cast<long long>(std::nearbyint(std::sqrt(orientationCount)));
-    return angleSteps * angleSteps;
-}
-
-}  // namespace
 
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const std::string& path, int threads,
                              ProgressBar& progress) {
@@ -28,7 +16,8 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const std::string& pat
     // atoms afresh and its scan replaces every value and the log that the view scan would leave.
     PrepareAtoms(state, request.Angles, request.GasRadiusText, '.');
     CliScanHost host(request.Steps, request.AlphaDegrees, request.BetaDegrees, progress);
-    progress.AddOrientations(OrientationsMeasured(request.Angles));
+    const long long angleSteps = AngleStepsFor(request.Angles);
+    progress.AddOrientations(angleSteps * angleSteps);
     ScanSettings settings;
     settings.AddSummary = true;
     settings.LogPath = request.LogPath;

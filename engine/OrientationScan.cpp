@@ -63,11 +63,6 @@ class OrientationLog {
     std::FILE* file_ = nullptr;
 };
 
-int AngleStepsFor(int orientationCount) {
-    if (orientationCount <= 0) return 0;
-    return static_cast<int>(std::nearbyint(std::sqrt(static_cast<long double>(orientationCount))));
-}
-
 std::uint64_t Bits(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
@@ -143,6 +138,11 @@ class MeasureAhead {
 };
 
 }  // namespace
+
+int AngleStepsFor(int orientationCount) {
+    if (orientationCount <= 0) return 0;
+    return static_cast<int>(std::nearbyint(std::sqrt(static_cast<long double>(orientationCount))));
+}
 
 void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& settings) {
     state.SigmaSum = 0.0;

@@ -16,6 +16,9 @@ struct ScanSettings {
     int Threads = 1;              // used only when the host's view is fixed
 };
 
+// The nearest whole number to the square root of the orientation count; 0 for none.
+int AngleStepsFor(int orientationCount);
+
 // Turns the molecule through AngleSteps x AngleSteps orientations from the slider angles, measures
 // each projected area, and leaves the running mean in MeanSigma.
 void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& settings);
