@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -17,6 +15,7 @@
 
 #include "FakeScanHost.h"
 #include "LiteralScan.h"
+#include "TestData.h"
 #include "engine/AtomRotation.h"
 #include "engine/CollisionGeometry.h"
 #include "engine/OrientationScan.h"
@@ -26,6 +25,7 @@
 namespace kestrane {
 namespace {
 
+using test::ReadBytes;
 using testing::FakeScanHost;
 
 struct Atom {
@@ -64,11 +64,6 @@ std::string TempPath(const std::string& name) {
         .string();
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> LogRows(const std::string& content) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -95,7 +90,7 @@ TEST(OrientationScan, OneAtomAtTheOriginGivesTheSameAreaInEveryOrientation) {
     EXPECT_EQ(state.MeanSigma, expected);
     EXPECT_NEAR(expected, M_PI * 2.9 * 2.9, 0.01 * expected);
 
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(ReadBytes(log),
               "N,   alfa,   beta,   S,   Sigma\r\n"
               "1,   0.00000,   0.00000,  26.19000,  26.19000\r\n"
               "2,   0.00000,   1.57080,  26.19000,  26.19000\r\n"
@@ -126,7 +121,7 @@ TEST(OrientationScan, StopDuringTheFirstOrientationKeepsTheEarlierMean) {
     const std::string log = TempPath("stop_first.csv");
     ScanOrientations(state, host, {.AddSummary = true, .LogPath = log});
 
-    EXPECT_EQ(ReadFile(log), "N,   alfa,   beta,   S,   Sigma\r\n");
+    EXPECT_EQ(ReadBytes(log), "N,   alfa,   beta,   S,   Sigma\r\n");
     EXPECT_EQ(host.EventCalls, 3);  // every outer iteration still enters once
     EXPECT_TRUE(host.ProgressTexts.empty());
     EXPECT_TRUE(host.Paintings.empty());
@@ -153,7 +148,7 @@ TEST(OrientationScan, StopDuringALaterOrientationAveragesThoseMeasuredBefore) {
 
     EXPECT_EQ(host.EventCalls, 6);  // 3 + 2 + the single entry of k = 3
     ASSERT_EQ(state.CompletedOrientations, 4);
-    EXPECT_EQ(LogRows(ReadFile(log)).size(), 5u);
+    EXPECT_EQ(LogRows(ReadBytes(log)).size(), 5u);
     const double sum =
         static_cast<double>(static_cast<long double>(sigmas[0]) + sigmas[1] + sigmas[2]);
     EXPECT_EQ(state.MeanSigma,
@@ -182,7 +177,7 @@ TEST(OrientationScan, NoAtomsMeasureNothingAndShowTheNaNFrame) {
     EXPECT_EQ(host.ProgressTexts,
               std::vector<std::string>{"Step: 1, Alpha=0.00, Beta=0.00, Sigma(Alpha,Beta)=0.00"});
     EXPECT_EQ(
-        ReadFile(log),
+        ReadBytes(log),
         "N,   alfa,   beta,   S,   Sigma\r\n1,   0.00000,   0.00000,   0.00000,   0.00000\r\n");
     ASSERT_EQ(host.Paintings.size(), 1u);
     EXPECT_TRUE(host.Paintings[0].empty());
@@ -296,7 +291,7 @@ TEST(OrientationScan, SeveralThreadsGiveExactlyWhatOneThreadGives) {
             const Run many = scan(threads, stopAt);
             const std::string what =
                 std::to_string(threads) + " threads, stop at " + std::to_string(stopAt);
-            EXPECT_EQ(ReadFile(many.Log), ReadFile(one.Log)) << what;
+            EXPECT_EQ(ReadBytes(many.Log), ReadBytes(one.Log)) << what;
             EXPECT_EQ(many.Host.ProgressTexts, one.Host.ProgressTexts) << what;
             EXPECT_EQ(many.Host.ResultsLines, one.Host.ResultsLines) << what;
             EXPECT_EQ(many.Host.EventCalls, one.Host.EventCalls) << what;
@@ -332,7 +327,7 @@ TEST(OrientationScan, AScanStartedFromTheEventsOfAnotherLeavesItRunning) {
     EXPECT_EQ(host.Paintings.back().size(), 60u);
     // The nested scan replaced the log; the outer one appended its remaining rows, counted on
     // from the nested scan's one orientation.
-    const std::vector<std::string> rows = LogRows(ReadFile(log));
+    const std::vector<std::string> rows = LogRows(ReadBytes(log));
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].substr(0, 2), "1,");
     EXPECT_EQ(rows[4].substr(0, 2), "4,");
@@ -350,7 +345,7 @@ TEST(OrientationScan, AnUnwritableLogChangesNothingElse) {
                      {.AddSummary = true, .LogPath = TempPath("missing/folder/data.csv")});
     EXPECT_EQ(second.ProgressTexts, first.ProgressTexts);
     EXPECT_EQ(second.ResultsLines, first.ResultsLines);
-    EXPECT_EQ(LogRows(ReadFile(log)).size(), 5u);
+    EXPECT_EQ(LogRows(ReadBytes(log)).size(), 5u);
     std::filesystem::remove(log);
 }
 
