@@ -24,7 +24,7 @@ class CliScanHost final : public ScanHost {
     int BetaSliderDegrees() override { return betaDegrees_; }
     bool ShowPicture() override { return false; }
     void PaintMolecule(const TurnedMolecule&, const PictureValues&) override {}
-    // Called once per measured orientation, possibly from the scan's worker threads.
+    // Called once per measured orientation; several files may be scanning at once.
     void SetProgressText(const std::string&) override { progress_.Advance(); }
     void SetScaleText(const std::string&) override {}
     void AppendResultsLine(const std::string& line) override;
