@@ -12,10 +12,6 @@
 namespace kestrane {
 namespace {
 
-double Coordinate(std::string_view& line) {
-    return ParseReal(NextToken(line), '.');
-}
-
 // Reads every block that follows a line containing header, from its first line containing a "1" to
 // the line that isBlockEnd accepts. Gives the last complete block, or nothing when there is none; a
 // header that the end of the text follows before any data line ends the reading.
@@ -50,9 +46,9 @@ AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns) {
     ParseInteger(NextToken(line));  // centre number: must convert, value not used
     atom.AtomicNumber = ParseInteger(NextToken(line));
     if (withType) NextToken(line);
-    atom.X = Coordinate(line);
-    atom.Y = Coordinate(line);
-    atom.Z = Coordinate(line);
+    atom.X = NextCoordinate(line);
+    atom.Y = NextCoordinate(line);
+    atom.Z = NextCoordinate(line);
     return atom;
 }
 
@@ -65,9 +61,9 @@ AtomRecord ReadSpartanRow(std::string_view line) {
     ParseInteger(NextToken(line));  // index: must convert, value not used
     atom.AtomicNumber = LookupElement(NextToken(line));
     NextToken(line);  // atom label
-    atom.X = Coordinate(line);
-    atom.Y = Coordinate(line);
-    atom.Z = Coordinate(line);
+    atom.X = NextCoordinate(line);
+    atom.Y = NextCoordinate(line);
+    atom.Z = NextCoordinate(line);
     return atom;
 }
 

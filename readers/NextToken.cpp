@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/TextConversions.h"
+
 namespace kestrane {
 
 std::string_view NextToken(std::string_view& line) {
@@ -21,6 +23,10 @@ int CountTokens(std::string_view line) {
     int count = 0;
     while (!NextToken(line).empty()) ++count;
     return count;
+}
+
+double NextCoordinate(std::string_view& line) {
+    return ParseReal(NextToken(line), '.');
 }
 
 }  // namespace kestrane

@@ -10,6 +10,10 @@ namespace kestrane {
 // or nothing gives an empty token and ends up empty.
 std::string_view NextToken(std::string_view& line);
 
+// The next token converted as a coordinate, with '.' as geometry files write it. Throws
+// ConversionError.
+double NextCoordinate(std::string_view& line);
+
 // The number of tokens that NextToken finds in a line.
 int CountTokens(std::string_view line);
 

@@ -58,9 +58,9 @@ Geometry ReadAbalone(std::string_view text) {
             break;
         AtomRecord atom;
         atom.AtomicNumber = LookupElement(NextToken(rest));
-        atom.X = ParseReal(NextToken(rest), '.');
-        atom.Y = ParseReal(NextToken(rest), '.');
-        atom.Z = ParseReal(NextToken(rest), '.');
+        atom.X = NextCoordinate(rest);
+        atom.Y = NextCoordinate(rest);
+        atom.Z = NextCoordinate(rest);
         atoms.push_back(atom);
     }
     return atoms;
