@@ -13,6 +13,7 @@
 #include "LiteralScan.h"
 #include "engine/AtomRotation.h"
 #include "engine/CollisionGeometry.h"
+#include "engine/CrossSection.h"
 #include "engine/GridMeasurement.h"
 #include "engine/MoleculePicture.h"
 #include "engine/OrientationScan.h"
@@ -119,7 +120,6 @@ BENCHMARK(PaintingOrder)->Arg(200)->Arg(20000)->ArgName("atoms")->Unit(benchmark
 
 class QuietHost : public ScanHost {
   public:
-    explicit QuietHost(bool fixed) : fixed_(fixed) {}
     int GridStepsValue() override { return 300; }
     int PictureWidth() override { return 500; }
     int RadiusSliderPosition() override { return 30; }
@@ -131,31 +131,28 @@ class QuietHost : public ScanHost {
     void SetProgressText(const std::string&) override {}
     void SetScaleText(const std::string&) override {}
     void AppendResultsLine(const std::string&) override {}
-    bool ViewIsFixed() const override { return fixed_; }
-
-  private:
-    bool fixed_;
 };
 
 // A whole scan of 100 orientations at 300 steps, as "Calculate sigma" runs it.
 void Scan100(benchmark::State& bench) {
     MoleculeState state = CompactMolecule(static_cast<int>(bench.range(0)));
     state.OrientationCount = 100;
-    QuietHost host(false);
+    QuietHost host;
     for (auto _ : bench) ScanOrientations(state, host, {});
     bench.counters["MeanSigma"] = state.MeanSigma;
 }
 BENCHMARK(Scan100)->Arg(200)->ArgName("atoms")->Unit(benchmark::kMillisecond);
 
-// 10000 orientations of 200 atoms at 300 steps, on one and on two threads.
+// 10000 orientations of 200 atoms at 300 steps without a user interface, on one and on two
+// threads.
 void Scan10000(benchmark::State& bench) {
-    MoleculeState state = CompactMolecule(200);
-    state.OrientationCount = 10000;
-    QuietHost host(true);
-    ScanSettings settings;
+    const CollisionAtoms atoms = CollisionAtomsOf(CompactMolecule(200));
+    CrossSectionSettings settings;
+    settings.OrientationCount = 10000;
     settings.Threads = static_cast<int>(bench.range(0));
-    for (auto _ : bench) ScanOrientations(state, host, settings);
-    bench.counters["MeanSigma"] = state.MeanSigma;
+    double mean = 0.0;
+    for (auto _ : bench) mean = ComputeCrossSection(atoms, settings).Mean;
+    bench.counters["MeanSigma"] = mean;
 }
 BENCHMARK(Scan10000)
     ->Arg(1)

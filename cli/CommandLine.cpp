@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+#include <string_view>
 #include <thread>
 
 #include "cli/ExitStatus.h"
@@ -10,6 +12,13 @@ namespace kestrane::cli {
 namespace {
 
 const std::vector<std::string> kXyzFormats = {"auto", "symbol", "number", "abalone"};
+const std::vector<std::string> kAveragings = {"grid", "sphere"};
+const std::vector<std::string> kAreas = {"exact", "grid"};
+const std::vector<std::string> kPointSets = {"fibonacci", "gauss", "random"};
+// Options that belong to one averaging or one area measure only.
+const std::vector<std::string> kGridAveragingOptions = {"--angles", "--alpha", "--beta", "--log"};
+const std::vector<std::string> kSphereOptions = {"--precision", "--directions", "--seed",
+                                                 "--point-set"};
 constexpr int kMaxThreads = 4096;
 
 void DeclareXyzFormat(CLI::App& command, std::string& text) {
@@ -66,14 +75,54 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*sigma, s.XyzFormat);
+    sigma
+        ->add_option(
+            "--average", s.Average,
+            "Averaging: grid (the window's Alpha/Beta grid of --angles orientations) or "
+            "sphere (view directions spread evenly over the sphere, with a standard error)")
+        ->type_name("KIND")
+        ->check(CLI::IsMember(kAveragings))
+        ->capture_default_str();
+    sigma
+        ->add_option("--area", s.Area,
+                     "Projected area: grid (covered points of a --steps grid; the default of grid "
+                     "averaging) or exact (the union of the discs; the default of sphere)")
+        ->type_name("KIND")
+        ->check(CLI::IsMember(kAreas));
     sigma->add_option("--angles", s.Angles, "Number of angles (orientations), 1 to 10000")
         ->type_name("N")
         ->capture_default_str();
-    sigma->add_option("--steps", s.Steps, "Number of grid steps, 100 to 1000")
+    sigma->add_option("--steps", s.Steps, "Number of grid steps, 100 to 1000 (--area grid)")
         ->type_name("N")
         ->capture_default_str();
-    sigma->add_option("--gas-radius", s.GasRadius, "Gas atom radius, angstrom")
+    sigma->add_option("--gas-radius", s.GasRadius, "Gas atom radius, angstrom (--radii default)")
         ->type_name("R")
+        ->capture_default_str();
+    sigma
+        ->add_option("--radii", s.Radii,
+                     "Collision radii: default (the element radii plus the gas radius), mobcal-he "
+                     "(MOBCAL's helium collision distances), or a file of 'Symbol radius' lines")
+        ->type_name("NAME|FILE")
+        ->capture_default_str();
+    sigma
+        ->add_option("--precision", s.Precision,
+                     "Sphere: add directions until the standard error is at most P percent of "
+                     "the mean")
+        ->type_name("P")
+        ->capture_default_str();
+    sigma
+        ->add_option("--directions", s.Directions,
+                     "Sphere: measure N directions in all instead of seeking a precision")
+        ->type_name("N");
+    sigma->add_option("--seed", s.Seed, "Sphere: seed of the random rotations, 0 to 2147483647")
+        ->type_name("N")
+        ->capture_default_str();
+    sigma
+        ->add_option("--point-set", s.PointSet,
+                     "Sphere: fibonacci (the default), gauss (a Gauss product rule) or random "
+                     "directions, for comparing them")
+        ->type_name("SET")
+        ->check(CLI::IsMember(kPointSets))
         ->capture_default_str();
     sigma->add_option("--alpha", s.Alpha, "Alpha slider angle, whole degrees 0 to 360")
         ->type_name("DEG")
@@ -110,14 +159,69 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
     line.MobilityCommand = mobility;
 }
 
+void NoteGivenOptions(CommandLine& line) {
+    line.Sigma.Given.clear();
+    if (!line.SigmaCommand) return;
+    for (const CLI::Option* option : line.SigmaCommand->get_options()) {
+        if (option->count() == 0 || option->get_lnames().empty()) continue;
+        line.Sigma.Given.push_back("--" + option->get_lnames().front());
+    }
+}
+
+namespace {
+
+bool Given(const SigmaTexts& texts, std::string_view name) {
+    return std::find(texts.Given.begin(), texts.Given.end(), name) != texts.Given.end();
+}
+
+// Options that make no sense together are refused before any work, saying why.
+void RequireOptionsFit(const SigmaTexts& texts, const SigmaRequest& request) {
+    const bool sphere = request.Average == Averaging::Sphere;
+    for (const std::string& name : sphere ? kGridAveragingOptions : kSphereOptions) {
+        if (!Given(texts, name)) continue;
+        throw UsageError(name + ": applies only to --average " + (sphere ? "grid" : "sphere") +
+                         (sphere ? "; the sphere averaging chooses its own directions"
+                                 : "; the grid averaging measures the --angles orientations"));
+    }
+    if (Given(texts, "--directions") && Given(texts, "--precision"))
+        throw UsageError(
+            "--directions and --precision: give one of them; a fixed number of directions "
+            "reaches whatever precision it reaches");
+    if (request.Area == AreaKind::Exact && Given(texts, "--steps"))
+        throw UsageError("--steps: applies only to --area grid; the exact area has no grid");
+    if (request.Radii != "default" && Given(texts, "--gas-radius"))
+        throw UsageError("--gas-radius: applies only to --radii default; the radii of " +
+                         request.Radii + " are collision distances that include the gas");
+}
+
+}  // namespace
+
 SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
     SigmaRequest request;
     request.Files = texts.Files;
     request.Variant = XyzFormatOption(texts.XyzFormat);
+    request.Average = texts.Average == "sphere" ? Averaging::Sphere : Averaging::Grid;
+    if (texts.Area.empty())
+        request.Area = request.Average == Averaging::Sphere ? AreaKind::Exact : AreaKind::Grid;
+    else
+        request.Area = texts.Area == "exact" ? AreaKind::Exact : AreaKind::Grid;
+    request.Radii = texts.Radii;
+    RequireOptionsFit(texts, request);
+
     request.Angles = IntegerOption("--angles", texts.Angles, 1, 10000);
     request.Steps = IntegerOption("--steps", texts.Steps, 100, 1000);
     RealOption("--gas-radius", texts.GasRadius);  // checked here, converted by PrepareAtoms
     request.GasRadiusText = texts.GasRadius;
+    request.PointSet = texts.PointSet == "gauss"    ? SpherePointSet::GaussProduct
+                       : texts.PointSet == "random" ? SpherePointSet::Random
+                                                    : SpherePointSet::Fibonacci;
+    request.PrecisionPercent = RealOption("--precision", texts.Precision);
+    if (!(request.PrecisionPercent >= 0.001 && request.PrecisionPercent <= 100))
+        throw UsageError("--precision: " + texts.Precision +
+                         " is outside the range 0.001 to 100 (percent)");
+    if (!texts.Directions.empty())
+        request.Directions = IntegerOption("--directions", texts.Directions, 8, 100000000);
+    request.Seed = static_cast<std::uint64_t>(IntegerOption("--seed", texts.Seed, 0, 2147483647));
     request.AlphaDegrees = IntegerOption("--alpha", texts.Alpha, 0, 360);
     request.BetaDegrees = IntegerOption("--beta", texts.Beta, 0, 360);
     request.LogPath = texts.LogPath;

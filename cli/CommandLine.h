@@ -22,11 +22,19 @@ struct MobilityTexts {
 struct SigmaTexts {
     std::vector<std::string> Files;
     std::string XyzFormat = "auto";
+    std::string Average = "grid";
+    std::string Area;  // empty: grid for the grid averaging, exact for the sphere
     std::string Angles = "100";
     std::string Steps = "300";
     std::string GasRadius = "1.2";
+    std::string Radii = "default";
     std::string Alpha = "0";
     std::string Beta = "0";
+    std::string PointSet = "fibonacci";
+    std::string Precision = "0.1";
+    std::string Directions;
+    std::string Seed = "1";
+    std::vector<std::string> Given;  // the options typed, by their long names
     std::string LogPath;
     std::string Threads;  // empty: every core
     bool Mobility = false;
@@ -57,6 +65,9 @@ struct CommandLine {
 
 // Declares the subcommands on app; the texts land in line, which must outlive the parse.
 void DeclareCommandLine(CLI::App& app, CommandLine& line);
+// After the parse: notes which options were typed, for the checks of options that do not go
+// together.
+void NoteGivenOptions(CommandLine& line);
 
 // Throw UsageError naming the option whose value does not convert or is out of range.
 SigmaRequest ToSigmaRequest(const SigmaTexts& texts);

@@ -30,8 +30,8 @@ void ProgressBar::AddOrientations(long long count) {
     total_ += count;
 }
 
-void ProgressBar::Advance() {
-    ++done_;
+void ProgressBar::Advance(long long count) {
+    done_ += count;
     MaybeDraw();
 }
 

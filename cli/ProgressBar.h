@@ -20,8 +20,8 @@ class ProgressBar {
 
     // A scan of this many orientations has started.
     void AddOrientations(long long count);
-    // One orientation measured. Safe from any thread.
-    void Advance();
+    // Orientations measured. Safe from any thread.
+    void Advance(long long count = 1);
     // One file finished, whatever its outcome.
     void FileDone();
 

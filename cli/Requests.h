@@ -1,10 +1,12 @@
 #pragma once
 // What each subcommand is asked to do, with every number already converted and checked.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/CrossSection.h"
 #include "readers/GeometryReaders.h"
 #include "transport/Mobility.h"
 
@@ -13,11 +15,18 @@ namespace kestrane::cli {
 struct SigmaRequest {
     std::vector<std::string> Files;
     std::optional<XyzVariant> Variant;  // none: detected per file
+    Averaging Average = Averaging::Grid;
+    AreaKind Area = AreaKind::Grid;
     int Angles = 100;                   // "Number of angles"
     int Steps = 300;                    // "Number of steps"
     std::string GasRadiusText = "1.2";  // converted by PrepareAtoms, as the window's field is
+    std::string Radii = "default";      // a built-in radius set's name, or a radius file
     int AlphaDegrees = 0;
     int BetaDegrees = 0;
+    SpherePointSet PointSet = SpherePointSet::Fibonacci;
+    double PrecisionPercent = 0.1;
+    long long Directions = 0;  // 0: until the precision is reached
+    std::uint64_t Seed = 1;
     std::string LogPath;  // empty: no orientation log
     int Threads = 1;
     bool Mobility = false;

@@ -1,44 +1,81 @@
 #include "cli/SigmaFile.h"
 
-#include "cli/CliScanHost.h"
+#include <algorithm>
+
+#include "cli/CollisionRadii.h"
 #include "cli/LoadMolecule.h"
-#include "engine/CollisionGeometry.h"
-#include "engine/OrientationScan.h"
+#include "cli/OrientationLogFile.h"
+#include "engine/ScanTexts.h"
 
 namespace kestrane::cli {
+
+namespace {
+
+CrossSectionSettings SettingsFor(const SigmaRequest& request, int threads) {
+    CrossSectionSettings settings;
+    settings.Average = request.Average;
+    settings.Area = request.Area;
+    settings.GridSteps = request.Steps;
+    settings.OrientationCount = request.Angles;
+    settings.AlphaDegrees = request.AlphaDegrees;
+    settings.BetaDegrees = request.BetaDegrees;
+    settings.PointSet = request.PointSet;
+    settings.PrecisionPercent = request.PrecisionPercent;
+    settings.Directions = request.Directions;
+    settings.Seed = request.Seed;
+    settings.Threads = threads;
+    return settings;
+}
+
+}  // namespace
 
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const std::string& path, int threads,
                              ProgressBar& progress) {
     LoadedMolecule loaded = LoadMolecule(path, request.Variant);
     MoleculeState& state = loaded.State;
+    SetCollisionRadii(state, request);
 
-    // The Open command's one-orientation view scan is left out: "Calculate sigma" prepares the
-    // atoms afresh and its scan replaces every value and the log that the view scan would leave.
-    PrepareAtoms(state, request.Angles, request.GasRadiusText, '.');
-    CliScanHost host(request.Steps, request.AlphaDegrees, request.BetaDegrees, progress);
-    const long long angleSteps = AngleStepsFor(request.Angles);
-    progress.AddOrientations(angleSteps * angleSteps);
-    ScanSettings settings;
-    settings.AddSummary = true;
-    settings.LogPath = request.LogPath;
-    settings.DecimalSeparator = '.';
-    settings.Threads = threads;
-    ScanOrientations(state, host, settings);
+    // The progress bar counts orientations over every file; a sphere averaging raises its count
+    // as it adds directions.
+    long long reportedDone = 0, reportedTotal = 0;
+    const auto onProgress = [&](long long done, long long total) {
+        if (total > reportedTotal) progress.AddOrientations(total - reportedTotal);
+        progress.Advance(done - reportedDone);
+        reportedDone = done;
+        reportedTotal = std::max(total, reportedTotal);
+    };
+    const CrossSectionResult computed =
+        ComputeCrossSection(CollisionAtomsOf(state), SettingsFor(request, threads), {}, onProgress);
 
     SigmaResult result;
     result.File = path;
     result.PathLine = loaded.PathLine;
-    const std::vector<std::string> lines = host.ResultsLines();
-    if (!lines.empty()) result.Summary = lines.back();
+    result.Average = request.Average;
+    result.Area = request.Area;
+    result.Radii = request.Radii;
     result.Atoms = state.AtomCount;
-    result.FrameWidth = state.FrameWidth;
-    result.GridSteps = state.GridSteps;
-    result.RequestedOrientations = state.OrientationCount;
-    result.MeasuredOrientations = state.CompletedOrientations;
     result.GasRadius = state.GasRadius;
-    result.MeanSigma = state.MeanSigma;
+    result.MeanSigma = computed.Mean;
+    result.MeasuredOrientations = static_cast<long long>(computed.Areas.size());
+    if (request.Area == AreaKind::Grid) {
+        result.FrameWidth = computed.Placement.FrameWidth;
+        result.GridSteps = request.Steps;
+    }
+    if (request.Average == Averaging::Grid) {
+        result.RequestedOrientations = request.Angles;
+        const Orientation last =
+            computed.Orientations.empty() ? Orientation{} : computed.Orientations.back();
+        result.Summary =
+            SummaryLine(request.Angles, state.GasRadius, last.Alpha, last.Beta, computed.Mean, '.');
+        if (!request.LogPath.empty()) WriteOrientationLog(request.LogPath, computed);
+    } else {
+        result.StandardError = computed.StandardError;
+        result.PrecisionReached = computed.PrecisionReached;
+        result.Summary = SphereSummaryLine(computed.Directions, state.GasRadius, computed.Mean,
+                                           computed.StandardError, '.');
+    }
     if (request.Mobility) {
-        result.Mobility = ComputeMobility(state.MeanSigma, request.Transport);
+        result.Mobility = ComputeMobility(computed.Mean, request.Transport);
         result.MobilityLines = MobilityLines(*result.Mobility, request.Transport, '.');
     }
     return result;

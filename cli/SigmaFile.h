@@ -1,5 +1,6 @@
 #pragma once
-// One file of the sigma command: what an Open followed by "Calculate sigma" gives in the window.
+// One file of the sigma command: what an Open followed by "Calculate sigma" gives in the window,
+// or the sphere averaging of the same molecule.
 
 #include <array>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "cli/ProgressBar.h"
 #include "cli/Requests.h"
+#include "engine/CrossSection.h"
 #include "transport/Mobility.h"
 
 namespace kestrane::cli {
@@ -14,20 +16,25 @@ namespace kestrane::cli {
 struct SigmaResult {
     std::string File;      // as given on the command line
     std::string PathLine;  // the results-log line of the load
-    std::string Summary;   // the results-log line of the full scan
+    std::string Summary;   // the summary line of the grid scan, or the sphere's result line
+    Averaging Average = Averaging::Grid;
+    AreaKind Area = AreaKind::Grid;
+    std::string Radii;
     int Atoms = 0;
-    double FrameWidth = 0.0;
-    int GridSteps = 0;
+    double FrameWidth = 0.0;  // grid area
+    int GridSteps = 0;        // grid area
     int RequestedOrientations = 0;
-    int MeasuredOrientations = 0;
+    long long MeasuredOrientations = 0;
     double GasRadius = 0.0;
     double MeanSigma = 0.0;
+    double StandardError = 0.0;  // sphere
+    bool PrecisionReached = true;
     std::optional<MobilityResult> Mobility;    // with --mobility
     std::array<std::string, 3> MobilityLines;  // with --mobility
 };
 
-// Loads the file and runs the full scan on at most threads threads. Throws FileError or
-// ConversionError.
+// Loads the file and computes its cross-section on at most threads threads. Throws FileError,
+// ConversionError or CrossSectionError.
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const std::string& path, int threads,
                              ProgressBar& progress);
 

@@ -13,15 +13,30 @@ std::string SigmaText(const SigmaResult& result) {
 }
 
 std::string SigmaJson(const SigmaResult& result) {
+    const bool grid = result.Average == Averaging::Grid;
     Json object;
     object["file"] = result.File;
     object["atoms"] = result.Atoms;
-    object["frame_width"] = result.FrameWidth;
-    object["grid_steps"] = result.GridSteps;
-    object["orientations"] = result.MeasuredOrientations;
-    object["requested_orientations"] = result.RequestedOrientations;
+    object["average"] = AveragingName(result.Average);
+    object["area"] = AreaKindName(result.Area);
+    object["radii"] = result.Radii;
+    if (result.Area == AreaKind::Grid) {
+        object["frame_width"] = result.FrameWidth;
+        object["grid_steps"] = result.GridSteps;
+    }
+    if (grid) {
+        object["orientations"] = result.MeasuredOrientations;
+        object["requested_orientations"] = result.RequestedOrientations;
+    }
     object["gas_radius"] = result.GasRadius;
-    object["mean_sigma"] = result.MeanSigma;
+    object["sigma"] = result.MeanSigma;
+    if (grid) {
+        object["mean_sigma"] = result.MeanSigma;
+    } else {
+        object["sigma_se"] = result.StandardError;
+        object["directions"] = result.MeasuredOrientations;
+        object["precision_reached"] = result.PrecisionReached;
+    }
     object["summary"] = result.Summary;
     if (result.Mobility) {
         object["k0"] = result.Mobility->K0;

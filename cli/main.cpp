@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     DeclareCommandLine(app, line);
     try {
         app.parse(argc, argv);
+        NoteGivenOptions(line);
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);  // prints help, the version, or the complaint
         return status == 0 ? ExitOk : ExitUsage;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -15,19 +13,15 @@
 #include "engine/OrientationMeasurement.h"
 #include "engine/ProjectionGrid.h"
 #include "engine/ScanTexts.h"
-#include "engine/WorkerPool.h"
 
 namespace kestrane {
 namespace {
 
-// Orientations measured ahead per thread between two looks at the stop flag.
-constexpr std::size_t AheadPerThread = 64;
-
-// The comma-separated record of the scan. Every failure is ignored. While the view may change the
-// file is opened for every row, as a scan started in between replaces it; otherwise it stays open.
+// The comma-separated record of the scan. Every failure is ignored. The file is opened for every
+// row, as a scan started from the yield in between replaces it.
 class OrientationLog {
   public:
-    OrientationLog(std::string path, bool keepOpen) : path_(std::move(path)), keepOpen_(keepOpen) {}
+    explicit OrientationLog(std::string path) : path_(std::move(path)) {}
     ~OrientationLog() { Close(); }
     OrientationLog(const OrientationLog&) = delete;
     OrientationLog& operator=(const OrientationLog&) = delete;
@@ -50,7 +44,7 @@ class OrientationLog {
             std::fputs(line.c_str(), file_);
             std::fputs("\r\n", file_);
         }
-        if (!keepOpen_) Close();
+        Close();
     }
 
     void Close() {
@@ -59,7 +53,6 @@ class OrientationLog {
     }
 
     std::string path_;
-    bool keepOpen_;
     std::FILE* file_ = nullptr;
 };
 
@@ -86,69 +79,30 @@ class SampleCache {
     bool valid_ = false;
 };
 
-// Counts of orientations measured ahead on several threads, for hosts whose view cannot change.
-// Each batch remembers what it was measured with; an orientation asked for under other
-// conditions is not served from it.
-class MeasureAhead {
-  public:
-    explicit MeasureAhead(int threads)
-        : pool_(threads), meters_(static_cast<std::size_t>(pool_.Size())) {}
-
-    std::optional<std::int64_t> Count(std::size_t index, int alphaDegrees, int betaDegrees,
-                                      const MoleculeState& state) const {
-        if (index < first_ || index >= first_ + counts_.size()) return std::nullopt;
-        if (alphaDegrees != alphaDegrees_ || betaDegrees != betaDegrees_) return std::nullopt;
-        if (state.AtomCount != atomCount_ || Bits(state.FrameWidth) != frameBits_ ||
-            Bits(state.GridStep) != stepBits_)
-            return std::nullopt;
-        return counts_[index - first_];
-    }
-
-    void Measure(std::size_t first, std::size_t total, int angleSteps, int alphaDegrees,
-                 int betaDegrees, const MoleculeState& state, std::span<const double> samples) {
-        first_ = first;
-        alphaDegrees_ = alphaDegrees;
-        betaDegrees_ = betaDegrees;
-        atomCount_ = state.AtomCount;
-        frameBits_ = Bits(state.FrameWidth);
-        stepBits_ = Bits(state.GridStep);
-        AtomsForMeasurement(state, atoms_);
-        const std::size_t size =
-            std::min(total - first, AheadPerThread * static_cast<std::size_t>(pool_.Size()));
-        counts_.assign(size, 0);
-        const auto steps = static_cast<std::size_t>(angleSteps);
-        pool_.Run(size, [&](std::size_t offset, int worker) {
-            const std::size_t index = first + offset;
-            const Orientation orientation{
-                OrientationAngle(alphaDegrees, static_cast<int>(index / steps), angleSteps),
-                OrientationAngle(betaDegrees, static_cast<int>(index % steps), angleSteps)};
-            counts_[offset] = meters_[static_cast<std::size_t>(worker)].CountCovered(
-                atoms_, samples, orientation);
-        });
-    }
-
-  private:
-    WorkerPool pool_;
-    std::vector<OrientationMeter> meters_;
-    MeasuredAtoms atoms_;
-    std::vector<std::int64_t> counts_;
-    std::size_t first_ = 0;
-    int alphaDegrees_ = 0, betaDegrees_ = 0, atomCount_ = 0;
-    std::uint64_t frameBits_ = 0, stepBits_ = 0;
-};
+// The atoms as the state holds them now, moved by the frame's centre.
+void PlacedAtoms(const MoleculeState& state, MeasuredAtoms& out) {
+    AtomsForMeasurement(state, out);
+    const auto shift = [](std::vector<double>& values, double centre) {
+        if (centre != 0.0)
+            for (double& value : values)
+                value = static_cast<double>(static_cast<long double>(value) - centre);
+    };
+    shift(out.X, state.FrameCentreX);
+    shift(out.Y, state.FrameCentreY);
+    shift(out.Z, state.FrameCentreZ);
+}
 
 }  // namespace
-
-int AngleStepsFor(int orientationCount) {
-    if (orientationCount <= 0) return 0;
-    return static_cast<int>(std::nearbyint(std::sqrt(static_cast<long double>(orientationCount))));
-}
 
 void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& settings) {
     state.SigmaSum = 0.0;
     state.CompletedOrientations = 0;
     state.GridSteps = host.GridStepsValue();
-    const ProjectionGrid grid = MakeProjectionGrid(ProjectionFrameWidth(state), state.GridSteps);
+    const FramePlacement placement = PlaceInFrame(state);
+    state.FrameCentreX = placement.CentreX;
+    state.FrameCentreY = placement.CentreY;
+    state.FrameCentreZ = placement.CentreZ;
+    const ProjectionGrid grid = MakeProjectionGrid(placement.FrameWidth, state.GridSteps);
     state.FrameWidth = grid.FrameWidth;
     state.GridStep = grid.GridStep;
     state.CellArea = grid.CellArea;
@@ -159,17 +113,11 @@ void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& 
         ComputePictureValues(host.PictureWidth(), state.FrameWidth, host.RadiusSliderPosition());
     host.SetScaleText(ScaleText(state.FrameWidth, settings.DecimalSeparator));
 
-    const bool fixedView = host.ViewIsFixed();
-    OrientationLog log(settings.LogPath, fixedView);
+    OrientationLog log(settings.LogPath);
     log.Start();
     state.StopRequested = false;
 
     const int angleSteps = AngleStepsFor(state.OrientationCount);
-    const std::size_t total =
-        static_cast<std::size_t>(angleSteps) * static_cast<std::size_t>(angleSteps);
-    std::unique_ptr<MeasureAhead> ahead;
-    if (fixedView && settings.Threads > 1 && total > 1)
-        ahead = std::make_unique<MeasureAhead>(settings.Threads);
 
     SampleCache samples;
     CellAreaSums areaSums;
@@ -190,35 +138,20 @@ void ScanOrientations(MoleculeState& state, ScanHost& host, const ScanSettings& 
             beta = OrientationAngle(betaDegrees, j - 1, angleSteps);
             alpha = OrientationAngle(alphaDegrees, k - 1, angleSteps);
             const Orientation orientation{alpha, beta};
-            const std::span<const double> sampleSpan =
-                samples.For(state.FrameWidth, state.GridStep);
-            const std::size_t index = static_cast<std::size_t>(k - 1) * angleSteps + (j - 1);
 
-            std::optional<std::int64_t> count;
-            if (ahead) {
-                count = ahead->Count(index, alphaDegrees, betaDegrees, state);
-                if (!count) {
-                    ahead->Measure(index, total, angleSteps, alphaDegrees, betaDegrees, state,
-                                   sampleSpan);
-                    count = ahead->Count(index, alphaDegrees, betaDegrees, state);
-                }
+            PlacedAtoms(state, atoms);
+            const TurnedAtoms& turned = meter.Turn(atoms, orientation);
+            if (host.ShowPicture()) {
+                CopyPadded(state.CollisionRadius, atoms.X.size(), radii);
+                CopyPadded(state.AtomColor, atoms.X.size(), colors);
+                host.PaintMolecule(
+                    TurnedMolecule{turned.X, turned.Y, turned.Z, radii, colors, state.FrameWidth},
+                    picture);
             }
+            const std::int64_t count =
+                meter.CountTurned(atoms, samples.For(state.FrameWidth, state.GridStep));
 
-            const bool showPicture = host.ShowPicture();
-            if (showPicture || !count) {
-                AtomsForMeasurement(state, atoms);
-                const TurnedAtoms& turned = meter.Turn(atoms, orientation);
-                if (showPicture) {
-                    CopyPadded(state.CollisionRadius, atoms.X.size(), radii);
-                    CopyPadded(state.AtomColor, atoms.X.size(), colors);
-                    host.PaintMolecule(TurnedMolecule{turned.X, turned.Y, turned.Z, radii, colors,
-                                                      state.FrameWidth},
-                                       picture);
-                }
-                if (!count) count = meter.CountTurned(atoms, sampleSpan);
-            }
-
-            state.OrientationSigma = areaSums.SumOf(state.CellArea, *count);
+            state.OrientationSigma = areaSums.SumOf(state.CellArea, count);
             state.SigmaSum = static_cast<double>(static_cast<long double>(state.SigmaSum) +
                                                  state.OrientationSigma);
             state.CompletedOrientations += 1;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/OrientationSets.h"
 #include "engine/ScanHost.h"
 #include "model/MoleculeState.h"
 
@@ -13,11 +14,7 @@ struct ScanSettings {
     bool AddSummary = false;      // add the summary line to the results log at the end
     std::string LogPath;          // the orientation log; empty: no log
     char DecimalSeparator = '.';  // for the progress, scale and summary texts
-    int Threads = 1;              // used only when the host's view is fixed
 };
-
-// The nearest whole number to the square root of the orientation count; 0 for none.
-int AngleStepsFor(int orientationCount);
 
 // Turns the molecule through AngleSteps x AngleSteps orientations from the slider angles, measures
 // each projected area, and leaves the running mean in MeanSigma.

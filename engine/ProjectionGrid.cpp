@@ -8,27 +8,101 @@
 
 namespace kestrane {
 
-double ProjectionFrameWidth(const MoleculeState& state) {
-    const int count = state.AtomCount;
+namespace {
+
+// 10 * count^0.4 as the original forms it; NaN for no atoms.
+double PowerLawWidth(std::size_t count) {
     const long double logCount = std::log(static_cast<long double>(count));
     // The exponential of -inf (no atoms) comes out as NaN on the original arithmetic, not as 0.
     if (!std::isfinite(logCount)) return std::numeric_limits<double>::quiet_NaN();
-    const double powerLaw = static_cast<double>(10.0L * std::exp(0.4L * logCount));
+    return static_cast<double>(10.0L * std::exp(0.4L * logCount));
+}
 
-    long double farthest = -1.0L;
-    const auto at = [](const std::vector<double>& values, std::size_t i) {
+struct Discs {
+    std::span<const double> X, Y, Z, Radius;
+    std::size_t Count;
+    long double At(std::span<const double> values, std::size_t i) const {
         return i < values.size() ? static_cast<long double>(values[i]) : 0.0L;
-    };
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const long double x = at(state.X, i), y = at(state.Y, i), z = at(state.Z, i);
-        const long double edge =
-            std::sqrt(x * x + y * y + z * z) + std::fabs(at(state.CollisionRadius, i));
-        // An edge whose doubled distance is no double would make the frame infinite, and such a
-        // frame counts nothing at all; it is left out like a non-finite value.
-        if (std::isfinite(static_cast<double>(2.0L * edge))) farthest = std::max(farthest, edge);
     }
-    const double enclosing = static_cast<double>(2.0L * farthest);
-    return enclosing > powerLaw ? enclosing : powerLaw;
+    // The distance of the far edge of disc i from the given centre.
+    long double Edge(std::size_t i, long double cx, long double cy, long double cz) const {
+        const long double x = At(X, i) - cx, y = At(Y, i) - cy, z = At(Z, i) - cz;
+        return std::sqrt(x * x + y * y + z * z) + std::fabs(At(Radius, i));
+    }
+    // An edge whose doubled distance is no double would make the frame infinite, and such a
+    // frame counts nothing at all; it is left out like a non-finite value.
+    static bool Usable(long double edge) { return std::isfinite(static_cast<double>(2.0L * edge)); }
+};
+
+double EnclosingWidth(const Discs& discs, long double cx, long double cy, long double cz) {
+    long double farthest = -1.0L;
+    for (std::size_t i = 0; i < discs.Count; ++i) {
+        const long double edge = discs.Edge(i, cx, cy, cz);
+        if (Discs::Usable(edge)) farthest = std::max(farthest, edge);
+    }
+    return static_cast<double>(2.0L * farthest);
+}
+
+// The centre of the smallest box holding the usable discs; the origin when there is none.
+FramePlacement BoxCentre(const Discs& discs) {
+    long double low[3] = {INFINITY, INFINITY, INFINITY},
+                high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t i = 0; i < discs.Count; ++i) {
+        if (!Discs::Usable(discs.Edge(i, 0, 0, 0))) continue;
+        const long double r = std::fabs(discs.At(discs.Radius, i));
+        const long double c[3] = {discs.At(discs.X, i), discs.At(discs.Y, i), discs.At(discs.Z, i)};
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], c[axis] - r);
+            high[axis] = std::max(high[axis], c[axis] + r);
+        }
+    }
+    FramePlacement placement;
+    if (low[0] <= high[0]) {
+        placement.CentreX = static_cast<double>((low[0] + high[0]) / 2);
+        placement.CentreY = static_cast<double>((low[1] + high[1]) / 2);
+        placement.CentreZ = static_cast<double>((low[2] + high[2]) / 2);
+    }
+    return placement;
+}
+
+FramePlacement Place(const Discs& discs, bool alwaysCentre) {
+    const double powerLaw = PowerLawWidth(discs.Count);
+    if (std::isnan(powerLaw)) return {0.0, 0.0, 0.0, powerLaw};
+    FramePlacement placement;
+    double enclosing = EnclosingWidth(discs, 0, 0, 0);
+    if (alwaysCentre || enclosing > powerLaw) {
+        placement = BoxCentre(discs);
+        enclosing = EnclosingWidth(discs, placement.CentreX, placement.CentreY, placement.CentreZ);
+    }
+    placement.FrameWidth = enclosing > powerLaw ? enclosing : powerLaw;
+    return placement;
+}
+
+Discs DiscsOf(std::span<const double> x, std::span<const double> y, std::span<const double> z,
+              std::span<const double> radius) {
+    return {x, y, z, radius, x.size()};
+}
+
+}  // namespace
+
+FramePlacement PlaceInFrame(std::span<const double> x, std::span<const double> y,
+                            std::span<const double> z, std::span<const double> collisionRadius) {
+    return Place(DiscsOf(x, y, z, collisionRadius), false);
+}
+
+FramePlacement CentredFrame(std::span<const double> x, std::span<const double> y,
+                            std::span<const double> z, std::span<const double> collisionRadius) {
+    return Place(DiscsOf(x, y, z, collisionRadius), true);
+}
+
+FramePlacement PlaceInFrame(const MoleculeState& state) {
+    const Discs discs{state.X, state.Y, state.Z, state.CollisionRadius,
+                      static_cast<std::size_t>(std::max(state.AtomCount, 0))};
+    return Place(discs, false);
+}
+
+double ProjectionFrameWidth(const MoleculeState& state) {
+    return PlaceInFrame(state).FrameWidth;
 }
 
 ProjectionGrid MakeProjectionGrid(double frameWidth, int gridSteps) {

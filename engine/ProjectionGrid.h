@@ -15,8 +15,25 @@ struct ProjectionGrid {
     double CellArea = 0.0;    // FrameWidth^2 / (GridSteps * GridSteps)
 };
 
-// 10 * AtomCount^0.4, widened to twice the farthest far edge of a collision disc from the origin
-// (finite values only) so that no orientation turns a disc out of the frame. NaN for no atoms.
+// Where the molecule sits in the frame: the point of the file's coordinates that is turned about,
+// and the side of the square frame.
+struct FramePlacement {
+    double CentreX = 0.0, CentreY = 0.0, CentreZ = 0.0;  // subtracted from every coordinate
+    double FrameWidth = 0.0;                             // angstrom
+};
+
+// The frame of 10 * AtomCount^0.4 about the file's origin when every collision disc fits in it,
+// whatever the orientation (the original figures). Otherwise the molecule is first moved so that
+// the centre of the smallest box holding its discs lies at the origin, and the frame is widened
+// to twice the farthest disc edge from there. Finite edges only; NaN width for no atoms.
+FramePlacement PlaceInFrame(std::span<const double> x, std::span<const double> y,
+                            std::span<const double> z, std::span<const double> collisionRadius);
+// The same, always centred on the box of the discs: where the molecule sits does not matter.
+FramePlacement CentredFrame(std::span<const double> x, std::span<const double> y,
+                            std::span<const double> z, std::span<const double> collisionRadius);
+FramePlacement PlaceInFrame(const MoleculeState& state);
+
+// PlaceInFrame(state).FrameWidth.
 double ProjectionFrameWidth(const MoleculeState& state);
 
 ProjectionGrid MakeProjectionGrid(double frameWidth, int gridSteps);

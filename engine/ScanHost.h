@@ -1,6 +1,6 @@
 #pragma once
-// The narrow channel between the orientation scan and whoever runs it (the window, the
-// command-line tool, the tests). The scan never touches a widget.
+// The narrow channel between the window's orientation scan and the window (or a test standing in
+// for it). The scan never touches a widget.
 
 #include <string>
 
@@ -31,10 +31,6 @@ class ScanHost {
     virtual void SetProgressText(const std::string& text) = 0;
     virtual void SetScaleText(const std::string& text) = 0;
     virtual void AppendResultsLine(const std::string& line) = 0;
-
-    // True when the angles, the picture flag and the molecule cannot change while the scan runs
-    // (no user interface): the scan may then measure orientations ahead, on several threads.
-    virtual bool ViewIsFixed() const { return false; }
 };
 
 }  // namespace kestrane

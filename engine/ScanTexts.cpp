@@ -27,4 +27,13 @@ std::string SummaryLine(int orientationCount, double gasRadius, double alpha, do
            ",  Sigma = " + FormatFixed(meanSigma, 3, decimalSeparator);
 }
 
+std::string SphereSummaryLine(long long directions, double gasRadius, double mean,
+                              double standardError, char decimalSeparator) {
+    return "Directions: " + std::to_string(directions) +
+           ",  rGas = " + FormatGeneral(gasRadius, decimalSeparator) +
+           ",  Sigma = " + FormatFixed(mean, 3, decimalSeparator) +
+           ",  SE = " + FormatFixed(standardError, 3, decimalSeparator) + " (" +
+           FormatFixed(100.0 * standardError / mean, 3, decimalSeparator) + " %)";
+}
+
 }  // namespace kestrane

@@ -19,4 +19,9 @@ std::string OrientationLogRow(int completedOrientations, double alpha, double be
 std::string SummaryLine(int orientationCount, double gasRadius, double alpha, double beta,
                         double meanSigma, char decimalSeparator);
 
+// "Directions: 2048,  rGas = 1,  Sigma = 64.155,  SE = 0.061 (0.095 %)": the sphere
+// averaging's mean with its standard error, absolute and relative.
+std::string SphereSummaryLine(long long directions, double gasRadius, double mean,
+                              double standardError, char decimalSeparator);
+
 }  // namespace kestrane

@@ -1,5 +1,7 @@
 #include "engine/WorkerPool.h"
 
+#include <utility>
+
 namespace kestrane {
 
 WorkerPool::WorkerPool(int threads) {
@@ -23,13 +25,20 @@ void WorkerPool::Run(std::size_t count, const std::function<void(std::size_t, in
         count_ = count;
         next_.store(0);
         busy_ = static_cast<int>(helpers_.size());
+        failure_ = nullptr;
         ++generation_;
     }
     wake_.notify_all();
     Drain(0);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    task_ = nullptr;
+    std::exception_ptr failure;
+    {
+        // The helpers must be done with the task before it goes out of scope, thrown or not.
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        task_ = nullptr;
+        failure = std::exchange(failure_, nullptr);
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void WorkerPool::Work(int worker) {
@@ -48,8 +57,15 @@ void WorkerPool::Work(int worker) {
 }
 
 void WorkerPool::Drain(int worker) {
-    for (std::size_t index = next_.fetch_add(1); index < count_; index = next_.fetch_add(1))
-        (*task_)(index, worker);
+    for (std::size_t index = next_.fetch_add(1); index < count_; index = next_.fetch_add(1)) {
+        try {
+            (*task_)(index, worker);
+        } catch (...) {
+            next_.store(count_);  // hand out nothing more
+            std::lock_guard lock(mutex_);
+            if (!failure_) failure_ = std::current_exception();
+        }
+    }
 }
 
 }  // namespace kestrane

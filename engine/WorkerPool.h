@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -22,7 +23,9 @@ class WorkerPool {
     int Size() const { return static_cast<int>(helpers_.size()) + 1; }
 
     // Runs task(index, worker) for every index below count, worker being 0..Size()-1; returns
-    // when all are done. Indices are handed out one at a time, in increasing order.
+    // when all are done. Indices are handed out one at a time, in increasing order. When a task
+    // throws, on any thread, no further index is handed out, the tasks already running finish,
+    // and the first exception is rethrown here; the pool stays usable.
     void Run(std::size_t count, const std::function<void(std::size_t, int)>& task);
 
   private:
@@ -38,6 +41,7 @@ class WorkerPool {
     std::size_t generation_ = 0;
     int busy_ = 0;
     bool quit_ = false;
+    std::exception_ptr failure_;  // the first exception of this Run, under mutex_
 };
 
 }  // namespace kestrane

@@ -26,6 +26,9 @@ struct MoleculeState {
 
     double GasRadius = 0.0;
     double FrameWidth = 0.0;
+    // The point turned about: the file's origin, or the centre of the molecule's box when it does
+    // not fit the frame about the origin.
+    double FrameCentreX = 0.0, FrameCentreY = 0.0, FrameCentreZ = 0.0;
     double GridStep = 0.0;
     double OrientationSigma = 0.0;
     double CellArea = 0.0;

@@ -264,49 +264,6 @@ TEST(OrientationScan, EachRowMatchesTheLiteralMeasurementOfItsOrientation) {
     }
 }
 
-TEST(OrientationScan, SeveralThreadsGiveExactlyWhatOneThreadGives) {
-    struct Run {
-        MoleculeState State;
-        FakeScanHost Host;
-        std::string Log;
-    };
-    const auto scan = [](int threads, int stopAt) {
-        Run run{
-            RandomMolecule(40, 5, 144),
-            {},
-            TempPath("threads" + std::to_string(threads) + "_" + std::to_string(stopAt) + ".csv")};
-        run.Host.Fixed = true;
-        run.Host.Picture = false;
-        run.Host.AlphaDegrees = 33;
-        run.Host.OnEvents = [&run, stopAt](int call) {
-            if (call == stopAt) run.State.StopRequested = true;
-        };
-        ScanOrientations(run.State, run.Host,
-                         {.AddSummary = true, .LogPath = run.Log, .Threads = threads});
-        return run;
-    };
-    for (const int stopAt : {0, 1, 70, 130}) {
-        const Run one = scan(1, stopAt);
-        for (const int threads : {2, 3}) {
-            const Run many = scan(threads, stopAt);
-            const std::string what =
-                std::to_string(threads) + " threads, stop at " + std::to_string(stopAt);
-            EXPECT_EQ(ReadBytes(many.Log), ReadBytes(one.Log)) << what;
-            EXPECT_EQ(many.Host.ProgressTexts, one.Host.ProgressTexts) << what;
-            EXPECT_EQ(many.Host.ResultsLines, one.Host.ResultsLines) << what;
-            EXPECT_EQ(many.Host.EventCalls, one.Host.EventCalls) << what;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(many.State.MeanSigma),
-                      std::bit_cast<std::uint64_t>(one.State.MeanSigma))
-                << what;
-            std::filesystem::remove(many.Log);
-        }
-        if (stopAt == 0) {
-            EXPECT_EQ(one.State.CompletedOrientations, 144);
-        }
-        std::filesystem::remove(one.Log);
-    }
-}
-
 TEST(OrientationScan, AScanStartedFromTheEventsOfAnotherLeavesItRunning) {
     // "Open..." of a larger molecule inside the yield of a running scan: the running scan reads
     // the new atoms and the new grid afresh and goes on.
@@ -366,8 +323,9 @@ TEST(ProjectionFrame, MoleculesThatFitKeepThePowerLawWidth) {
     }
 }
 
-TEST(ProjectionFrame, AnOffCentreMoleculeWidensTheFrameSoNothingIsLost) {
-    // One carbon 20 A from the origin: the power-law frame of 10 A would miss it entirely.
+TEST(ProjectionFrame, AMoleculeOutsideTheFrameIsCentredSoNothingIsLost) {
+    // One carbon 20 A from the origin: the power-law frame of 10 A about the origin would miss it
+    // entirely, so the scan turns it about its own centre.
     MoleculeState state = Molecule({{6, 20.0, 0.0, 0.0}}, "1.2", 4);
     state.X.push_back(std::numeric_limits<double>::infinity());  // beyond AtomCount: not read
     FakeScanHost host;
@@ -377,7 +335,10 @@ TEST(ProjectionFrame, AnOffCentreMoleculeWidensTheFrameSoNothingIsLost) {
     };
     ScanOrientations(state, host, {});
     sigmas.push_back(state.OrientationSigma);
-    EXPECT_EQ(state.FrameWidth, 2 * (20.0 + 2.9));
+    EXPECT_EQ(state.FrameWidth, 10.0);
+    EXPECT_EQ(state.FrameCentreX, 20.0);
+    EXPECT_EQ(state.FrameCentreY, 0.0);
+    ASSERT_EQ(sigmas.size(), 4u);
     for (const double sigma : sigmas) EXPECT_NEAR(sigma, M_PI * 2.9 * 2.9, 0.03 * sigma);
 
     // Non-finite coordinates do not widen the frame.

@@ -17,7 +17,6 @@ class FakeScanHost : public ScanHost {
     int AlphaDegrees = 0;
     int BetaDegrees = 0;
     bool Picture = true;
-    bool Fixed = false;
     // Runs inside ProcessPendingEvents with the 1-based number of the call.
     std::function<void(int)> OnEvents;
 
@@ -41,7 +40,6 @@ class FakeScanHost : public ScanHost {
     void SetProgressText(const std::string& text) override { ProgressTexts.push_back(text); }
     void SetScaleText(const std::string& text) override { ScaleTexts.push_back(text); }
     void AppendResultsLine(const std::string& line) override { ResultsLines.push_back(line); }
-    bool ViewIsFixed() const override { return Fixed; }
 };
 
 }  // namespace kestrane::testing

@@ -1,0 +1,265 @@
+#include "engine/CrossSection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/WorkerPool.h"
+
+namespace kestrane {
+namespace {
+
+// Randomly rotated copies of the direction set; the spread of their means gives the standard
+// error. More copies give a steadier error estimate, fewer leave more directions to each copy.
+constexpr std::size_t ReplicateCount = 8;
+constexpr std::size_t FirstSetSize = 32;          // directions per copy to begin with
+constexpr std::size_t LargestSetSize = 1u << 21;  // per copy: beyond it the precision is not sought
+// Orientations measured per thread between two looks at the stop token.
+constexpr std::size_t ChunkPerThread = 16;
+
+// The atoms moved to the frame's centre, with the magnitudes of their radii.
+struct PlacedAtoms {
+    MeasuredAtoms Measured;
+    std::vector<double> Radius;
+};
+
+PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) {
+    PlacedAtoms placed;
+    const std::size_t count = atoms.X.size();
+    const auto shift = [count](const std::vector<double>& values, double centre,
+                               std::vector<double>& out) {
+        CopyPadded(values, count, out);
+        if (centre != 0.0)
+            for (double& value : out)
+                value = static_cast<double>(static_cast<long double>(value) - centre);
+    };
+    shift(atoms.X, placement.CentreX, placed.Measured.X);
+    shift(atoms.Y, placement.CentreY, placed.Measured.Y);
+    shift(atoms.Z, placement.CentreZ, placed.Measured.Z);
+    CopyPadded(atoms.CollisionRadiusSq, count, placed.Measured.CollisionRadiusSq);
+    CopyPadded(atoms.CollisionRadius, count, placed.Radius);
+    for (double& radius : placed.Radius) radius = std::fabs(radius);
+    return placed;
+}
+
+// Runs measure(index, worker) for indices [0, total) in chunks, reporting progress and looking at
+// the stop token between chunks. Returns how many were measured (a whole number of chunks).
+template <typename Measure>
+std::size_t MeasureInChunks(WorkerPool& pool, std::size_t total, long long doneBefore,
+                            long long expected, const std::stop_token& stop,
+                            const ProgressCallback& progress, Measure&& measure) {
+    const std::size_t chunk = ChunkPerThread * static_cast<std::size_t>(pool.Size());
+    std::size_t done = 0;
+    while (done < total) {
+        if (stop.stop_requested()) break;
+        const std::size_t size = std::min(chunk, total - done);
+        const std::size_t first = done;
+        pool.Run(size, [&](std::size_t offset, int worker) { measure(first + offset, worker); });
+        done += size;
+        if (progress) progress(doneBefore + static_cast<long long>(done), expected);
+    }
+    return done;
+}
+
+CrossSectionResult AverageOverGrid(const CollisionAtoms& atoms,
+                                   const CrossSectionSettings& settings,
+                                   const std::stop_token& stop, const ProgressCallback& progress) {
+    CrossSectionResult result;
+    result.RequestedOrientations = settings.OrientationCount;
+    result.Placement = PlaceInFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
+    const PlacedAtoms placed = Place(atoms, result.Placement);
+    const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
+
+    const int angleSteps = AngleStepsFor(settings.OrientationCount);
+    const std::size_t total =
+        static_cast<std::size_t>(angleSteps) * static_cast<std::size_t>(angleSteps);
+    WorkerPool pool(std::clamp<long long>(settings.Threads, 1, std::max<long long>(total, 1)));
+    std::vector<OrientationMeter> meters(static_cast<std::size_t>(pool.Size()));
+    std::vector<std::unique_ptr<AreaMeasure>> measures;
+    for (int worker = 0; worker < pool.Size(); ++worker)
+        measures.push_back(MakeAreaMeasure(settings.Area, grid));
+
+    result.Areas.assign(total, 0.0);
+    result.Orientations.resize(total);
+    const std::size_t measured = MeasureInChunks(
+        pool, total, 0, static_cast<long long>(total), stop, progress,
+        [&](std::size_t index, int worker) {
+            const auto w = static_cast<std::size_t>(worker);
+            const Orientation orientation =
+                GridOrientation(index, angleSteps, settings.AlphaDegrees, settings.BetaDegrees);
+            const TurnedAtoms& turned = meters[w].Turn(placed.Measured, orientation);
+            result.Orientations[index] = orientation;
+            result.Areas[index] = measures[w]->Area(
+                {turned.X, turned.Y, placed.Radius, placed.Measured.CollisionRadiusSq});
+        });
+    result.Areas.resize(measured);
+    result.Orientations.resize(measured);
+    result.Stopped = measured < total;
+
+    // The running sum and mean exactly as the scan keeps them.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < measured; ++i) {
+        sum = static_cast<double>(static_cast<long double>(sum) + result.Areas[i]);
+        result.Mean = static_cast<double>(static_cast<long double>(sum) / static_cast<int>(i + 1));
+    }
+    return result;
+}
+
+void RequireFinite(const CollisionAtoms& atoms) {
+    for (std::size_t i = 0; i < atoms.X.size(); ++i) {
+        const auto at = [i](const std::vector<double>& values) {
+            return i < values.size() ? values[i] : 0.0;
+        };
+        if (!std::isfinite(at(atoms.X)) || !std::isfinite(at(atoms.Y)) ||
+            !std::isfinite(at(atoms.Z)))
+            throw CrossSectionError("atom " + std::to_string(i + 1) +
+                                    ": a coordinate is not a finite number");
+        if (!std::isfinite(at(atoms.CollisionRadius)))
+            throw CrossSectionError("atom " + std::to_string(i + 1) +
+                                    ": the collision radius is not a finite number");
+    }
+}
+
+// One set of directions measured in every rotated copy: the copies' weighted means.
+struct SetOutcome {
+    std::vector<double> Areas;
+    std::vector<double> CopyMeans;
+    std::size_t Measured = 0;
+};
+
+CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
+                                     const CrossSectionSettings& settings,
+                                     const std::stop_token& stop,
+                                     const ProgressCallback& progress) {
+    RequireFinite(atoms);
+    CrossSectionResult result;
+    result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
+    const PlacedAtoms placed = Place(atoms, result.Placement);
+    const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
+    const std::size_t atomCount = placed.Radius.size();
+
+    std::vector<Rotation> rotations;
+    for (std::size_t copy = 0; copy < ReplicateCount; ++copy)
+        rotations.push_back(RandomRotation(MixSeed(settings.Seed, copy)));
+
+    WorkerPool pool(std::max(settings.Threads, 1));
+    struct Workspace {
+        std::vector<double> X, Y;
+        std::unique_ptr<AreaMeasure> Measure;
+    };
+    std::vector<Workspace> workspaces(static_cast<std::size_t>(pool.Size()));
+    for (Workspace& workspace : workspaces) {
+        workspace.X.resize(atomCount);
+        workspace.Y.resize(atomCount);
+        workspace.Measure = MakeAreaMeasure(settings.Area, grid);
+    }
+
+    const bool fixed = settings.Directions > 0;
+    std::size_t setSize =
+        fixed
+            ? static_cast<std::size_t>((settings.Directions + ReplicateCount - 1) / ReplicateCount)
+            : FirstSetSize;
+    long long doneBefore = 0;
+    bool haveResult = false;
+    for (;;) {
+        // The same set in every copy, turned by the copy's rotation; random sets differ per copy.
+        std::vector<std::vector<WeightedDirection>> sets;
+        for (std::size_t copy = 0; copy < ReplicateCount; ++copy) {
+            if (copy == 0 || settings.PointSet == SpherePointSet::Random)
+                sets.push_back(HemisphereDirections(settings.PointSet, setSize,
+                                                    MixSeed(settings.Seed, 1000 + copy)));
+            else
+                sets.push_back(sets.front());
+        }
+        const std::size_t perCopy = sets.front().size();
+        const std::size_t total = perCopy * ReplicateCount;
+        std::vector<double> areas(total, 0.0);
+        const std::size_t measured = MeasureInChunks(
+            pool, total, doneBefore, doneBefore + static_cast<long long>(total), stop, progress,
+            [&](std::size_t index, int worker) {
+                Workspace& w = workspaces[static_cast<std::size_t>(worker)];
+                const std::size_t copy = index / perCopy;
+                const Direction toward = rotations[copy].Apply(sets[copy][index % perCopy].Toward);
+                Direction first, second;
+                PlaneBasis(toward, first, second);
+                const MeasuredAtoms& m = placed.Measured;
+                for (std::size_t a = 0; a < atomCount; ++a) {
+                    w.X[a] = m.X[a] * first.X + m.Y[a] * first.Y + m.Z[a] * first.Z;
+                    w.Y[a] = m.X[a] * second.X + m.Y[a] * second.Y + m.Z[a] * second.Z;
+                }
+                areas[index] = w.Measure->Area({w.X, w.Y, placed.Radius, m.CollisionRadiusSq});
+            });
+        doneBefore += static_cast<long long>(measured);
+        if (measured < total) {
+            result.Stopped = true;
+            break;
+        }
+
+        std::vector<double> means;
+        for (std::size_t copy = 0; copy < ReplicateCount; ++copy) {
+            long double weighted = 0.0L, weights = 0.0L;
+            for (std::size_t i = 0; i < perCopy; ++i) {
+                const double weight = sets[copy][i].Weight;
+                weighted += static_cast<long double>(weight) * areas[copy * perCopy + i];
+                weights += weight;
+            }
+            means.push_back(static_cast<double>(weighted / weights));
+        }
+        long double sum = 0.0L;
+        for (const double mean : means) sum += mean;
+        const long double mean = sum / ReplicateCount;
+        long double squares = 0.0L;
+        for (const double copyMean : means) squares += (copyMean - mean) * (copyMean - mean);
+        const long double error = std::sqrt(squares / (ReplicateCount - 1) / ReplicateCount);
+
+        result.Mean = static_cast<double>(mean);
+        result.StandardError = static_cast<double>(error);
+        result.Areas = std::move(areas);
+        result.Directions = static_cast<long long>(total);
+        haveResult = true;
+
+        const bool reached =
+            error <= static_cast<long double>(settings.PrecisionPercent) / 100 * std::fabs(mean);
+        result.PrecisionReached = fixed || reached;
+        if (fixed || reached || !std::isfinite(static_cast<double>(error))) break;
+        if (setSize >= LargestSetSize) {
+            result.PrecisionReached = false;
+            break;
+        }
+        setSize *= 2;
+    }
+    if (!haveResult) {
+        result.Mean = std::numeric_limits<double>::quiet_NaN();
+        result.PrecisionReached = false;
+    }
+    return result;
+}
+
+}  // namespace
+
+CollisionAtoms CollisionAtomsOf(const MoleculeState& state) {
+    const auto count = static_cast<std::size_t>(std::max(state.AtomCount, 0));
+    CollisionAtoms atoms;
+    CopyPadded(state.X, count, atoms.X);
+    CopyPadded(state.Y, count, atoms.Y);
+    CopyPadded(state.Z, count, atoms.Z);
+    CopyPadded(state.CollisionRadius, count, atoms.CollisionRadius);
+    CopyPadded(state.CollisionRadiusSq, count, atoms.CollisionRadiusSq);
+    return atoms;
+}
+
+std::string_view AveragingName(Averaging averaging) {
+    return averaging == Averaging::Grid ? "grid" : "sphere";
+}
+
+CrossSectionResult ComputeCrossSection(const CollisionAtoms& atoms,
+                                       const CrossSectionSettings& settings, std::stop_token stop,
+                                       const ProgressCallback& progress) {
+    if (settings.Average == Averaging::Grid)
+        return AverageOverGrid(atoms, settings, stop, progress);
+    return AverageOverSphere(atoms, settings, stop, progress);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,87 @@
+#pragma once
+// The cross-section of a molecule without a user interface: atoms and numbers in, the area of
+// every orientation and their mean out. The command-line tool, the tests and the benchmarks call
+// this; the window's scan (engine/OrientationScan.h) adds its picture, sliders and yield on top.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <stop_token>
+#include <string_view>
+#include <vector>
+
+#include "engine/AreaMeasures.h"
+#include "engine/OrientationSets.h"
+#include "model/MoleculeState.h"
+
+namespace kestrane {
+
+// The atoms as a measurement sees them; all vectors of one length.
+struct CollisionAtoms {
+    std::vector<double> X, Y, Z;            // angstrom, as read
+    std::vector<double> CollisionRadius;    // angstrom; a disc covers as far as its magnitude
+    std::vector<double> CollisionRadiusSq;  // the grid's hit test
+};
+
+// AtomCount entries of the state, a missing entry read as 0.
+CollisionAtoms CollisionAtomsOf(const MoleculeState& state);
+
+enum class Averaging {
+    Grid,    // the program's own Alpha/Beta grid from the slider angles
+    Sphere,  // view directions spread evenly over the sphere, with a standard error
+};
+
+std::string_view AveragingName(Averaging averaging);
+
+struct CrossSectionSettings {
+    Averaging Average = Averaging::Grid;
+    AreaKind Area = AreaKind::Grid;
+    int GridSteps = 300;  // grid area: "Number of steps"
+
+    // Grid averaging.
+    int OrientationCount = 100;  // "Number of angles"
+    int AlphaDegrees = 0, BetaDegrees = 0;
+
+    // Sphere averaging.
+    SpherePointSet PointSet = SpherePointSet::Fibonacci;
+    double PrecisionPercent = 0.1;  // relative standard error to reach
+    long long Directions = 0;       // a fixed count instead (0: until the precision is reached)
+    std::uint64_t Seed = 1;
+
+    int Threads = 1;
+};
+
+struct CrossSectionResult {
+    double Mean = 0.0;  // grid averaging: MeanSigma as the scan leaves it
+    double StandardError = std::numeric_limits<double>::quiet_NaN();  // sphere only
+    std::vector<double> Areas;  // every orientation measured, in order
+    // Grid averaging: the turn of every orientation measured.
+    std::vector<Orientation> Orientations;
+    long long RequestedOrientations = 0;
+    // Sphere averaging: the directions of the final set, and whether they reached the precision.
+    long long Directions = 0;
+    bool PrecisionReached = true;
+    FramePlacement Placement;  // the frame of the grid area
+    bool Stopped = false;
+};
+
+// Called now and then from the calling thread with the orientations measured so far and the
+// count expected (which sphere averaging raises as it adds directions).
+using ProgressCallback = std::function<void(long long done, long long total)>;
+
+// A molecule the chosen averaging cannot measure (sphere averaging needs finite coordinates
+// and radii).
+class CrossSectionError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The same figures on any thread count. Stopping keeps what was measured: the grid averaging's
+// orientations measured so far, the sphere averaging's last complete set of directions.
+CrossSectionResult ComputeCrossSection(const CollisionAtoms& atoms,
+                                       const CrossSectionSettings& settings,
+                                       std::stop_token stop = {},
+                                       const ProgressCallback& progress = {});
+
+}  // namespace kestrane

@@ -1,0 +1,271 @@
+// The cross-section without a user interface: the grid averaging against the window's scan, the
+// sphere averaging's precision and reproducibility, centring, and MOBCAL's figure.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "FakeScanHost.h"
+#include "TestData.h"
+#include "engine/CollisionGeometry.h"
+#include "engine/CrossSection.h"
+#include "engine/OrientationScan.h"
+#include "model/AtomStyles.h"
+#include "readers/LoadGeometry.h"
+#include "text/TextConversions.h"
+
+namespace kestrane {
+namespace {
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+MoleculeState RandomMolecule(int atoms, unsigned seed, double shift = 0.0) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> spread(0.0, 0.6 * std::cbrt(atoms) + 1.0);
+    const int elements[] = {1, 6, 7, 8, 16};
+    MoleculeState state;
+    for (int i = 0; i < atoms; ++i) {
+        state.AtomicNumber.push_back(elements[random() % 5]);
+        state.X.push_back(spread(random) + shift);
+        state.Y.push_back(spread(random));
+        state.Z.push_back(spread(random) - shift);
+    }
+    state.AtomCount = atoms;
+    AssignAtomStyles(state);
+    PrepareAtoms(state, 1, "1.2", '.');
+    return state;
+}
+
+// The bundled naphthalene (MOBCAL's example geometry), moved by `shift` along every axis.
+MoleculeState Naphthalene(double shift, const char* gasRadius) {
+    MoleculeState state;
+    const Geometry atoms =
+        ReadGeometryFile(std::string(KESTRANE_TEST_DATA) + "/../../examples/naphthalene.xyz",
+                         GeometryFormat::Abalone);
+    Geometry moved = atoms;
+    for (AtomRecord& atom : moved) {
+        atom.X += shift;
+        atom.Y += shift;
+        atom.Z += shift;
+    }
+    CommitGeometry(state, moved);
+    PrepareAtoms(state, 100, gasRadius, '.');
+    return state;
+}
+
+TEST(GridAveraging, GivesTheWindowScansFiguresBitForBitOnAnyThreadCount) {
+    // A compact molecule about the origin and one far from it, which is centred first.
+    for (const double shift : {0.0, 40.0}) {
+        MoleculeState state = RandomMolecule(30, 7, shift);
+        PrepareAtoms(state, 49, "1.2", '.');
+        std::vector<double> sigmas;
+        testing::FakeScanHost host;
+        host.Picture = false;
+        host.AlphaDegrees = 12;
+        host.BetaDegrees = 250;
+        host.OnEvents = [&](int call) {
+            if (call > 1) sigmas.push_back(state.OrientationSigma);
+        };
+        ScanOrientations(state, host, {});
+        sigmas.push_back(state.OrientationSigma);
+
+        for (const int threads : {1, 2, 3}) {
+            CrossSectionSettings settings;
+            settings.OrientationCount = 49;
+            settings.GridSteps = host.Steps;
+            settings.AlphaDegrees = 12;
+            settings.BetaDegrees = 250;
+            settings.Threads = threads;
+            const CrossSectionResult result =
+                ComputeCrossSection(CollisionAtomsOf(state), settings);
+            SCOPED_TRACE("shift " + std::to_string(shift) + ", " + std::to_string(threads) +
+                         " threads");
+            ASSERT_EQ(result.Areas.size(), sigmas.size());
+            for (std::size_t i = 0; i < sigmas.size(); ++i)
+                ASSERT_EQ(Bits(result.Areas[i]), Bits(sigmas[i])) << "orientation " << i;
+            EXPECT_EQ(Bits(result.Mean), Bits(state.MeanSigma));
+            EXPECT_EQ(result.Placement.FrameWidth, state.FrameWidth);
+            EXPECT_FALSE(result.Stopped);
+        }
+    }
+}
+
+TEST(GridAveraging, AMoleculeThatFitsIsTurnedAboutTheFileOriginAndOneThatDoesNotIsCentred) {
+    MoleculeState state = RandomMolecule(30, 3);
+    PrepareAtoms(state, 1, "1.2", '.');
+    const FramePlacement fits = PlaceInFrame(state);
+    EXPECT_EQ(fits.CentreX, 0.0);
+    EXPECT_EQ(fits.CentreY, 0.0);
+    EXPECT_EQ(fits.CentreZ, 0.0);
+    EXPECT_EQ(fits.FrameWidth, static_cast<double>(10.0L * std::exp(0.4L * std::log(30.0L))));
+
+    for (double& x : state.X) x += 1000.0;
+    const FramePlacement far = PlaceInFrame(state);
+    EXPECT_NEAR(far.CentreX, 1000.0, 5.0);
+    EXPECT_NEAR(far.CentreY, 0.0, 5.0);
+    EXPECT_LT(far.FrameWidth, 60.0) << "the frame is widened about the molecule, not the origin";
+}
+
+TEST(GridAveraging, NaphthaleneMovedAwayGivesTheUnmovedFigure) {
+    // Moved molecules are centred, so the grid is as fine as for the unmoved one. The file's
+    // naphthalene sits 5e-6 A off its box centre, which moves a few grid points in or out: the
+    // figure agrees to the summary line's three decimals, and every moved copy agrees exactly.
+    const auto sigma = [](double shift) {
+        CrossSectionSettings settings;
+        return ComputeCrossSection(CollisionAtomsOf(Naphthalene(shift, "1.2")), settings).Mean;
+    };
+    const double unmoved = sigma(0.0);
+    EXPECT_EQ(FormatFixed(unmoved, 3, '.'), "65.339");
+    const double centred = sigma(50.0);
+    for (const double shift : {50.0, 500.0, -5000.0}) {
+        SCOPED_TRACE(shift);
+        const double moved = sigma(shift);
+        EXPECT_EQ(FormatFixed(moved, 3, '.'), "65.339");
+        EXPECT_NEAR(moved, unmoved, 1e-5 * unmoved);
+        EXPECT_NEAR(moved, centred, 1e-12 * unmoved);
+    }
+}
+
+TEST(GridAveraging, StopsBetweenChunksAndKeepsWhatItMeasured) {
+    const CollisionAtoms atoms = CollisionAtomsOf(Naphthalene(0.0, "1.2"));
+    CrossSectionSettings settings;
+    settings.OrientationCount = 10000;
+    std::stop_source source;
+    long long calls = 0;
+    const CrossSectionResult result = ComputeCrossSection(atoms, settings, source.get_token(),
+                                                          [&](long long done, long long total) {
+                                                              EXPECT_EQ(total, 10000);
+                                                              if (++calls == 3)
+                                                                  source.request_stop();
+                                                              EXPECT_LE(done, total);
+                                                          });
+    EXPECT_TRUE(result.Stopped);
+    ASSERT_GT(result.Areas.size(), 0u);
+    ASSERT_LT(result.Areas.size(), 10000u);
+    EXPECT_EQ(result.Orientations.size(), result.Areas.size());
+    double sum = 0.0;
+    for (const double area : result.Areas)
+        sum = static_cast<double>(static_cast<long double>(sum) + area);
+    EXPECT_EQ(result.Mean, static_cast<double>(static_cast<long double>(sum) /
+                                               static_cast<int>(result.Areas.size())));
+}
+
+CrossSectionSettings Sphere(AreaKind area = AreaKind::Exact) {
+    CrossSectionSettings settings;
+    settings.Average = Averaging::Sphere;
+    settings.Area = area;
+    return settings;
+}
+
+TEST(SphereAveraging, MeetsMobcalsProjectionApproximationForNaphthalene) {
+    // MOBCAL's helium collision distances C 2.7, H 2.2 A are the element radii plus 1.0 A; its
+    // printed average PA cross section is 64.155 A^2, within about 0.3 % Monte Carlo noise.
+    const CrossSectionResult result =
+        ComputeCrossSection(CollisionAtomsOf(Naphthalene(0.0, "1.0")), Sphere());
+    EXPECT_NEAR(result.Mean, 64.155, 0.003 * 64.155);
+    EXPECT_LE(result.StandardError, 0.001 * result.Mean);
+    EXPECT_TRUE(result.PrecisionReached);
+}
+
+TEST(SphereAveraging, GivesTheSameBitsOnAnyThreadCountAndWhereverTheMoleculeSits) {
+    const CollisionAtoms atoms = CollisionAtomsOf(Naphthalene(0.0, "1.2"));
+    CrossSectionSettings settings = Sphere();
+    const CrossSectionResult one = ComputeCrossSection(atoms, settings);
+    for (const int threads : {2, 3}) {
+        settings.Threads = threads;
+        const CrossSectionResult many = ComputeCrossSection(atoms, settings);
+        EXPECT_EQ(Bits(many.Mean), Bits(one.Mean)) << threads;
+        EXPECT_EQ(Bits(many.StandardError), Bits(one.StandardError)) << threads;
+        EXPECT_EQ(many.Directions, one.Directions) << threads;
+    }
+    for (const double shift : {50.0, 500.0}) {
+        const CrossSectionResult moved =
+            ComputeCrossSection(CollisionAtomsOf(Naphthalene(shift, "1.2")), Sphere());
+        EXPECT_NEAR(moved.Mean, one.Mean, 1e-9 * one.Mean) << shift;
+    }
+}
+
+TEST(SphereAveraging, ReachesTheRequestedPrecisionOrMeasuresTheRequestedDirections) {
+    const CollisionAtoms atoms = CollisionAtomsOf(RandomMolecule(60, 11));
+    for (const double precision : {1.0, 0.1, 0.02}) {
+        CrossSectionSettings settings = Sphere();
+        settings.PrecisionPercent = precision;
+        const CrossSectionResult result = ComputeCrossSection(atoms, settings);
+        EXPECT_TRUE(result.PrecisionReached) << precision;
+        EXPECT_LE(result.StandardError, precision / 100 * result.Mean) << precision;
+        EXPECT_EQ(static_cast<long long>(result.Areas.size()), result.Directions);
+    }
+    CrossSectionSettings fixed = Sphere();
+    fixed.Directions = 100;  // rounded up to whole sets of 8 copies
+    const CrossSectionResult result = ComputeCrossSection(atoms, fixed);
+    EXPECT_EQ(result.Directions, 104);
+    EXPECT_GT(result.StandardError, 0.0);
+}
+
+TEST(SphereAveraging, SeedsGiveIndependentEstimatesThatAgreeWithinTheirErrors) {
+    const CollisionAtoms atoms = CollisionAtomsOf(RandomMolecule(40, 5));
+    CrossSectionSettings settings = Sphere();
+    settings.Directions = 400;
+    std::vector<double> means;
+    double error = 0.0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        settings.Seed = seed;
+        const CrossSectionResult result = ComputeCrossSection(atoms, settings);
+        means.push_back(result.Mean);
+        error = std::max(error, result.StandardError);
+        EXPECT_EQ(Bits(ComputeCrossSection(atoms, settings).Mean), Bits(result.Mean));
+    }
+    for (std::size_t i = 1; i < means.size(); ++i) {
+        EXPECT_NE(means[i], means[0]);
+        EXPECT_NEAR(means[i], means[0], 8 * error);
+    }
+}
+
+TEST(SphereAveraging, TheGridAreaConvergesToTheExactArea) {
+    const CollisionAtoms atoms = CollisionAtomsOf(RandomMolecule(25, 9));
+    CrossSectionSettings exact = Sphere();
+    exact.Directions = 64;
+    const double reference = ComputeCrossSection(atoms, exact).Mean;
+    double previous = INFINITY;
+    for (const int steps : {100, 300, 1000}) {
+        CrossSectionSettings grid = exact;
+        grid.Area = AreaKind::Grid;
+        grid.GridSteps = steps;
+        const double error = std::fabs(ComputeCrossSection(atoms, grid).Mean - reference);
+        EXPECT_LT(error, previous) << steps;
+        previous = error;
+    }
+    EXPECT_LT(previous, 0.002 * reference);
+}
+
+TEST(SphereAveraging, EdgeCasesGiveAFigureOrAClearError) {
+    const auto mean = [](std::vector<double> x, std::vector<double> radius) {
+        CollisionAtoms atoms;
+        atoms.X = x;
+        atoms.Y.assign(x.size(), 0.0);
+        atoms.Z.assign(x.size(), 0.0);
+        atoms.CollisionRadius = radius;
+        for (const double r : radius) atoms.CollisionRadiusSq.push_back(r * r);
+        return ComputeCrossSection(atoms, Sphere());
+    };
+    const CrossSectionResult one = mean({3.0}, {2.0});
+    EXPECT_NEAR(one.Mean, M_PI * 4.0, 1e-12);
+    EXPECT_EQ(one.StandardError, 0.0);
+    EXPECT_NEAR(mean({1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}).Mean, M_PI * 4.0, 1e-12) << "coincident";
+    EXPECT_EQ(mean({1.0, 2.0}, {0.0, 0.0}).Mean, 0.0) << "zero radii";
+    EXPECT_NEAR(mean({-1e10, 1e10}, {2.0, 2.0}).Mean, 2 * M_PI * 4.0, 1e-9) << "huge extent";
+    EXPECT_EQ(mean({}, {}).Mean, 0.0) << "no atoms";
+    EXPECT_THROW(mean({1.0, NAN}, {2.0, 2.0}), CrossSectionError);
+    EXPECT_THROW(mean({1.0, INFINITY}, {2.0, 2.0}), CrossSectionError);
+}
+
+}  // namespace
+}  // namespace kestrane
