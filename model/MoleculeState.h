@@ -19,8 +19,8 @@ struct MoleculeState {
 
     std::vector<int> AtomicNumber;
     std::vector<double> X, Y, Z;            // angstrom, exactly as read
-    std::vector<double> CollisionRadius;    // VdwRadius + GasRadius
-    std::vector<double> CollisionRadiusSq;  // (VdwRadius + GasRadius)^2, squared before rounding
+    std::vector<double> CollisionRadius;    // VdwRadius + GasRadius, or a radius set's distance
+    std::vector<double> CollisionRadiusSq;  // CollisionRadius^2, squared before rounding
     std::vector<double> VdwRadius;
     std::vector<Color> AtomColor;
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "readers/FormatReaders.h"
+#include "readers/MfjReader.h"
 #include "readers/TextReader.h"
 #include "text/TextConversions.h"
 
@@ -37,6 +39,7 @@ std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant va
     if (extension == ".TXT") return GeometryFormat::Spartan;
     if (extension == ".LOG") return GeometryFormat::GaussianLog;
     if (extension == ".OUT") return GeometryFormat::GaussianOut;
+    if (extension == ".MFJ" || extension == ".MJF") return GeometryFormat::Mfj;
     return std::nullopt;
 }
 
@@ -64,6 +67,8 @@ Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
             return ReadNumericXyz(text);
         case GeometryFormat::Abalone:
             return ReadAbalone(text);
+        case GeometryFormat::Mfj:
+            return std::move(ReadMfjText(text).front().Atoms);
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Reading a geometry file into a list of atoms: Gaussian output, Spartan export and three XYZ
-// layouts. A reader is a function from text to atoms; it either returns every atom of the file or
-// throws ConversionError, and never touches a MoleculeState.
+// Reading a geometry file into a list of atoms: Gaussian output, Spartan export, three XYZ layouts
+// and MOBCAL input. A reader is a function from text to atoms; it either returns every atom of the
+// file or throws (ConversionError; FileFormatError from the MOBCAL reader), and never touches a
+// MoleculeState.
 
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ enum class GeometryFormat {
     SymbolXyz,    // ".xyz" records "element x y z", no header
     NumberXyz,    // the same layout, read the same way
     Abalone,      // ".xyz" with two header lines, then "symbol x y z" lines
+    Mfj,          // ".mfj" or ".mjf": MOBCAL input; its first coordinate set is the molecule
 };
 
 struct AtomRecord {
@@ -40,10 +42,11 @@ std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant va
 // layout (Abalone), anything else numeric records.
 XyzVariant DetectXyzVariant(std::string_view text);
 
-// Reads the atoms from the whole text of a file. Throws ConversionError.
+// Reads the atoms from the whole text of a file. Throws ConversionError or FileFormatError.
 Geometry ReadGeometryText(std::string_view text, GeometryFormat format);
 
-// Reads a file. A file that cannot be opened reads as an empty file. Throws ConversionError.
+// Reads a file. A file that cannot be opened reads as an empty file. Throws ConversionError or
+// FileFormatError.
 Geometry ReadGeometryFile(const std::string& path, GeometryFormat format);
 
 // The whole content of a file, or empty when it cannot be read.

@@ -22,8 +22,8 @@ enum class LoadOutcome {
 void CommitGeometry(MoleculeState& state, const Geometry& geometry);
 
 // For a chosen file: the path line goes to the results log, the file is read, and the state gets
-// the new atoms. A conversion error passes out and leaves the state exactly as it was, and so does
-// a file that cannot be read.
+// the new atoms. A conversion or format error (ConversionError, FileFormatError) passes out and
+// leaves the state exactly as it was, and so does a file that cannot be read.
 LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path, XyzVariant variant,
                              const AppendLine& appendLine);
 

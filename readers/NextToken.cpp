@@ -25,6 +25,18 @@ int CountTokens(std::string_view line) {
     return count;
 }
 
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    constexpr std::string_view separators = " \t\r";
+    std::vector<std::string_view> fields;
+    std::size_t start = line.find_first_not_of(separators);
+    while (start != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(separators, start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(separators, end);
+    }
+    return fields;
+}
+
 double NextCoordinate(std::string_view& line) {
     return ParseReal(NextToken(line), '.');
 }

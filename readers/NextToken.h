@@ -2,6 +2,7 @@
 // The tokenizer of the line-based readers.
 
 #include <string_view>
+#include <vector>
 
 namespace kestrane {
 
@@ -16,5 +17,9 @@ double NextCoordinate(std::string_view& line);
 
 // The number of tokens that NextToken finds in a line.
 int CountTokens(std::string_view line);
+
+// The fields of a line separated by runs of blanks, tabs and CRs, as the newer formats (MOBCAL
+// inputs, radius files) are written by hand or by Fortran programs. The views point into line.
+std::vector<std::string_view> SplitFields(std::string_view line);
 
 }  // namespace kestrane

@@ -1,11 +1,14 @@
-// The element table, LookupElement and the atom styles.
+// The element tables (the built-in 82 rows, and the 118 elements with their masses), LookupElement
+// and the atom styles.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "model/AtomStyles.h"
+#include "model/ElementMasses.h"
 #include "model/ElementTable.h"
 
 namespace kestrane {
@@ -46,6 +49,64 @@ TEST(LookupElement, LeadingLettersEqualASymbolInAnyCase) {
         {"OH", 0},   {"CH3", 0}, {"Bi", 0},  {"U", 0},    {"Xx", 0},     {"X", 0},
         {"", 0},     {"12", 0},  {"1C", 0},  {"Cl-", 17}, {"C\t0.0", 6}, {"\xC3\x89", 0}};
     for (const auto& [token, z] : cases) EXPECT_EQ(LookupElement(token), z) << token;
+}
+
+struct MassCase {
+    int atomicNumber;
+    const char* symbol;
+    double mass;
+};
+
+TEST(ElementMasses, SymbolAndStandardMassByAtomicNumber) {
+    const MassCase cases[] = {{1, "H", 1.008},
+                              {2, "He", 4.0026},
+                              {6, "C", 12.011},
+                              {7, "N", 14.007},
+                              {8, "O", 15.999},
+                              {9, "F", 18.998},
+                              {11, "Na", 22.990},
+                              {14, "Si", 28.085},
+                              {16, "S", 32.06},
+                              {26, "Fe", 55.845},
+                              {43, "Tc", 98},
+                              {53, "I", 126.90},
+                              {82, "Pb", 207.2},
+                              {83, "Bi", 208.98},
+                              {92, "U", 238.03},
+                              {94, "Pu", 244},
+                              {103, "Lr", 266},
+                              {117, "Ts", 294},
+                              {118, "Og", 294},
+                              // Outside the table.
+                              {0, "", 0.0},
+                              {-1, "", 0.0},
+                              {119, "", 0.0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ElementSymbol(c.atomicNumber), c.symbol) << c.atomicNumber;
+        EXPECT_EQ(StandardAtomicMass(c.atomicNumber), c.mass) << c.atomicNumber;
+    }
+}
+
+TEST(ElementMasses, AgreeWithTheBuiltInTableAndRiseWithAtomicNumber) {
+    for (int z = 1; z <= ElementCount; ++z) EXPECT_EQ(ElementSymbol(z), ElementRow(z).Symbol) << z;
+    // A mass typed into the wrong row shows up as a break in the order, except after the known
+    // inversions Ar-K, Co-Ni, Te-I, Th-Pa, U-Np, Pu-Am and Bh-Hs.
+    const std::set<int> heavierBefore = {18, 27, 52, 90, 92, 94, 107};
+    for (int z = 2; z <= MaxAtomicNumber; ++z) {
+        if (heavierBefore.count(z - 1)) continue;
+        EXPECT_GE(StandardAtomicMass(z), StandardAtomicMass(z - 1)) << z;
+    }
+    for (int z = 1; z <= MaxAtomicNumber; ++z) {
+        EXPECT_EQ(AtomicNumberOfSymbol(ElementSymbol(z)), z) << z;
+    }
+}
+
+TEST(AtomicNumberOfSymbol, WholeSymbolInAnyCase) {
+    const std::pair<const char*, int> cases[] = {
+        {"Fe", 26},  {"fe", 26},  {"FE", 26},  {"fE", 26}, {"H", 1},   {"h", 1},
+        {"Og", 118}, {"OG", 118}, {"Ts", 117}, {"U", 92},  {"Uue", 0}, {"X", 0},
+        {"", 0},     {"C12", 0},  {" C", 0},   {"C ", 0},  {"Xx", 0},  {"\xC3\x89", 0}};
+    for (const auto& [symbol, z] : cases) EXPECT_EQ(AtomicNumberOfSymbol(symbol), z) << symbol;
 }
 
 struct StyleCase {

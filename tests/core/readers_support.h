@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "readers/FileFormatError.h"
 #include "readers/GeometryReaders.h"
 #include "text/TextConversions.h"
 
@@ -25,3 +26,7 @@ inline void PrintTo(const AtomRecord& atom, std::ostream* out) {
 #define EXPECT_CONVERSION_ERROR(statement, message) \
     EXPECT_THAT([&] { statement; },                 \
                 ::testing::ThrowsMessage<::kestrane::ConversionError>(::testing::StrEq(message)))
+// The statement throws FileFormatError with exactly this message.
+#define EXPECT_FORMAT_ERROR(statement, message) \
+    EXPECT_THAT([&] { statement; },             \
+                ::testing::ThrowsMessage<::kestrane::FileFormatError>(::testing::StrEq(message)))

@@ -1,0 +1,62 @@
+#include "readers/FileFormatError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace kestrane {
+namespace {
+
+constexpr std::size_t QuotedLength = 40;
+
+bool IsControl(unsigned char c) {
+    return (c < 32 && c != '\t' && c != '\r' && c != '\n') || c == 127;
+}
+
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+}  // namespace
+
+void FailAtLine(std::size_t lineNumber, std::string_view message) {
+    throw FileFormatError("line " + std::to_string(lineNumber) + ": " + std::string(message));
+}
+
+void FailFormat(std::string message) {
+    throw FileFormatError(std::move(message));
+}
+
+std::string Quoted(std::string_view token) {
+    if (token.size() <= QuotedLength) return "'" + std::string(token) + "'";
+    return "'" + std::string(token.substr(0, QuotedLength)) + "...'";
+}
+
+void RequireText(std::string_view text) {
+    std::size_t line = 1;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') ++line;
+        if (!IsControl(byte)) continue;
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        const char code[] = {'0', 'x', Hex[byte >> 4], Hex[byte & 15], '\0'};
+        FailAtLine(line, std::string("the file is not text (byte ") + code + ")");
+    }
+}
+
+std::string ReadTextFile(const std::string& path) {
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) FailFormat("cannot open '" + path + "': " + SystemReason(errno));
+    std::string text;
+    char buffer[65536];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
+        text.append(buffer, count);
+    // A folder opens but does not read (EISDIR).
+    if (std::ferror(file.get())) FailFormat("cannot read '" + path + "': " + SystemReason(errno));
+    return text;
+}
+
+}  // namespace kestrane

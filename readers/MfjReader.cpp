@@ -1,0 +1,231 @@
+#include "readers/MfjReader.h"
+
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "model/ElementMasses.h"
+#include "readers/FileFormatError.h"
+#include "readers/NextToken.h"
+#include "readers/TextReader.h"
+#include "text/TextConversions.h"
+
+namespace kestrane {
+namespace {
+
+// MOBCAL's own table of masses (fcoord); every other mass goes through the standard masses.
+constexpr std::pair<long, int> MobcalMasses[] = {{1, 1},   {12, 6},  {14, 7},  {16, 8}, {19, 9},
+                                                 {23, 11}, {28, 14}, {32, 16}, {56, 26}};
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// Decimal digits with an optional '+', above 0 and within int.
+bool ParsePositiveWhole(std::string_view text, int& value) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    long long number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+        if (number > INT_MAX) return false;
+    }
+    if (number == 0) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+std::string FieldCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
+std::string SymbolList(const std::vector<int>& elements) {
+    std::string list;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        if (k > 0) list += k + 1 == elements.size() ? " or " : ", ";
+        list += ElementSymbol(elements[k]);
+    }
+    return list;
+}
+
+class MfjParser {
+  public:
+    explicit MfjParser(std::string_view text) : reader_(text) {}
+
+    std::vector<MfjStructure> Read() {
+        const MfjStructure header = ReadHeader();
+        std::vector<MfjStructure> sets;
+        for (int set = 1; set <= header.CoordinateSetCount; ++set) {
+            MfjStructure structure = header;
+            structure.CoordinateSet = set;
+            bool pending = false;  // the line that ended the separator is the first atom's
+            if (set > 1) {
+                do {
+                    if (!NextLine()) FailAtEnd(structure, 0);
+                } while (SplitFields(line_).size() < 4);
+                pending = true;
+            }
+            for (int atom = 0; atom < atomCount_; ++atom) {
+                if (!pending && !NextLine()) FailAtEnd(structure, atom);
+                pending = false;
+                ReadAtomLine(structure);
+            }
+            sets.push_back(std::move(structure));
+        }
+        return sets;
+    }
+
+  private:
+    // Lines 1 to 6; also sets atomCount_ and factor_.
+    MfjStructure ReadHeader() {
+        MfjStructure header;
+        header.Title = Trimmed(HeaderLine("a title"));
+        header.CoordinateSetCount = HeaderCount("the number of coordinate sets");
+        atomCount_ = HeaderCount("the atom count");
+
+        const std::string units = LowerAscii(Trimmed(HeaderLine("the units")));
+        if (units != "ang" && units != "au")
+            Fail("units must be ang or au, found " + Quoted(Trimmed(line_)));
+        header.Units = units == "au" ? MfjUnits::Bohr : MfjUnits::Angstrom;
+
+        const std::string charges = LowerAscii(Trimmed(HeaderLine("the charge type")));
+        if (charges == "calc")
+            header.ChargeType = MfjChargeType::Calc;
+        else if (charges == "equal")
+            header.ChargeType = MfjChargeType::Equal;
+        else if (charges == "none")
+            header.ChargeType = MfjChargeType::None;
+        else
+            Fail("the charge type must be calc, equal or none, found " + Quoted(Trimmed(line_)));
+
+        const std::string_view scaleText = Trimmed(HeaderLine("the scale factor"));
+        long double scale = 0.0L;
+        if (!TryParseExtended(scaleText, '.', scale) || !(scale > 0.0L) ||
+            !std::isfinite(static_cast<double>(scale)))
+            Fail("the scale factor " + Quoted(scaleText) + " is not a positive number");
+        header.ScaleFactor = static_cast<double>(scale);
+        // One factor, so that "ang" with a scale factor of 1 keeps every coordinate as written.
+        factor_ = scale * (header.Units == MfjUnits::Bohr ? BohrInAngstrom : 1.0L);
+        return header;
+    }
+
+    bool NextLine() {
+        if (reader_.AtEnd()) return false;
+        line_ = reader_.ReadLine();
+        ++lineNumber_;
+        return true;
+    }
+
+    [[noreturn]] void Fail(std::string_view message) const { FailAtLine(lineNumber_, message); }
+
+    const std::string& HeaderLine(std::string_view expected) {
+        if (NextLine()) return line_;
+        if (lineNumber_ == 0) FailFormat("the file is empty");
+        FailFormat("the file ends at line " + std::to_string(lineNumber_) +
+                   " inside the header (expected " + std::string(expected) + " on line " +
+                   std::to_string(lineNumber_ + 1) + ")");
+    }
+
+    int HeaderCount(std::string_view what) {
+        const std::string_view text = Trimmed(HeaderLine(what));
+        int value = 0;
+        if (!ParsePositiveWhole(text, value))
+            Fail(std::string(what) + " " + Quoted(text) + " is not a positive whole number");
+        return value;
+    }
+
+    [[noreturn]] void FailAtEnd(const MfjStructure& structure, int found) const {
+        const std::string where = " coordinate set " + std::to_string(structure.CoordinateSet) +
+                                  " of " + std::to_string(structure.CoordinateSetCount);
+        const std::string expected =
+            "expected " + std::to_string(atomCount_) + (atomCount_ == 1 ? " atom" : " atoms");
+        std::string message = "the file ends at line " + std::to_string(lineNumber_);
+        if (found == 0)
+            message += " before" + where + " (" + expected + ")";
+        else
+            message +=
+                " inside" + where + " (" + expected + ", found " + std::to_string(found) + ")";
+        FailFormat(std::move(message));
+    }
+
+    long double Number(std::string_view field, std::string_view what) const {
+        long double value = 0.0L;
+        if (!TryParseExtended(field, '.', value))
+            Fail(std::string(what) + " " + Quoted(field) + " is not a number");
+        return value;
+    }
+
+    double Coordinate(std::string_view field, std::string_view what) const {
+        const auto value = static_cast<double>(Number(field, what) * factor_);
+        if (!std::isfinite(value))
+            Fail(std::string(what) + " " + Quoted(field) + " is out of range");
+        return value;
+    }
+
+    int ElementOfMass(std::string_view field, long double mass) const {
+        const std::string noElement = "mass " + std::string(field) + " matches no element";
+        // Beyond a few hundred no element could match, and lround must not overflow.
+        if (!(mass > 0.0L && mass < 1000.0L)) Fail(noElement);
+        const long rounded = std::lround(mass);
+        for (const auto& [known, z] : MobcalMasses)
+            if (known == rounded) return z;
+        std::vector<int> matches;
+        for (int z = 1; z <= MaxAtomicNumber; ++z)
+            if (std::lround(StandardAtomicMass(z)) == rounded) matches.push_back(z);
+        if (matches.empty()) Fail(noElement);
+        if (matches.size() > 1)
+            Fail("mass " + std::string(field) + " is ambiguous (" + SymbolList(matches) + ")");
+        return matches.front();
+    }
+
+    void ReadAtomLine(MfjStructure& structure) const {
+        const std::vector<std::string_view> fields = SplitFields(line_);
+        if (fields.empty()) Fail("expected x y z mass [charge], found an empty line");
+        if (fields.size() < 4 || fields.size() > 5)
+            Fail("expected x y z mass [charge], found " + FieldCount(fields.size()));
+        AtomRecord atom;
+        atom.X = Coordinate(fields[0], "x");
+        atom.Y = Coordinate(fields[1], "y");
+        atom.Z = Coordinate(fields[2], "z");
+        const long double mass = Number(fields[3], "mass");
+        atom.AtomicNumber = ElementOfMass(fields[3], mass);
+        double charge = 0.0;
+        if (fields.size() == 5) {
+            charge = static_cast<double>(Number(fields[4], "charge"));
+            if (!std::isfinite(charge)) Fail("charge " + Quoted(fields[4]) + " is out of range");
+        }
+        structure.Atoms.push_back(atom);
+        structure.Masses.push_back(static_cast<double>(mass));
+        structure.Charges.push_back(charge);
+    }
+
+    TextReader reader_;
+    std::string line_;
+    std::size_t lineNumber_ = 0;
+    int atomCount_ = 0;
+    long double factor_ = 1.0L;  // from the file's unit to angstrom, times the scale factor
+};
+
+}  // namespace
+
+std::vector<MfjStructure> ReadMfjText(std::string_view text) {
+    // TextReader stops at a Ctrl-Z; what comes before it must be text.
+    RequireText(text.substr(0, text.find('\x1A')));
+    return MfjParser(text).Read();
+}
+
+std::vector<MfjStructure> ReadMfjFile(const std::string& path) {
+    return ReadMfjText(ReadTextFile(path));
+}
+
+}  // namespace kestrane

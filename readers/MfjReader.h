@@ -1,0 +1,54 @@
+#pragma once
+// Reading MOBCAL's input files (".mfj", also named ".mjf").
+//
+// Line 1 is a title, line 2 the number of coordinate sets, line 3 the atom count, line 4 the units
+// ("ang" or "au", in any letter case), line 5 the charge type ("calc", "equal" or "none") and
+// line 6 the scale factor that multiplies every coordinate. Each coordinate set then has one
+// "x y z mass [charge]" line per atom, fields separated by blanks or tabs; the charge may be there
+// or not whatever the charge type says, and a blank line inside a set is an error. Between two
+// sets, lines of fewer than four fields are skipped: MOBCAL reads one separator line there, a blank
+// line or a number. Whatever follows the last set is ignored (MOBCAL's own examples end with a line
+// "1").
+//
+// The mass is rounded to a whole number as Fortran's nint does (halves away from zero). MOBCAL's
+// masses name their elements: 1 H, 12 C, 14 N, 16 O, 19 F, 23 Na, 28 Si, 32 S, 56 Fe. Another mass
+// names the element whose standard atomic mass rounds to it. A mass that two elements share
+// (40: Ar and Ca, 59: Co and Ni, 209: Bi and Po, ...) is refused, naming both, rather than guessed.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/GeometryReaders.h"
+
+namespace kestrane {
+
+enum class MfjUnits { Angstrom, Bohr };  // "ang", "au"
+enum class MfjChargeType { Calc, Equal, None };
+
+// The bohr radius in angstrom (CODATA 2018), for coordinates in "au".
+inline constexpr long double BohrInAngstrom = 0.529177210903L;
+
+// One coordinate set with the header it was read under.
+struct MfjStructure {
+    std::string Title;           // line 1, without the blanks around it
+    int CoordinateSet = 1;       // which set of the file this is, from 1
+    int CoordinateSetCount = 1;  // line 2
+    MfjUnits Units = MfjUnits::Angstrom;
+    MfjChargeType ChargeType = MfjChargeType::Calc;
+    double ScaleFactor = 1.0;
+    Geometry Atoms;               // angstrom: "au" converted, the scale factor applied
+    std::vector<double> Masses;   // the mass field of each atom line, as written
+    std::vector<double> Charges;  // the charge field, 0 where a line has none
+};
+
+// Every coordinate set of the file, in order. Throws FileFormatError: "line 7: ..." for a line
+// that does not fit the layout, "the file ends at line 30 inside coordinate set 2 of 3 (...)" for
+// a file cut short.
+std::vector<MfjStructure> ReadMfjText(std::string_view text);
+
+// ReadMfjText on the content of a file. Throws FileFormatError, also when the file cannot be read
+// (naming the path and the system's reason).
+std::vector<MfjStructure> ReadMfjFile(const std::string& path);
+
+}  // namespace kestrane
