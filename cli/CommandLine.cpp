@@ -71,7 +71,7 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         "sigma",
         "Projection-approximation cross-section of each FILE (Open, then Calculate sigma)");
     SigmaTexts& s = line.Sigma;
-    sigma->add_option("FILE", s.Files, "Geometry files: .log, .out, .txt, .xyz")
+    sigma->add_option("FILE", s.Files, "Geometry files: .log, .out, .txt, .xyz, .mfj, .mjf")
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*sigma, s.XyzFormat);
@@ -141,7 +141,7 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
 
     CLI::App* atoms = app.add_subcommand("atoms", "The atoms the readers load from FILE");
     AtomsTexts& a = line.Atoms;
-    atoms->add_option("FILE", a.File, "Geometry file: .log, .out, .txt, .xyz")
+    atoms->add_option("FILE", a.File, "Geometry file: .log, .out, .txt, .xyz, .mfj, .mjf")
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*atoms, a.XyzFormat);

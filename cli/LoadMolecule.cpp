@@ -32,7 +32,7 @@ LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> v
         throw FileError((length == 0
                              ? std::string("no extension")
                              : "unknown extension '" + path.substr(path.size() - length) + "'") +
-                        ": expected .log, .out, .txt or .xyz");
+                        ": expected .log, .out, .txt, .xyz, .mfj or .mjf");
     }
     RequireReadableFile(path);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/CollisionRadii.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileFailure.h"
 #include "cli/OrderedJobs.h"
@@ -13,6 +14,14 @@
 namespace kestrane::cli {
 
 int RunSigmaCommand(const SigmaRequest& request) {
+    // One radius set serves every file; a radius file that fails fails them all.
+    RadiusSet radii;
+    try {
+        radii = LoadRadiusSet(request.Radii);
+    } catch (const std::exception& error) {
+        std::fputs(FileFailureLine(request.Radii, error.what()).c_str(), stderr);
+        return ExitFileFailed;
+    }
     const int fileCount = static_cast<int>(request.Files.size());
     ProgressBar progress(ProgressBar::StderrIsTerminal(), fileCount);
     bool anyFailed = false;
@@ -21,7 +30,7 @@ int RunSigmaCommand(const SigmaRequest& request) {
         const std::string& path = request.Files[index];
         JobOutput output;
         try {
-            const SigmaResult result = ComputeSigmaFile(request, path, threads, progress);
+            const SigmaResult result = ComputeSigmaFile(request, radii, path, threads, progress);
             output.Out = request.Json ? SigmaJson(result) : SigmaText(result);
         } catch (const std::exception& error) {
             // Conversion errors, refused files, and anything else one file can raise.

@@ -29,11 +29,11 @@ CrossSectionSettings SettingsFor(const SigmaRequest& request, int threads) {
 
 }  // namespace
 
-SigmaResult ComputeSigmaFile(const SigmaRequest& request, const std::string& path, int threads,
-                             ProgressBar& progress) {
+SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
+                             const std::string& path, int threads, ProgressBar& progress) {
     LoadedMolecule loaded = LoadMolecule(path, request.Variant);
     MoleculeState& state = loaded.State;
-    SetCollisionRadii(state, request);
+    SetCollisionRadii(state, request, radii);
 
     // The progress bar counts orientations over every file; a sphere averaging raises its count
     // as it adds directions.

@@ -9,6 +9,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/Requests.h"
 #include "engine/CrossSection.h"
+#include "model/RadiusSet.h"
 #include "transport/Mobility.h"
 
 namespace kestrane::cli {
@@ -34,8 +35,8 @@ struct SigmaResult {
 };
 
 // Loads the file and computes its cross-section on at most threads threads. Throws FileError,
-// ConversionError or CrossSectionError.
-SigmaResult ComputeSigmaFile(const SigmaRequest& request, const std::string& path, int threads,
-                             ProgressBar& progress);
+// ConversionError, FileFormatError, MissingRadiusError or CrossSectionError.
+SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
+                             const std::string& path, int threads, ProgressBar& progress);
 
 }  // namespace kestrane::cli

@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"Missing", "missing.xyz", "cannot open the file"},
                     FileCase{"Directory", "folder.xyz", "is a directory"},
                     FileCase{"UnknownExtension", "molecule.pdb",
-                             "unknown extension '.pdb': expected .log, .out, .txt or .xyz"},
+                             "unknown extension '.pdb': expected .log, .out, .txt, .xyz, .mfj or .mjf"},
                     FileCase{"NoExtension", "no_extension",
-                             "no extension: expected .log, .out, .txt or .xyz"}),
+                             "no extension: expected .log, .out, .txt, .xyz, .mfj or .mjf"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
 TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
