@@ -24,7 +24,8 @@ Polar PolarForm(double depth, double across) {
     return {static_cast<double>(std::sqrt(a * a + d * d)), PolarAngle(depth, across)};
 }
 
-// Turns a pair given by its polar form by angle about the origin.
+// Turns a pair given by its polar form by angle about the origin. Optimised builds fuse the sine
+// and cosine into one sincosl, which gives the bits of sinl and cosl apart on every argument tried.
 Turned TurnPolar(Polar polar, double angle) {
     const long double turned = static_cast<long double>(angle) + polar.Angle;
     return {static_cast<double>(polar.Radius * std::sin(turned)),
