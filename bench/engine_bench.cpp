@@ -16,6 +16,7 @@
 #include "engine/CrossSection.h"
 #include "engine/GridMeasurement.h"
 #include "engine/MoleculePicture.h"
+#include "engine/OrientationMeasurement.h"
 #include "engine/OrientationScan.h"
 #include "engine/ProjectionGrid.h"
 #include "model/AtomStyles.h"
@@ -103,6 +104,75 @@ void TurnAtomsOnce(benchmark::State& bench) {
     }
 }
 BENCHMARK(TurnAtomsOnce)->Arg(200)->ArgName("atoms")->Unit(benchmark::kMicrosecond);
+
+// One orientation after another in the order of a 100 x 100 scan: Beta steps along a row at fixed
+// Alpha, then Alpha steps. Turning and measuring end to end, fast and literal.
+Orientation ScanOrder(std::size_t index) {
+    constexpr int steps = 100;
+    const auto row = static_cast<int>(index / steps % steps),
+               column = static_cast<int>(index % steps);
+    return {OrientationAngle(0, row, steps), OrientationAngle(0, column, steps)};
+}
+
+struct Scanned {
+    MoleculeState State;
+    ProjectionGrid Grid;
+    MeasuredAtoms Atoms;
+    std::vector<double> Samples;
+};
+
+Scanned ScannedMolecule(const benchmark::State& bench) {
+    Scanned result{CompactMolecule(static_cast<int>(bench.range(0))), {}, {}, {}};
+    result.Grid =
+        MakeProjectionGrid(ProjectionFrameWidth(result.State), static_cast<int>(bench.range(1)));
+    result.Atoms = AtomsForMeasurement(result.State);
+    result.Samples = SampleCoordinates(result.Grid.FrameWidth, result.Grid.GridStep);
+    return result;
+}
+
+void FastOrientation(benchmark::State& bench) {
+    const Scanned molecule = ScannedMolecule(bench);
+    OrientationMeter meter;
+    std::size_t index = 0;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(
+            meter.CountCovered(molecule.Atoms, molecule.Samples, ScanOrder(index++)));
+}
+
+void LiteralOrientation(benchmark::State& bench) {
+    const Scanned molecule = ScannedMolecule(bench);
+    TurnedAtoms turned;
+    std::size_t index = 0;
+    for (auto _ : bench) {
+        const Orientation orientation = ScanOrder(index++);
+        TurnAtoms(molecule.State.X, molecule.State.Y, molecule.State.Z, orientation.Alpha,
+                  orientation.Beta, turned);
+        benchmark::DoNotOptimize(literal::OrientationSigma(
+            turned.X, turned.Y, molecule.State.CollisionRadiusSq,
+            static_cast<std::size_t>(molecule.State.AtomCount), molecule.Grid.FrameWidth,
+            molecule.Grid.GridStep, molecule.Grid.CellArea));
+    }
+}
+
+// The turning alone, as the meter does it for a scan.
+void MeterTurn(benchmark::State& bench) {
+    const Scanned molecule = ScannedMolecule(bench);
+    OrientationMeter meter;
+    std::size_t index = 0;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(meter.Turn(molecule.Atoms, ScanOrder(index++)).X.data());
+}
+
+BENCHMARK(FastOrientation)
+    ->Args({200, 300})
+    ->ArgNames({"atoms", "steps"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LiteralOrientation)
+    ->Args({200, 300})
+    ->ArgNames({"atoms", "steps"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+BENCHMARK(MeterTurn)->Args({200, 300})->ArgNames({"atoms", "steps"})->Unit(benchmark::kMicrosecond);
 
 // The painting order of one picture: a protein's worth of atoms, every depth its own level.
 void PaintingOrder(benchmark::State& bench) {

@@ -1,24 +1,35 @@
 #include "engine/AtomRotation.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace kestrane {
 namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
+struct Polar {
+    double Radius, Angle;
+};
+
 struct Turned {
     double Across, Depth;  // the turned coordinate in the plane and the turned depth
 };
 
-// Turns (depth, across) by angle about the origin through the polar form.
-Turned TurnPair(double depth, double across, double angle) {
+// The polar form of (depth, across).
+Polar PolarForm(double depth, double across) {
     const long double d = depth, a = across;
-    const double r = static_cast<double>(std::sqrt(a * a + d * d));
-    const double phi = PolarAngle(depth, across);
-    const long double turned = static_cast<long double>(angle) + phi;
-    return {static_cast<double>(r * std::sin(turned)), static_cast<double>(r * std::cos(turned))};
+    return {static_cast<double>(std::sqrt(a * a + d * d)), PolarAngle(depth, across)};
+}
+
+// Turns a pair given by its polar form by angle about the origin. Optimised builds fuse the sine
+// and cosine into one sincosl, which gives the bits of sinl and cosl apart on every argument tried.
+Turned TurnPolar(Polar polar, double angle) {
+    const long double turned = static_cast<long double>(angle) + polar.Angle;
+    return {static_cast<double>(polar.Radius * std::sin(turned)),
+            static_cast<double>(polar.Radius * std::cos(turned))};
 }
 
 }  // namespace
@@ -45,9 +56,63 @@ void TurnAtoms(std::span<const double> x, std::span<const double> y, std::span<c
     out.Y.resize(count);
     out.Z.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const Turned first = TurnPair(z[i], y[i], alpha);
-        const Turned second = TurnPair(first.Depth, x[i], beta);
+        const Turned first = TurnPolar(PolarForm(z[i], y[i]), alpha);
+        const Turned second = TurnPolar(PolarForm(first.Depth, x[i]), beta);
         out.Y[i] = first.Across;
+        out.X[i] = second.Across;
+        out.Z[i] = second.Depth;
+    }
+}
+
+bool AtomTurner::SameAtoms(std::span<const double> x, std::span<const double> y,
+                           std::span<const double> z) const {
+    // By bits: -0 and 0, or two NaNs, may turn differently.
+    if (x.size() != x_.size()) return false;
+    if (x_.empty()) return true;
+    const std::size_t bytes = x_.size() * sizeof(double);
+    return std::memcmp(x.data(), x_.data(), bytes) == 0 &&
+           std::memcmp(y.data(), y_.data(), bytes) == 0 &&
+           std::memcmp(z.data(), z_.data(), bytes) == 0;
+}
+
+void AtomTurner::Turn(std::span<const double> x, std::span<const double> y,
+                      std::span<const double> z, double alpha, double beta, TurnedAtoms& out) {
+    const std::size_t count = x.size();
+    y = y.first(count);
+    z = z.first(count);
+    if (!SameAtoms(x, y, z)) {
+        x_.assign(x.begin(), x.end());
+        y_.assign(y.begin(), y.end());
+        z_.assign(z.begin(), z.end());
+        radius_.resize(count);
+        angle_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Polar polar = PolarForm(z[i], y[i]);
+            radius_[i] = polar.Radius;
+            angle_[i] = polar.Angle;
+        }
+        alphaTurned_ = false;
+    }
+    // By bits too: a -0 Alpha may turn differently from 0.
+    if (!alphaTurned_ || std::bit_cast<std::uint64_t>(alpha) != alphaBits_) {
+        turnedY_.resize(count);
+        radius2_.resize(count);
+        angle2_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Turned first = TurnPolar({radius_[i], angle_[i]}, alpha);
+            const Polar second = PolarForm(first.Depth, x_[i]);
+            turnedY_[i] = first.Across;
+            radius2_[i] = second.Radius;
+            angle2_[i] = second.Angle;
+        }
+        alphaBits_ = std::bit_cast<std::uint64_t>(alpha);
+        alphaTurned_ = true;
+    }
+    out.X.resize(count);
+    out.Z.resize(count);
+    out.Y.assign(turnedY_.begin(), turnedY_.end());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Turned second = TurnPolar({radius2_[i], angle2_[i]}, beta);
         out.X[i] = second.Across;
         out.Z[i] = second.Depth;
     }

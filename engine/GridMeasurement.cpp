@@ -133,6 +133,20 @@ std::int64_t ProjectedAreaMeter::CountCovered(std::span<const double> rotatedX,
     return covered;
 }
 
+inline void ProjectedAreaMeter::SetRun(std::size_t row, std::size_t first, std::size_t last) {
+    std::uint64_t* const words = bits_.data() + row * words_;
+    const std::size_t firstWord = first / 64, lastWord = last / 64;
+    const std::uint64_t low = ~std::uint64_t{0} << (first % 64);
+    const std::uint64_t high = ~std::uint64_t{0} >> (63 - last % 64);
+    if (firstWord == lastWord) {
+        words[firstWord] |= low & high;
+        return;
+    }
+    words[firstWord] |= low;
+    for (std::size_t w = firstWord + 1; w < lastWord; ++w) words[w] = ~std::uint64_t{0};
+    words[lastWord] |= high;
+}
+
 void ProjectedAreaMeter::CoverDisc(const Axis& axis, double rotatedY, double rotatedX,
                                    double radiusSq) {
     const std::span<const double> samples = axis.Samples;
@@ -145,6 +159,9 @@ void ProjectedAreaMeter::CoverDisc(const Axis& axis, double rotatedY, double rot
     };
     std::size_t firstRow = 0, lastRow = 0;
     if (!axis.Run(rotatedY, std::sqrt(radiusSq), rowReached, firstRow, lastRow)) return;
+    // The rows to count and clear: a row of the range whose run comes out empty costs nothing.
+    firstRow_ = std::min(firstRow_, firstRow);
+    lastRow_ = std::max(lastRow_, lastRow);
 
     for (std::size_t row = firstRow; row <= lastRow; ++row) {
         const long double du = static_cast<long double>(samples[row]) - rotatedY;
@@ -167,22 +184,6 @@ void ProjectedAreaMeter::CoverPointByPoint(std::span<const double> samples, doub
         for (std::size_t column = 0; column < samples.size(); ++column)
             if (PointCovered(samples[row], samples[column], rotatedY, rotatedX, radiusSq))
                 bits_[row * words_ + column / 64] |= std::uint64_t{1} << (column % 64);
-}
-
-void ProjectedAreaMeter::SetRun(std::size_t row, std::size_t first, std::size_t last) {
-    firstRow_ = std::min(firstRow_, row);
-    lastRow_ = std::max(lastRow_, row);
-    std::uint64_t* const words = bits_.data() + row * words_;
-    const std::size_t firstWord = first / 64, lastWord = last / 64;
-    const std::uint64_t low = ~std::uint64_t{0} << (first % 64);
-    const std::uint64_t high = ~std::uint64_t{0} >> (63 - last % 64);
-    if (firstWord == lastWord) {
-        words[firstWord] |= low & high;
-        return;
-    }
-    words[firstWord] |= low;
-    for (std::size_t w = firstWord + 1; w < lastWord; ++w) words[w] = ~std::uint64_t{0};
-    words[lastWord] |= high;
 }
 
 }  // namespace kestrane

@@ -36,7 +36,7 @@ class ProjectedAreaMeter {
 
     std::vector<std::uint64_t> bits_;  // one row of bits per sample along rotatedY
     std::size_t words_ = 0;
-    std::size_t firstRow_ = 0, lastRow_ = 0;  // the rows set in this call
+    std::size_t firstRow_ = 0, lastRow_ = 0;  // rows that may hold set bits
 };
 
 }  // namespace kestrane

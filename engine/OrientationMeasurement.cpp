@@ -28,7 +28,7 @@ std::int64_t OrientationMeter::CountCovered(const MeasuredAtoms& atoms,
 }
 
 const TurnedAtoms& OrientationMeter::Turn(const MeasuredAtoms& atoms, Orientation orientation) {
-    TurnAtoms(atoms.X, atoms.Y, atoms.Z, orientation.Alpha, orientation.Beta, turned_);
+    turner_.Turn(atoms.X, atoms.Y, atoms.Z, orientation.Alpha, orientation.Beta, turned_);
     return turned_;
 }
 

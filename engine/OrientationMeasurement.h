@@ -34,7 +34,8 @@ void CopyPadded(const std::vector<T>& values, std::size_t count, std::vector<T>&
     out.resize(count, T{});
 }
 
-// Workspace of one thread: turns the atoms and counts the covered grid points.
+// Workspace of one thread: turns the atoms and counts the covered grid points. Turning is quickest
+// when consecutive orientations share their Alpha, as along a scan's row.
 class OrientationMeter {
   public:
     std::int64_t CountCovered(const MeasuredAtoms& atoms, std::span<const double> samples,
@@ -45,6 +46,7 @@ class OrientationMeter {
     std::int64_t CountTurned(const MeasuredAtoms& atoms, std::span<const double> samples);
 
   private:
+    AtomTurner turner_;
     TurnedAtoms turned_;
     ProjectedAreaMeter meter_;
 };
