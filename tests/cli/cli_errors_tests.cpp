@@ -75,7 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "kestrane-cli: --threads: 0 is outside the range 1 to 4096\n"},
         UsageCase{"LogOfTwoFiles",
                   {"sigma", kCarbon, kCarbon, "--log", "/tmp/kestrane_cli_unused.csv"},
-                  "kestrane-cli: --log: takes a single FILE\n"}),
+                  "kestrane-cli: --log: takes a single FILE\n"},
+        // Options that make no sense together say why.
+        UsageCase{
+            "DirectionsWithPrecision",
+            {"sigma", kCarbon, "--average", "sphere", "--directions", "64", "--precision", "0.5"},
+            "kestrane-cli: --directions and --precision: give one of them; a fixed number "
+            "of directions reaches whatever precision it reaches\n"},
+        UsageCase{"StepsWithTheExactArea",
+                  {"sigma", kCarbon, "--average", "sphere", "--steps", "500"},
+                  "kestrane-cli: --steps: applies only to --area grid; the exact area has no "
+                  "grid\n"},
+        UsageCase{"StepsOutOfRangeForTheGridArea",
+                  {"sigma", kCarbon, "--average", "sphere", "--area", "grid", "--steps", "99"},
+                  "kestrane-cli: --steps: 99 is outside the range 100 to 1000\n"},
+        UsageCase{"AnglesWithTheSphere",
+                  {"sigma", kCarbon, "--average", "sphere", "--angles", "400"},
+                  "kestrane-cli: --angles: applies only to --average grid; the sphere averaging "
+                  "chooses its own directions\n"},
+        UsageCase{"PrecisionWithTheGrid",
+                  {"sigma", kCarbon, "--precision", "0.5"},
+                  "kestrane-cli: --precision: applies only to --average sphere; the grid "
+                  "averaging measures the --angles orientations\n"},
+        UsageCase{"GasRadiusWithARadiusSet",
+                  {"sigma", kCarbon, "--radii", "mobcal-he", "--gas-radius", "1"},
+                  "kestrane-cli: --gas-radius: applies only to --radii default; the radii of "
+                  "mobcal-he are collision distances that include the gas\n"},
+        UsageCase{"PrecisionOutOfRange",
+                  {"sigma", kCarbon, "--average", "sphere", "--precision", "0"},
+                  "kestrane-cli: --precision: 0 is outside the range 0.001 to 100 (percent)\n"},
+        UsageCase{"TooFewDirections",
+                  {"sigma", kCarbon, "--average", "sphere", "--directions", "7"},
+                  "kestrane-cli: --directions: 7 is outside the range 8 to 100000000\n"},
+        UsageCase{"UnknownAveraging", {"sigma", kCarbon, "--average", "random"}, ""}),
     [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
 
 struct FileCase {
@@ -119,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
                     FileCase{"Missing", "missing.xyz", "cannot open the file"},
                     FileCase{"Directory", "folder.xyz", "is a directory"},
-                    FileCase{"UnknownExtension", "molecule.pdb",
-                             "unknown extension '.pdb': expected .log, .out, .txt, .xyz, .mfj or .mjf"},
+                    FileCase{
+                        "UnknownExtension", "molecule.pdb",
+                        "unknown extension '.pdb': expected .log, .out, .txt, .xyz, .mfj or .mjf"},
                     FileCase{"NoExtension", "no_extension",
                              "no extension: expected .log, .out, .txt, .xyz, .mfj or .mjf"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });

@@ -1,0 +1,135 @@
+// kestrane-cli sigma --average sphere: the result line and JSON, radius sets, MOBCAL's inputs and
+// printed figures, and the same figures on any number of threads.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RunCli.h"
+
+namespace {
+
+const std::string kShared = std::string(KESTRANE_CLI_DATA) + "/../../../../shared/data";
+
+nlohmann::json JsonOf(const CliRun& run) {
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return nlohmann::json::parse(run.Out);
+}
+
+TEST(SphereAveraging, PrintsTheMeanWithItsStandardErrorAndDirections) {
+    const CliRun run = RunCli({"sigma", Naphthalene(), "--average", "sphere"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], Naphthalene());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(
+        lines[1], match,
+        std::regex(
+            R"(Directions: (\d+),  rGas = 1\.2,  Sigma = (\d+\.\d{3}),  SE = (\d\.\d{3}) \((\d\.\d{3}) %\))")))
+        << lines[1];
+    const double sigma = std::stod(match[2]), error = std::stod(match[3]);
+    EXPECT_NEAR(sigma, 70.3, 0.2);
+    EXPECT_LE(error, 0.001 * sigma + 0.0005) << "the default precision is 0.1 %";
+    EXPECT_EQ(std::stoi(match[1]) % 8, 0);
+}
+
+TEST(SphereAveraging, JsonCarriesTheAveragingTheRadiiAndTheError) {
+    const nlohmann::json sphere = JsonOf(
+        RunCli({"sigma", Naphthalene(), "--average", "sphere", "--directions", "256", "--json"}));
+    EXPECT_EQ(sphere["average"], "sphere");
+    EXPECT_EQ(sphere["area"], "exact");
+    EXPECT_EQ(sphere["radii"], "default");
+    EXPECT_EQ(sphere["directions"], 256);
+    EXPECT_GT(sphere["sigma_se"].get<double>(), 0.0);
+    EXPECT_FALSE(sphere.contains("grid_steps")) << "no grid with the exact area";
+    EXPECT_FALSE(sphere.contains("requested_orientations"));
+
+    const nlohmann::json grid = JsonOf(RunCli({"sigma", Naphthalene(), "--json"}));
+    EXPECT_EQ(grid["average"], "grid");
+    EXPECT_EQ(grid["area"], "grid");
+    EXPECT_EQ(grid["sigma"], grid["mean_sigma"]);
+    EXPECT_EQ(grid["grid_steps"], 300);
+    EXPECT_FALSE(grid.contains("sigma_se"));
+}
+
+TEST(SphereAveraging, MobilityUsesTheSphereMean) {
+    const nlohmann::json result =
+        JsonOf(RunCli({"sigma", Naphthalene(), "--average", "sphere", "--mobility", "--json"}));
+    const nlohmann::json direct =
+        JsonOf(RunCli({"mobility", "--sigma", result["sigma"].dump(), "--json"}));
+    EXPECT_EQ(result["k0"], direct["k0"]);
+    EXPECT_EQ(result["diffusion"], direct["diffusion"]);
+}
+
+TEST(SphereAveraging, GivesTheSameOutputOnAnyThreadCount) {
+    const std::vector<std::string> base = {"sigma",     Naphthalene(), CliData("one_carbon.xyz"),
+                                           "--average", "sphere",      "--json"};
+    std::vector<std::string> one = base, two = base, three = base;
+    one.insert(one.end(), {"--threads", "1"});
+    two.insert(two.end(), {"--threads", "2"});
+    three.insert(three.end(), {"--threads", "3"});
+    const CliRun reference = RunCli(one);
+    ASSERT_EQ(reference.Status, 0);
+    EXPECT_EQ(RunCli(two).Out, reference.Out);
+    EXPECT_EQ(RunCli(three).Out, reference.Out);
+}
+
+TEST(RadiusSets, AFileOfCollisionDistancesGivesWhatTheBuiltInSetGives) {
+    const nlohmann::json builtIn = JsonOf(
+        RunCli({"sigma", Naphthalene(), "--average", "sphere", "--radii", "mobcal-he", "--json"}));
+    const nlohmann::json file = JsonOf(RunCli({"sigma", Naphthalene(), "--average", "sphere",
+                                               "--radii", CliData("radii_ch.txt"), "--json"}));
+    EXPECT_EQ(file["sigma"], builtIn["sigma"]);
+    EXPECT_EQ(builtIn["radii"], "mobcal-he");
+    EXPECT_EQ(builtIn["gas_radius"], 0.0);
+    // The default radii with a gas radius of 1 are the same distances for C and H.
+    const nlohmann::json withGas = JsonOf(
+        RunCli({"sigma", Naphthalene(), "--average", "sphere", "--gas-radius", "1", "--json"}));
+    EXPECT_EQ(withGas["sigma"], builtIn["sigma"]);
+}
+
+TEST(RadiusSets, AMissingElementOrABadRadiusFileIsAFileError) {
+    const CliRun missing = RunCli({"sigma", Naphthalene(), "--radii", CliData("radii_carbon.txt")});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Out, "");
+    EXPECT_EQ(missing.Err, "kestrane-cli: " + Naphthalene() + ": atom 11 (H): the radius set " +
+                               CliData("radii_carbon.txt") + " has no radius for H\n");
+
+    const CliRun negative =
+        RunCli({"sigma", Naphthalene(), "--radii", CliData("radii_negative.txt")});
+    EXPECT_EQ(negative.Status, 1);
+    EXPECT_EQ(negative.Out, "");
+    EXPECT_NE(negative.Err.find(CliData("radii_negative.txt") + ": line 2: "), std::string::npos)
+        << negative.Err;
+
+    const CliRun absent = RunCli({"sigma", Naphthalene(), "--radii", "mobcal-xe"});
+    EXPECT_EQ(absent.Status, 1);
+    EXPECT_NE(absent.Err.find("mobcal-xe"), std::string::npos) << absent.Err;
+}
+
+// MOBCAL's own inputs and its printed "average PA cross section", which carries about 0.3 %
+// Monte Carlo noise.
+TEST(MobcalPeer, MeetsMobcalsPrintedProjectionApproximation) {
+    struct Case {
+        const char* File;
+        double Mobcal;
+    };
+    for (const Case c : {Case{"mobcal/naph.mjf", 64.155}, Case{"mobcal/n2o.mjf", 32.663},
+                         Case{"mobcal/Choline.mfj", 61.075}}) {
+        const std::string path = kShared + "/" + c.File;
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "shared data file " << path
+                         << " is absent (the folder ../shared/data beside the checkout)";
+        const nlohmann::json result = JsonOf(
+            RunCli({"sigma", path, "--average", "sphere", "--radii", "mobcal-he", "--json"}));
+        EXPECT_NEAR(result["sigma"].get<double>(), c.Mobcal, 0.003 * c.Mobcal) << c.File;
+        EXPECT_EQ(result["atoms"], c.Mobcal == 32.663 ? 3 : (c.Mobcal == 64.155 ? 18 : 21));
+    }
+}
+
+}  // namespace
