@@ -29,8 +29,12 @@ void FailFormat(std::string message) {
 }
 
 std::string Quoted(std::string_view token) {
-    if (token.size() <= QuotedLength) return "'" + std::string(token) + "'";
-    return "'" + std::string(token.substr(0, QuotedLength)) + "...'";
+    // Built by appending: GCC 12 warns falsely about operator+ on a short literal here.
+    std::string quoted = "'";
+    quoted.append(token.substr(0, QuotedLength));
+    if (token.size() > QuotedLength) quoted.append("...");
+    quoted.push_back('\'');
+    return quoted;
 }
 
 void RequireText(std::string_view text) {

@@ -1,0 +1,115 @@
+// The sphere averaging: real molecules to a stated precision on one core, and how the cost grows
+// with the atoms.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "engine/CollisionGeometry.h"
+#include "engine/CrossSection.h"
+#include "model/AtomStyles.h"
+#include "model/RadiusSet.h"
+#include "readers/LoadGeometry.h"
+
+namespace kestrane {
+namespace {
+
+// A standard-layout XYZ file of the shared data with MOBCAL's helium collision distances.
+CollisionAtoms SharedMolecule(const std::string& name, bool& found) {
+    MoleculeState state;
+    const std::string path = std::string(KESTRANE_SHARED_DATA) + "/" + name;
+    CommitGeometry(state, ReadGeometryFile(path, GeometryFormat::Abalone));
+    found = state.AtomCount > 0;
+    if (found) AssignCollisionRadii(state, *BuiltInRadiusSet("mobcal-he"));
+    return CollisionAtomsOf(state);
+}
+
+CrossSectionSettings SphereSettings() {
+    CrossSectionSettings settings;
+    settings.Average = Averaging::Sphere;
+    settings.Area = AreaKind::Exact;
+    settings.PrecisionPercent = 0.1;
+    settings.Threads = 1;
+    return settings;
+}
+
+// To 0.1 % relative standard error on one thread, as `kestrane-cli sigma --average sphere
+// --radii mobcal-he --threads 1` computes it.
+void SphereToPrecision(benchmark::State& bench, const char* name) {
+    bool found = false;
+    const CollisionAtoms atoms = SharedMolecule(name, found);
+    if (!found) {
+        bench.SkipWithError("the shared data folder is absent");
+        return;
+    }
+    CrossSectionResult result;
+    for (auto _ : bench) result = ComputeCrossSection(atoms, SphereSettings());
+    bench.counters["sigma"] = result.Mean;
+    bench.counters["se_percent"] = 100 * result.StandardError / result.Mean;
+    bench.counters["directions"] = static_cast<double>(result.Directions);
+}
+BENCHMARK_CAPTURE(SphereToPrecision, melittin, "bench/melittin.xyz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SphereToPrecision, ubiquitin, "xyz/ubiquitin.xyz")->Unit(benchmark::kMillisecond);
+
+// A compact random molecule at protein density with collision distances of 2.2 to 2.7 A.
+CollisionAtoms CompactAtoms(int count) {
+    std::mt19937 random(static_cast<unsigned>(count) + 17);
+    const double radius = std::cbrt(3.0 * count / (4.0 * std::numbers::pi * 0.05));
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    CollisionAtoms atoms;
+    for (int i = 0; i < count; ++i) {
+        double x, y, z;
+        do {
+            x = unit(random);
+            y = unit(random);
+            z = unit(random);
+        } while (x * x + y * y + z * z > 1.0);
+        const double r = random() % 3 == 0 ? 2.2 : 2.7;
+        atoms.X.push_back(radius * x);
+        atoms.Y.push_back(radius * y);
+        atoms.Z.push_back(radius * z);
+        atoms.CollisionRadius.push_back(r);
+        atoms.CollisionRadiusSq.push_back(r * r);
+    }
+    return atoms;
+}
+
+// The cost per direction as the molecule grows (a fixed 64 directions).
+void SpherePerDirection(benchmark::State& bench) {
+    const CollisionAtoms atoms = CompactAtoms(static_cast<int>(bench.range(0)));
+    CrossSectionSettings settings = SphereSettings();
+    settings.Directions = 64;
+    for (auto _ : bench) benchmark::DoNotOptimize(ComputeCrossSection(atoms, settings).Mean);
+    bench.SetItemsProcessed(bench.iterations() * 64);
+}
+BENCHMARK(SpherePerDirection)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->ArgName("atoms")
+    ->Unit(benchmark::kMillisecond);
+
+// The whole computation to 0.1 % as the molecule grows: larger molecules are rounder, so they
+// need fewer directions.
+void SphereToPrecisionBySize(benchmark::State& bench) {
+    const CollisionAtoms atoms = CompactAtoms(static_cast<int>(bench.range(0)));
+    CrossSectionResult result;
+    for (auto _ : bench) result = ComputeCrossSection(atoms, SphereSettings());
+    bench.counters["directions"] = static_cast<double>(result.Directions);
+}
+BENCHMARK(SphereToPrecisionBySize)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->ArgName("atoms")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrane
