@@ -51,12 +51,4 @@ class OrientationMeter {
     ProjectedAreaMeter meter_;
 };
 
-// The covered-point count of every orientation, on `threads` threads (the caller among them).
-std::vector<std::int64_t> CountOrientations(const MeasuredAtoms& atoms, const ProjectionGrid& grid,
-                                            std::span<const Orientation> orientations, int threads);
-
-// OrientationSigma of every orientation, as a scan with this grid would measure it.
-std::vector<double> MeasureOrientations(const MoleculeState& state, const ProjectionGrid& grid,
-                                        std::span<const Orientation> orientations, int threads);
-
 }  // namespace kestrane

@@ -1,76 +1,48 @@
-// The projected-area measurement against another program's projection approximation: MOBCAL's
+// The program's own grid measurement against another program's projection approximation: MOBCAL's
 // figure for naphthalene in helium (C 2.7 A, H 2.2 A: this program's radii with a gas radius of
-// 1.0). MOBCAL averages over uniformly random directions, so this test does too; the scan's own
-// grid of Alpha and Beta weights the directions differently and comes out lower.
+// 1.0). Turned to evenly spread directions instead of the Alpha/Beta grid, the grid count meets it;
+// the Alpha/Beta grid weights the directions differently and comes out lower.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/CollisionGeometry.h"
+#include "engine/CrossSection.h"
 #include "engine/OrientationMeasurement.h"
-#include "model/AtomStyles.h"
-#include "model/ElementTable.h"
+#include "engine/OrientationSets.h"
+#include "readers/LoadGeometry.h"
 
 namespace kestrane {
 namespace {
 
-// "symbol x y z" lines after the two header lines of an XYZ file.
-MoleculeState ReadXyz(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
+TEST(PeerComparison, TheGridCountOverEvenDirectionsMeetsMobcalForNaphthalene) {
     MoleculeState state;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string symbol;
-        double x, y, z;
-        if (!(fields >> symbol >> x >> y >> z)) break;
-        state.AtomicNumber.push_back(LookupElement(symbol));
-        state.X.push_back(x);
-        state.Y.push_back(y);
-        state.Z.push_back(z);
-    }
-    state.AtomCount = static_cast<int>(state.X.size());
-    AssignAtomStyles(state);
-    return state;
-}
-
-// Directions spread evenly over the sphere (a Fibonacci lattice), as the two turn angles.
-std::vector<Orientation> EvenDirections(int count) {
-    std::vector<Orientation> orientations;
-    const double golden = std::numbers::pi * (3.0 - std::sqrt(5.0));
-    for (int i = 0; i < count; ++i) {
-        const double dx = 1.0 - 2.0 * (i + 0.5) / count;
-        const double across = std::sqrt(1.0 - dx * dx);
-        const double dy = across * std::cos(golden * i), dz = across * std::sin(golden * i);
-        // The viewing direction of (Alpha, Beta) is (-sin B, -sin A cos B, cos A cos B).
-        orientations.push_back({std::atan2(-dy, dz), std::asin(-dx)});
-    }
-    return orientations;
-}
-
-TEST(PeerComparison, NaphthaleneMatchesMobcalsProjectionApproximation) {
-    const std::string path = std::string(KESTRANE_SHARED_DATA) + "/bench/naph.xyz";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared data at " << path;
-    MoleculeState state = ReadXyz(path);
+    CommitGeometry(
+        state, ReadGeometryFile(std::string(KESTRANE_TEST_DATA) + "/../../examples/naphthalene.xyz",
+                                GeometryFormat::Abalone));
     ASSERT_EQ(state.AtomCount, 18);
     PrepareAtoms(state, 1, "1.0", '.');
     ASSERT_EQ(state.CollisionRadius[0], 2.7);
 
-    const std::vector<double> sigmas = MeasureOrientations(
-        state, MakeProjectionGrid(ProjectionFrameWidth(state), 300), EvenDirections(2000), 2);
+    const MeasuredAtoms atoms = AtomsForMeasurement(state);
+    const ProjectionGrid grid = MakeProjectionGrid(ProjectionFrameWidth(state), 300);
+    const std::vector<double> samples = SampleCoordinates(grid.FrameWidth, grid.GridStep);
+    OrientationMeter meter;
+    CellAreaSums sums;
     double sum = 0.0;
-    for (const double sigma : sigmas) sum += sigma;
-    // MOBCAL: 64.155 A^2; grid counting and 2000 directions stay well within 0.3 %.
-    EXPECT_NEAR(sum / static_cast<double>(sigmas.size()), 64.155, 0.003 * 64.155);
+    const auto directions = HemisphereDirections(SpherePointSet::Fibonacci, 1000, 0);
+    for (const WeightedDirection& direction : directions)
+        sum += sums.SumOf(grid.CellArea,
+                          meter.CountCovered(atoms, samples, OrientationFacing(direction.Toward)));
+    const double mean = sum / static_cast<double>(directions.size());
+    // MOBCAL: 64.155 A^2; grid counting and 1000 directions stay well within 0.3 %.
+    EXPECT_NEAR(mean, 64.155, 0.003 * 64.155);
+
+    // The Alpha/Beta grid of 100 orientations: 59.455, 7 % lower.
+    CrossSectionSettings settings;
+    EXPECT_NEAR(ComputeCrossSection(CollisionAtomsOf(state), settings).Mean, 59.455, 0.0005);
 }
 
 }  // namespace
