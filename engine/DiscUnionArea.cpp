@@ -1,0 +1,290 @@
+#include "engine/DiscUnionArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace kestrane {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Below these, a disc counts as a point and two centres as one: past them the end vectors of a
+// covered arc would leave the range of doubles.
+constexpr double kSmallestRadius = 0x1p-200;     // of the largest radius
+constexpr double kConcentric = 0x1p-200;         // of the squared sum of the two radii
+constexpr int kSpreadExponentAboveRadius = 500;  // keeps squared distances finite
+
+// A monotone stand-in for the angle of (x, y) != (0, 0), measured from +x: 0 at +x, 1 at +y, 2 at
+// -x, 3 at -y, up to 4 just below +x. Half a turn is exactly 2. Sorting by it needs no
+// trigonometry.
+inline double PseudoAngle(double x, double y) {
+    const double t = x / (std::fabs(x) + std::fabs(y));
+    // 1 - t above the x axis, 3 + t below (and on -0, making +x 4 there), without a branch: the
+    // side is a coin toss for the predictor.
+    return 2.0 - std::copysign(1.0 + t, y);
+}
+
+// The bits of the 64 equal pseudo-angle bins that lie wholly within [start, end], 0 <= start,
+// end <= 4; branch-free for the same reason.
+inline std::uint64_t BinsWithin(double start, double end) {
+    const double first = start * 16.0;
+    auto low = static_cast<unsigned>(first);
+    low += static_cast<double>(low) < first;  // the ceiling
+    const auto high = static_cast<unsigned>(end * 16.0);
+    const std::uint64_t below = high >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1;
+    const std::uint64_t fromLow = low >= 64 ? 0 : ~std::uint64_t{0} << low;
+    return below & fromLow;
+}
+
+// The bin of a pseudo-angle in [0, 4].
+inline std::size_t BinOf(double pseudoAngle) {
+    return std::min(static_cast<std::size_t>(pseudoAngle * 16.0), std::size_t{63});
+}
+
+inline std::size_t CellOf(double value, double origin, double cell, std::size_t count) {
+    // value >= origin; huge spreads are capped by the caller's choice of cell, rounding here.
+    const double index = (value - origin) / cell;
+    return std::min(static_cast<std::size_t>(std::min(index, static_cast<double>(count - 1))),
+                    count - 1);
+}
+
+}  // namespace
+
+double DiscUnionArea::Area(std::span<const double> x, std::span<const double> y,
+                           std::span<const double> radius) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::size_t n = std::min({x.size(), y.size(), radius.size()});
+    const auto counts = [&](std::size_t i) {
+        // !(r > 0) also drops a NaN radius.
+        return !std::isnan(x[i]) && !std::isnan(y[i]) && radius[i] > 0.0;
+    };
+
+    double minX = inf, maxX = -inf, minY = inf, maxY = -inf, maxR = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!counts(i)) continue;
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || radius[i] == inf) return inf;
+        minX = std::min(minX, x[i]);
+        maxX = std::max(maxX, x[i]);
+        minY = std::min(minY, y[i]);
+        maxY = std::max(maxY, y[i]);
+        maxR = std::max(maxR, radius[i]);
+    }
+    if (maxR == 0.0) return 0.0;
+
+    // Centred on the bounding box to avoid cancellation in the boundary integral, and scaled by a
+    // power of two (exact) so that the largest radius is about 1: squares neither overflow nor
+    // underflow whatever the units. Halves first, so that the sums cannot overflow.
+    const double originX = minX / 2 + maxX / 2, originY = minY / 2 + maxY / 2;
+    const double spread = std::max(maxX / 2 - minX / 2, maxY / 2 - minY / 2);
+    int exponent = std::ilogb(maxR);
+    if (spread > 0.0)
+        exponent = std::max(exponent, std::ilogb(spread) - kSpreadExponentAboveRadius);
+    // Two factors, since 2^-exponent alone may not be a double for subnormal radii.
+    const double scaleHigh = std::ldexp(1.0, -exponent / 2);
+    const double scaleLow = std::ldexp(1.0, -exponent - (-exponent / 2));
+
+    discs_.clear();
+    double left = inf, right = -inf, bottom = inf, top = -inf, largest = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!counts(i)) continue;
+        const Disc disc{(x[i] - originX) * scaleHigh * scaleLow,
+                        (y[i] - originY) * scaleHigh * scaleLow, radius[i] * scaleHigh * scaleLow,
+                        i};
+        if (!(disc.R >= kSmallestRadius)) continue;
+        discs_.push_back(disc);
+        left = std::min(left, disc.X);
+        right = std::max(right, disc.X);
+        bottom = std::min(bottom, disc.Y);
+        top = std::max(top, disc.Y);
+        largest = std::max(largest, disc.R);
+    }
+    if (discs_.empty()) return 0.0;
+
+    // Cells of the largest radius: discs that touch are at most two cells apart, and the 5 x 5
+    // cells about a disc hold fewer that do not than 3 x 3 cells of the diameter would. Sparse
+    // inputs get wider cells, at most about three per disc.
+    const auto count = static_cast<double>(discs_.size());
+    const double width = right - left, height = top - bottom;
+    const double cell =
+        std::max({largest, width / count, height / count, std::sqrt(width * height / count)});
+    reach_ = cell >= 2.0 * largest ? 1 : 2;
+    left_ = left;
+    bottom_ = bottom;
+    cellSize_ = cell;
+    columns_ = static_cast<std::size_t>(width / cell) + 1;
+    rows_ = static_cast<std::size_t>(height / cell) + 1;
+    SortIntoCells();
+
+    double total = 0.0;
+    for (std::size_t i = 0; i < sorted_.size(); ++i) total += CircleIntegral(i);
+    // Rounding may leave a hair below zero when everything cancels.
+    return std::ldexp(0.5 * std::max(total, 0.0), 2 * exponent);
+}
+
+void DiscUnionArea::SortIntoCells() {
+    // A counting sort, stable, so that the order of the sum depends on the input alone.
+    cellStart_.assign(columns_ * rows_ + 1, 0);
+    cellOf_.resize(discs_.size());
+    for (std::size_t i = 0; i < discs_.size(); ++i) {
+        const std::size_t cell = CellOf(discs_[i].Y, bottom_, cellSize_, rows_) * columns_ +
+                                 CellOf(discs_[i].X, left_, cellSize_, columns_);
+        cellOf_[i] = cell;
+        ++cellStart_[cell + 1];
+    }
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    sorted_.resize(discs_.size());
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t i = 0; i < discs_.size(); ++i) sorted_[cellFill_[cellOf_[i]]++] = discs_[i];
+}
+
+double DiscUnionArea::CircleIntegral(std::size_t i) {
+    const Disc a = sorted_[i];
+    const std::size_t column = CellOf(a.X, left_, cellSize_, columns_);
+    const std::size_t row = CellOf(a.Y, bottom_, cellSize_, rows_);
+    const std::size_t firstColumn = column > reach_ ? column - reach_ : 0;
+    const std::size_t lastColumn = std::min(column + reach_, columns_ - 1);
+    const std::size_t firstRow = row > reach_ ? row - reach_ : 0;
+    const std::size_t lastRow = std::min(row + reach_, rows_ - 1);
+
+    // The discs whose circles may cross a's, near ones (closer than the mean of the radii) apart:
+    // they cover the most, and most circles are covered all round by a few of them. Sorted into
+    // the two lists without branching on the tests, which no predictor would guess.
+    std::size_t candidates = 0;
+    for (std::size_t r = firstRow; r <= lastRow; ++r)
+        candidates +=
+            cellStart_[r * columns_ + lastColumn + 1] - cellStart_[r * columns_ + firstColumn];
+    if (near_.size() < candidates) {
+        near_.resize(candidates);
+        far_.resize(candidates);
+    }
+    std::size_t nearCount = 0, farCount = 0;
+    const Disc* const discs = sorted_.data();
+    std::size_t* const nearList = near_.data();
+    std::size_t* const farList = far_.data();
+    for (std::size_t r = firstRow; r <= lastRow; ++r) {
+        const std::size_t last = cellStart_[r * columns_ + lastColumn + 1];
+        for (std::size_t j = cellStart_[r * columns_ + firstColumn]; j < last; ++j) {
+            const double dx = discs[j].X - a.X, dy = discs[j].Y - a.Y;
+            const double d2 = dx * dx + dy * dy;
+            const double sumR = a.R + discs[j].R;
+            const double sumR2 = sumR * sumR;
+            nearList[nearCount] = farList[farCount] = j;
+            // Touching from outside covers nothing. This test is symmetric in a and b to the
+            // bit, as are the ones below, so a pair is judged alike from either side.
+            const bool touches = (d2 < sumR2) & (j != i);
+            const bool near = 4.0 * d2 < sumR2;
+            nearCount += touches & near;
+            farCount += touches & !near;
+        }
+    }
+
+    // Room for the covered arcs (two for one that wraps) and their end vectors.
+    const std::size_t most = 2 * (nearCount + farCount);
+    if (covers_.size() < most) covers_.resize(most);
+    if (ends_.size() < most + 1) ends_.resize(most + 1);
+    ends_[0] = {1.0, 0.0, 1.0};  // the +x direction, where the pseudo-angle wraps
+    std::size_t coverCount = 0, endCount = 1;
+    std::uint64_t binsCovered = 0;
+    const auto addCover = [&](double start, double end, std::size_t startEnd, std::size_t endEnd) {
+        covers_[coverCount++] = {start, end, static_cast<std::uint32_t>(startEnd),
+                                 static_cast<std::uint32_t>(endEnd)};
+        binsCovered |= BinsWithin(start, end);
+    };
+
+    // Records the arc of a inside the disc of `touch`; true when that settles that a adds no
+    // boundary at all.
+    const auto hides = [&](std::size_t j) {
+        const Disc& b = discs[j];
+        const double dx = b.X - a.X, dy = b.Y - a.Y;
+        const double d2 = dx * dx + dy * dy;
+        const double sumR = a.R + b.R;
+        const double sumR2 = sumR * sumR;
+        const double outer = sumR2 - d2;
+        const double diffR = a.R - b.R;
+        const double inner = d2 - diffR * diffR;
+        if (!(inner > 0.0) || d2 <= kConcentric * sumR2) {
+            // One disc holds the other (touching from inside too). The smaller adds no boundary;
+            // of identical discs only the first in the input does.
+            return diffR < 0.0 || (diffR == 0.0 && b.Index < a.Index);
+        }
+        // The arc is centred on the direction to b, with half-angle t where
+        // cos t = along / (2 d a.R) and sin t = across / (2 d a.R); the end vectors below are
+        // 2 d^2 a.R long, and normalised only where an arc turns out free.
+        const double along = d2 + diffR * sumR;
+        const double across = std::sqrt(outer * inner);
+        const double sx = dx * along + dy * across, sy = dy * along - dx * across;
+        const double ex = dx * along - dy * across, ey = dy * along + dx * across;
+        const double start = PseudoAngle(sx, sy), end = PseudoAngle(ex, ey);
+        // Half a turn is 2 in pseudo-angle, so the sign of `along` tells a wrapped arc from one
+        // whose ends rounding has swapped (an arc of about nothing or of a full turn).
+        if (along >= 0.0) {
+            if (end < start && start - end < 1.0) return false;
+        } else if (end >= start && end - start < 1.0) {
+            return true;
+        }
+        const double length = 2.0 * d2 * a.R;
+        ends_[endCount] = {sx, sy, length};
+        ends_[endCount + 1] = {ex, ey, length};
+        if (end >= start) {
+            addCover(start, end, endCount, endCount + 1);
+        } else {
+            addCover(start, 4.0, endCount, 0);
+            addCover(0.0, end, 0, endCount + 1);
+        }
+        endCount += 2;
+        // Covered all round (most circles inside a molecule's outline): no sort needed.
+        return binsCovered == ~std::uint64_t{0};
+    };
+    for (std::size_t k = 0; k < nearCount; ++k)
+        if (hides(near_[k])) return 0.0;
+    for (std::size_t k = 0; k < farCount; ++k)
+        if (hides(far_[k])) return 0.0;
+    if (coverCount == 0) return kTwoPi * a.R * a.R;
+
+    // Sorted by start: by bin first, a counting sort, then the few within a bin by insertion.
+    std::uint32_t binStart[65] = {};
+    for (std::size_t k = 0; k < coverCount; ++k) ++binStart[BinOf(covers_[k].Start) + 1];
+    for (std::size_t bin = 1; bin < 65; ++bin) binStart[bin] += binStart[bin - 1];
+    if (ordered_.size() < coverCount) ordered_.resize(coverCount);
+    for (std::size_t k = 0; k < coverCount; ++k)
+        ordered_[binStart[BinOf(covers_[k].Start)]++] = covers_[k];
+    for (std::size_t k = 1; k < coverCount; ++k) {
+        const Cover cover = ordered_[k];
+        std::size_t m = k;
+        for (; m > 0 && ordered_[m - 1].Start > cover.Start; --m) ordered_[m] = ordered_[m - 1];
+        ordered_[m] = cover;
+    }
+    double turn = 0.0, linear = 0.0;
+    // The free arc between two end vectors, counterclockwise. atan2 gives it in (-pi, pi]; the
+    // pseudo-angle length tells an arc past half a turn from ends that rounding has crossed where
+    // arcs of several circles meet in one point, and a full turn from ends that coincide.
+    const auto freeArc = [&](std::uint32_t from, std::uint32_t to, double pseudoLength) {
+        const End& u = ends_[from];
+        const End& v = ends_[to];
+        const double x1 = u.X / u.Length, y1 = u.Y / u.Length;
+        const double x2 = v.X / v.Length, y2 = v.Y / v.Length;
+        double angle = std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2);
+        if (angle < 0.0)
+            angle = pseudoLength > 1.0 ? angle + kTwoPi : 0.0;
+        else if (pseudoLength > 3.0 && angle < 0.5 * std::numbers::pi)
+            angle += kTwoPi;
+        turn += angle;
+        linear += a.X * (y2 - y1) - a.Y * (x2 - x1);
+    };
+    double reach = 0.0;
+    std::uint32_t reachEnd = 0;
+    for (std::size_t k = 0; k < coverCount; ++k) {
+        const Cover& cover = ordered_[k];
+        if (cover.Start > reach) freeArc(reachEnd, cover.StartEnd, cover.Start - reach);
+        if (cover.End > reach) {
+            reach = cover.End;
+            reachEnd = cover.EndEnd;
+        }
+    }
+    if (reach < 4.0) freeArc(reachEnd, 0, 4.0 - reach);
+    // Green's theorem over the free arcs: r^2 dt + r (cx dsin t - cy dcos t), doubled.
+    return a.R * a.R * turn + a.R * linear;
+}
+
+}  // namespace kestrane
