@@ -37,6 +37,15 @@ inline std::uint64_t BinsWithin(double start, double end) {
     return below & fromLow;
 }
 
+// The bits of the bins that [start, end] meets, its ends included.
+inline std::uint64_t BinsTouched(double start, double end) {
+    const double first = start * 16.0;
+    auto low = static_cast<unsigned>(first);
+    low -= (low > 0) & (static_cast<double>(low) == first);  // the bin below an edge meets it too
+    const auto high = std::min(static_cast<unsigned>(end * 16.0), 63u);
+    return (~std::uint64_t{0} << low) & (~std::uint64_t{0} >> (63 - high));
+}
+
 // The bin of a pseudo-angle in [0, 4].
 inline std::size_t BinOf(double pseudoAngle) {
     return std::min(static_cast<std::size_t>(pseudoAngle * 16.0), std::size_t{63});
@@ -147,9 +156,8 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     const std::size_t firstRow = row > reach_ ? row - reach_ : 0;
     const std::size_t lastRow = std::min(row + reach_, rows_ - 1);
 
-    // The discs whose circles may cross a's, near ones (closer than the mean of the radii) apart:
-    // they cover the most, and most circles are covered all round by a few of them. Sorted into
-    // the two lists without branching on the tests, which no predictor would guess.
+    // Room for every disc of the block, their covered arcs (two for one that wraps) and the arcs'
+    // end vectors.
     std::size_t candidates = 0;
     for (std::size_t r = firstRow; r <= lastRow; ++r)
         candidates +=
@@ -157,14 +165,21 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     if (near_.size() < candidates) {
         near_.resize(candidates);
         far_.resize(candidates);
+        covers_.resize(2 * candidates);
+        ends_.resize(2 * candidates + 1);
     }
+
+    // The discs whose circles may cross a's, those nearer than 0.4 of the sum of the radii apart:
+    // each covers over a third of a's circle (equal radii), and most circles are covered all
+    // round by a few of them. Sorted into the two lists without branching on the tests, which no
+    // predictor would guess.
     std::size_t nearCount = 0, farCount = 0;
     const Disc* const discs = sorted_.data();
     std::size_t* const nearList = near_.data();
     std::size_t* const farList = far_.data();
-    for (std::size_t r = firstRow; r <= lastRow; ++r) {
-        const std::size_t last = cellStart_[r * columns_ + lastColumn + 1];
-        for (std::size_t j = cellStart_[r * columns_ + firstColumn]; j < last; ++j) {
+    const auto gather = [&](std::size_t r, std::size_t fromColumn, std::size_t toColumn) {
+        const std::size_t last = cellStart_[r * columns_ + toColumn + 1];
+        for (std::size_t j = cellStart_[r * columns_ + fromColumn]; j < last; ++j) {
             const double dx = discs[j].X - a.X, dy = discs[j].Y - a.Y;
             const double d2 = dx * dx + dy * dy;
             const double sumR = a.R + discs[j].R;
@@ -173,16 +188,20 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
             // Touching from outside covers nothing. This test is symmetric in a and b to the
             // bit, as are the ones below, so a pair is judged alike from either side.
             const bool touches = (d2 < sumR2) & (j != i);
-            const bool near = 4.0 * d2 < sumR2;
+            const bool near = d2 < 0.16 * sumR2;
             nearCount += touches & near;
             farCount += touches & !near;
         }
-    }
+    };
+    // Near discs all lie in the 3 x 3 cells about a's (a cell is at least the largest radius);
+    // the rest of the block is searched only when they leave part of the circle free.
+    const std::size_t innerFirstColumn = column > 0 ? column - 1 : 0;
+    const std::size_t innerLastColumn = std::min(column + 1, columns_ - 1);
+    const std::size_t innerFirstRow = row > 0 ? row - 1 : 0;
+    const std::size_t innerLastRow = std::min(row + 1, rows_ - 1);
+    for (std::size_t r = innerFirstRow; r <= innerLastRow; ++r)
+        gather(r, innerFirstColumn, innerLastColumn);
 
-    // Room for the covered arcs (two for one that wraps) and their end vectors.
-    const std::size_t most = 2 * (nearCount + farCount);
-    if (covers_.size() < most) covers_.resize(most);
-    if (ends_.size() < most + 1) ends_.resize(most + 1);
     ends_[0] = {1.0, 0.0, 1.0};  // the +x direction, where the pseudo-angle wraps
     std::size_t coverCount = 0, endCount = 1;
     std::uint64_t binsCovered = 0;
@@ -192,7 +211,7 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         binsCovered |= BinsWithin(start, end);
     };
 
-    // Records the arc of a inside the disc of `touch`; true when that settles that a adds no
+    // Records the arc of a inside disc j; true when that settles that a adds no
     // boundary at all.
     const auto hides = [&](std::size_t j) {
         const Disc& b = discs[j];
@@ -238,18 +257,35 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     };
     for (std::size_t k = 0; k < nearCount; ++k)
         if (hides(near_[k])) return 0.0;
+    if (reach_ == 2) {
+        for (const std::size_t r : {row - 2, row + 2})
+            if (r < rows_) gather(r, firstColumn, lastColumn);  // row - 2 wraps when row < 2
+        for (std::size_t r = innerFirstRow; r <= innerLastRow; ++r) {
+            if (column >= 2) gather(r, column - 2, column - 2);
+            if (column + 2 < columns_) gather(r, column + 2, column + 2);
+        }
+    }
     for (std::size_t k = 0; k < farCount; ++k)
         if (hides(far_[k])) return 0.0;
     if (coverCount == 0) return kTwoPi * a.R * a.R;
 
+    // Only arcs that reach a bin not wholly covered can bound a free arc; the rest are dropped
+    // before sorting. That leaves false gaps where a dropped arc was the only cover, but those lie
+    // wholly in covered bins: the arc that covers the bin beside a free one reaches into it.
+    const std::uint64_t openBins = ~binsCovered;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < coverCount; ++k) {
+        covers_[kept] = covers_[k];
+        kept += (BinsTouched(covers_[k].Start, covers_[k].End) & openBins) != 0;
+    }
     // Sorted by start: by bin first, a counting sort, then the few within a bin by insertion.
     std::uint32_t binStart[65] = {};
-    for (std::size_t k = 0; k < coverCount; ++k) ++binStart[BinOf(covers_[k].Start) + 1];
+    for (std::size_t k = 0; k < kept; ++k) ++binStart[BinOf(covers_[k].Start) + 1];
     for (std::size_t bin = 1; bin < 65; ++bin) binStart[bin] += binStart[bin - 1];
-    if (ordered_.size() < coverCount) ordered_.resize(coverCount);
-    for (std::size_t k = 0; k < coverCount; ++k)
+    if (ordered_.size() < kept) ordered_.resize(kept);
+    for (std::size_t k = 0; k < kept; ++k)
         ordered_[binStart[BinOf(covers_[k].Start)]++] = covers_[k];
-    for (std::size_t k = 1; k < coverCount; ++k) {
+    for (std::size_t k = 1; k < kept; ++k) {
         const Cover cover = ordered_[k];
         std::size_t m = k;
         for (; m > 0 && ordered_[m - 1].Start > cover.Start; --m) ordered_[m] = ordered_[m - 1];
@@ -259,7 +295,9 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     // The free arc between two end vectors, counterclockwise. atan2 gives it in (-pi, pi]; the
     // pseudo-angle length tells an arc past half a turn from ends that rounding has crossed where
     // arcs of several circles meet in one point, and a full turn from ends that coincide.
-    const auto freeArc = [&](std::uint32_t from, std::uint32_t to, double pseudoLength) {
+    const auto freeArc = [&](std::uint32_t from, std::uint32_t to, double first, double last) {
+        if (((openBins >> BinOf(0.5 * (first + last))) & 1) == 0) return;  // a false gap
+        const double pseudoLength = last - first;
         const End& u = ends_[from];
         const End& v = ends_[to];
         const double x1 = u.X / u.Length, y1 = u.Y / u.Length;
@@ -274,15 +312,15 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     };
     double reach = 0.0;
     std::uint32_t reachEnd = 0;
-    for (std::size_t k = 0; k < coverCount; ++k) {
+    for (std::size_t k = 0; k < kept; ++k) {
         const Cover& cover = ordered_[k];
-        if (cover.Start > reach) freeArc(reachEnd, cover.StartEnd, cover.Start - reach);
+        if (cover.Start > reach) freeArc(reachEnd, cover.StartEnd, reach, cover.Start);
         if (cover.End > reach) {
             reach = cover.End;
             reachEnd = cover.EndEnd;
         }
     }
-    if (reach < 4.0) freeArc(reachEnd, 0, 4.0 - reach);
+    if (reach < 4.0) freeArc(reachEnd, 0, reach, 4.0);
     // Green's theorem over the free arcs: r^2 dt + r (cx dsin t - cy dcos t), doubled.
     return a.R * a.R * turn + a.R * linear;
 }
