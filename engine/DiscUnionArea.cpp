@@ -14,6 +14,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kSmallestRadius = 0x1p-200;     // of the largest radius
 constexpr double kConcentric = 0x1p-200;         // of the squared sum of the two radii
 constexpr int kSpreadExponentAboveRadius = 500;  // keeps squared distances finite
+// The end of a covered arc that the +x direction cuts, where the pseudo-angle wraps.
+constexpr std::size_t kPlusX = ~std::size_t{0};
 
 // A monotone stand-in for the angle of (x, y) != (0, 0), measured from +x: 0 at +x, 1 at +y, 2 at
 // -x, 3 at -y, up to 4 just below +x. Half a turn is exactly 2. Sorting by it needs no
@@ -166,7 +168,6 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         near_.resize(candidates);
         far_.resize(candidates);
         covers_.resize(2 * candidates);
-        ends_.resize(2 * candidates + 1);
     }
 
     // The discs whose circles may cross a's, those nearer than 0.4 of the sum of the radii apart:
@@ -202,56 +203,55 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     for (std::size_t r = innerFirstRow; r <= innerLastRow; ++r)
         gather(r, innerFirstColumn, innerLastColumn);
 
-    ends_[0] = {1.0, 0.0, 1.0};  // the +x direction, where the pseudo-angle wraps
-    std::size_t coverCount = 0, endCount = 1;
+    std::size_t coverCount = 0;
     std::uint64_t binsCovered = 0;
     const auto addCover = [&](double start, double end, std::size_t startEnd, std::size_t endEnd) {
-        covers_[coverCount++] = {start, end, static_cast<std::uint32_t>(startEnd),
-                                 static_cast<std::uint32_t>(endEnd)};
+        covers_[coverCount++] = {start, end, startEnd, endEnd};
         binsCovered |= BinsWithin(start, end);
     };
 
-    // Records the arc of a inside disc j; true when that settles that a adds no
-    // boundary at all.
+    // The ends of the arc of a inside disc j, centred on the direction to it with half-angle t
+    // where cos t = along / (2 d a.R) and sin t = across / (2 d a.R). The vectors are 2 d^2 a.R
+    // long: only the few that end free arcs are normalised, recomputed then.
+    struct ArcEnds {
+        double Sx, Sy, Ex, Ey, Along;
+    };
+    const auto arcEnds = [&](const Disc& b) {
+        const double dx = b.X - a.X, dy = b.Y - a.Y;
+        const double d2 = dx * dx + dy * dy;
+        const double sumR = a.R + b.R, diffR = a.R - b.R;
+        const double along = d2 + diffR * sumR;
+        const double across = std::sqrt((sumR * sumR - d2) * (d2 - diffR * diffR));
+        return ArcEnds{dx * along + dy * across, dy * along - dx * across, dx * along - dy * across,
+                       dy * along + dx * across, along};
+    };
+
+    // Records the arc of a inside disc j; true when that settles that a adds no boundary at all.
     const auto hides = [&](std::size_t j) {
         const Disc& b = discs[j];
         const double dx = b.X - a.X, dy = b.Y - a.Y;
         const double d2 = dx * dx + dy * dy;
-        const double sumR = a.R + b.R;
-        const double sumR2 = sumR * sumR;
-        const double outer = sumR2 - d2;
-        const double diffR = a.R - b.R;
-        const double inner = d2 - diffR * diffR;
-        if (!(inner > 0.0) || d2 <= kConcentric * sumR2) {
+        const double sumR = a.R + b.R, diffR = a.R - b.R;
+        if (!(d2 - diffR * diffR > 0.0) || d2 <= kConcentric * sumR * sumR) {
             // One disc holds the other (touching from inside too). The smaller adds no boundary;
             // of identical discs only the first in the input does.
             return diffR < 0.0 || (diffR == 0.0 && b.Index < a.Index);
         }
-        // The arc is centred on the direction to b, with half-angle t where
-        // cos t = along / (2 d a.R) and sin t = across / (2 d a.R); the end vectors below are
-        // 2 d^2 a.R long, and normalised only where an arc turns out free.
-        const double along = d2 + diffR * sumR;
-        const double across = std::sqrt(outer * inner);
-        const double sx = dx * along + dy * across, sy = dy * along - dx * across;
-        const double ex = dx * along - dy * across, ey = dy * along + dx * across;
-        const double start = PseudoAngle(sx, sy), end = PseudoAngle(ex, ey);
+        const ArcEnds arc = arcEnds(b);
+        const double start = PseudoAngle(arc.Sx, arc.Sy), end = PseudoAngle(arc.Ex, arc.Ey);
         // Half a turn is 2 in pseudo-angle, so the sign of `along` tells a wrapped arc from one
         // whose ends rounding has swapped (an arc of about nothing or of a full turn).
-        if (along >= 0.0) {
+        if (arc.Along >= 0.0) {
             if (end < start && start - end < 1.0) return false;
         } else if (end >= start && end - start < 1.0) {
             return true;
         }
-        const double length = 2.0 * d2 * a.R;
-        ends_[endCount] = {sx, sy, length};
-        ends_[endCount + 1] = {ex, ey, length};
         if (end >= start) {
-            addCover(start, end, endCount, endCount + 1);
+            addCover(start, end, 2 * j, 2 * j + 1);
         } else {
-            addCover(start, 4.0, endCount, 0);
-            addCover(0.0, end, 0, endCount + 1);
+            addCover(start, 4.0, 2 * j, kPlusX);
+            addCover(0.0, end, kPlusX, 2 * j + 1);
         }
-        endCount += 2;
         // Covered all round (most circles inside a molecule's outline): no sort needed.
         return binsCovered == ~std::uint64_t{0};
     };
@@ -295,13 +295,25 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     // The free arc between two end vectors, counterclockwise. atan2 gives it in (-pi, pi]; the
     // pseudo-angle length tells an arc past half a turn from ends that rounding has crossed where
     // arcs of several circles meet in one point, and a full turn from ends that coincide.
-    const auto freeArc = [&](std::uint32_t from, std::uint32_t to, double first, double last) {
+    const auto unitVector = [&](std::size_t end, double& x, double& y) {
+        if (end == kPlusX) {
+            x = 1.0;
+            y = 0.0;
+            return;
+        }
+        const Disc& b = discs[end / 2];
+        const ArcEnds arc = arcEnds(b);
+        const double dx = b.X - a.X, dy = b.Y - a.Y;
+        const double length = 2.0 * (dx * dx + dy * dy) * a.R;
+        x = (end % 2 == 0 ? arc.Sx : arc.Ex) / length;
+        y = (end % 2 == 0 ? arc.Sy : arc.Ey) / length;
+    };
+    const auto freeArc = [&](std::size_t from, std::size_t to, double first, double last) {
         if (((openBins >> BinOf(0.5 * (first + last))) & 1) == 0) return;  // a false gap
         const double pseudoLength = last - first;
-        const End& u = ends_[from];
-        const End& v = ends_[to];
-        const double x1 = u.X / u.Length, y1 = u.Y / u.Length;
-        const double x2 = v.X / v.Length, y2 = v.Y / v.Length;
+        double x1, y1, x2, y2;
+        unitVector(from, x1, y1);
+        unitVector(to, x2, y2);
         double angle = std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2);
         if (angle < 0.0)
             angle = pseudoLength > 1.0 ? angle + kTwoPi : 0.0;
@@ -311,7 +323,7 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         linear += a.X * (y2 - y1) - a.Y * (x2 - x1);
     };
     double reach = 0.0;
-    std::uint32_t reachEnd = 0;
+    std::size_t reachEnd = kPlusX;
     for (std::size_t k = 0; k < kept; ++k) {
         const Cover& cover = ordered_[k];
         if (cover.Start > reach) freeArc(reachEnd, cover.StartEnd, reach, cover.Start);
@@ -320,7 +332,7 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
             reachEnd = cover.EndEnd;
         }
     }
-    if (reach < 4.0) freeArc(reachEnd, 0, reach, 4.0);
+    if (reach < 4.0) freeArc(reachEnd, kPlusX, reach, 4.0);
     // Green's theorem over the free arcs: r^2 dt + r (cx dsin t - cy dcos t), doubled.
     return a.R * a.R * turn + a.R * linear;
 }

@@ -30,14 +30,11 @@ class DiscUnionArea {
         double X, Y, R;     // relative to the local origin, in the local scale
         std::size_t Index;  // the position in the input, to break ties between identical discs
     };
-    // One covered stretch of a circle, as pseudo-angles in [0, 4] from the +x direction, with its
-    // end vectors in ends_.
+    // One covered stretch of a circle, as pseudo-angles in [0, 4] from the +x direction. Its ends
+    // are 2 j and 2 j + 1 for the start and end of its arc in sorted_[j], or +x where it wraps.
     struct Cover {
         double Start, End;
-        std::uint32_t StartEnd, EndEnd;
-    };
-    struct End {
-        double X, Y, Length;  // (X, Y) / Length is the unit vector
+        std::size_t StartEnd, EndEnd;
     };
 
     void SortIntoCells();
@@ -50,7 +47,6 @@ class DiscUnionArea {
     std::vector<std::size_t> cellOf_, cellFill_;
     std::vector<std::size_t> near_, far_;  // sorted_ indices of discs that may cross a circle
     std::vector<Cover> covers_, ordered_;
-    std::vector<End> ends_;
     std::size_t columns_ = 0, rows_ = 0, reach_ = 1;  // reach_: the cells either side to search
     double cellSize_ = 0.0, left_ = 0.0, bottom_ = 0.0;
 };
