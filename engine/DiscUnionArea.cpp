@@ -126,6 +126,12 @@ double DiscUnionArea::Area(std::span<const double> x, std::span<const double> y,
     columns_ = static_cast<std::size_t>(width / cell) + 1;
     rows_ = static_cast<std::size_t>(height / cell) + 1;
     SortIntoCells();
+    // Room for the discs near one circle and their covered arcs (two for one that wraps).
+    if (near_.size() < discs_.size()) {
+        near_.resize(discs_.size());
+        far_.resize(discs_.size());
+        covers_.resize(2 * discs_.size());
+    }
 
     double total = 0.0;
     for (std::size_t i = 0; i < sorted_.size(); ++i) total += CircleIntegral(i);
@@ -153,22 +159,6 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     const Disc a = sorted_[i];
     const std::size_t column = CellOf(a.X, left_, cellSize_, columns_);
     const std::size_t row = CellOf(a.Y, bottom_, cellSize_, rows_);
-    const std::size_t firstColumn = column > reach_ ? column - reach_ : 0;
-    const std::size_t lastColumn = std::min(column + reach_, columns_ - 1);
-    const std::size_t firstRow = row > reach_ ? row - reach_ : 0;
-    const std::size_t lastRow = std::min(row + reach_, rows_ - 1);
-
-    // Room for every disc of the block, their covered arcs (two for one that wraps) and the arcs'
-    // end vectors.
-    std::size_t candidates = 0;
-    for (std::size_t r = firstRow; r <= lastRow; ++r)
-        candidates +=
-            cellStart_[r * columns_ + lastColumn + 1] - cellStart_[r * columns_ + firstColumn];
-    if (near_.size() < candidates) {
-        near_.resize(candidates);
-        far_.resize(candidates);
-        covers_.resize(2 * candidates);
-    }
 
     // The discs whose circles may cross a's, those nearer than 0.4 of the sum of the radii apart:
     // each covers over a third of a's circle (equal radii), and most circles are covered all
@@ -257,9 +247,11 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     };
     for (std::size_t k = 0; k < nearCount; ++k)
         if (hides(near_[k])) return 0.0;
-    if (reach_ == 2) {
-        for (const std::size_t r : {row - 2, row + 2})
-            if (r < rows_) gather(r, firstColumn, lastColumn);  // row - 2 wraps when row < 2
+    if (reach_ == 2) {  // the rest of the 5 x 5 cells
+        const std::size_t firstColumn = column >= 2 ? column - 2 : 0;
+        const std::size_t lastColumn = std::min(column + 2, columns_ - 1);
+        if (row >= 2) gather(row - 2, firstColumn, lastColumn);
+        if (row + 2 < rows_) gather(row + 2, firstColumn, lastColumn);
         for (std::size_t r = innerFirstRow; r <= innerLastRow; ++r) {
             if (column >= 2) gather(r, column - 2, column - 2);
             if (column + 2 < columns_) gather(r, column + 2, column + 2);
@@ -279,7 +271,7 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         kept += (BinsTouched(covers_[k].Start, covers_[k].End) & openBins) != 0;
     }
     // Sorted by start: by bin first, a counting sort, then the few within a bin by insertion.
-    std::uint32_t binStart[65] = {};
+    std::size_t binStart[65] = {};
     for (std::size_t k = 0; k < kept; ++k) ++binStart[BinOf(covers_[k].Start) + 1];
     for (std::size_t bin = 1; bin < 65; ++bin) binStart[bin] += binStart[bin - 1];
     if (ordered_.size() < kept) ordered_.resize(kept);
@@ -292,9 +284,6 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         ordered_[m] = cover;
     }
     double turn = 0.0, linear = 0.0;
-    // The free arc between two end vectors, counterclockwise. atan2 gives it in (-pi, pi]; the
-    // pseudo-angle length tells an arc past half a turn from ends that rounding has crossed where
-    // arcs of several circles meet in one point, and a full turn from ends that coincide.
     const auto unitVector = [&](std::size_t end, double& x, double& y) {
         if (end == kPlusX) {
             x = 1.0;
@@ -308,6 +297,10 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         x = (end % 2 == 0 ? arc.Sx : arc.Ex) / length;
         y = (end % 2 == 0 ? arc.Sy : arc.Ey) / length;
     };
+    // The free arc between two ends, counterclockwise, at pseudo-angles first and last. atan2
+    // gives it in (-pi, pi]; the pseudo-angle length tells an arc past half a turn from ends that
+    // rounding has crossed where arcs of several circles meet in one point, and a full turn from
+    // ends that coincide.
     const auto freeArc = [&](std::size_t from, std::size_t to, double first, double last) {
         if (((openBins >> BinOf(0.5 * (first + last))) & 1) == 0) return;  // a false gap
         const double pseudoLength = last - first;
