@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -388,9 +387,10 @@ TEST(DiscUnionArea, GridCountConvergesToTheExactArea) {
     }
     EXPECT_LT(meanError[1], meanError[0]);
     EXPECT_LT(meanError[2], meanError[1]);
-    EXPECT_LT(meanError[2], 3e-4);
-    std::printf("mean relative grid error at 100, 300, 1000 steps: %.2e %.2e %.2e\n", meanError[0],
-                meanError[1], meanError[2]);
+    EXPECT_LT(meanError[2], 1e-4);
+    for (int s = 0; s < 3; ++s)
+        RecordProperty("MeanRelativeErrorAt" + std::to_string(steps[s]),
+                       std::to_string(meanError[s]));
 }
 
 }  // namespace
