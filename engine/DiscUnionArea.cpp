@@ -131,6 +131,7 @@ double DiscUnionArea::Area(std::span<const double> x, std::span<const double> y,
         near_.resize(discs_.size());
         far_.resize(discs_.size());
         covers_.resize(2 * discs_.size());
+        ordered_.resize(2 * discs_.size());
     }
 
     double total = 0.0;
@@ -274,7 +275,6 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
     std::size_t binStart[65] = {};
     for (std::size_t k = 0; k < kept; ++k) ++binStart[BinOf(covers_[k].Start) + 1];
     for (std::size_t bin = 1; bin < 65; ++bin) binStart[bin] += binStart[bin - 1];
-    if (ordered_.size() < kept) ordered_.resize(kept);
     for (std::size_t k = 0; k < kept; ++k)
         ordered_[binStart[BinOf(covers_[k].Start)]++] = covers_[k];
     for (std::size_t k = 1; k < kept; ++k) {
