@@ -246,8 +246,10 @@ double DiscUnionArea::CircleIntegral(std::size_t i) {
         // Covered all round (most circles inside a molecule's outline): no sort needed.
         return binsCovered == ~std::uint64_t{0};
     };
+    // From both ends of the list in turn: it runs through the cells row by row, so its ends lie
+    // on opposite sides of the circle, whose cover then closes sooner.
     for (std::size_t k = 0; k < nearCount; ++k)
-        if (hides(near_[k])) return 0.0;
+        if (hides(nearList[k % 2 == 0 ? k / 2 : nearCount - 1 - k / 2])) return 0.0;
     if (reach_ == 2) {  // the rest of the 5 x 5 cells
         const std::size_t firstColumn = column >= 2 ? column - 2 : 0;
         const std::size_t lastColumn = std::min(column + 2, columns_ - 1);
