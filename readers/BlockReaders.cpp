@@ -12,25 +12,46 @@
 namespace kestrane {
 namespace {
 
+// How the end of the text inside a block is taken.
+enum class EndInBlock {
+    EndsTheBlock,  // the empty line read there may end the block; a row it cuts short is an error
+    CutsTheBlock,  // the block is incomplete: the reading ends and the last complete block stands
+};
+
 // Reads every block that follows a line containing header, from its first line containing a "1" to
 // the line that isBlockEnd accepts. Gives the last complete block, or nothing when there is none; a
 // header that the end of the text follows before any data line ends the reading.
 template <class ReadRow, class IsBlockEnd>
 std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view header,
-                                      ReadRow readRow, IsBlockEnd isBlockEnd) {
+                                      ReadRow readRow, IsBlockEnd isBlockEnd,
+                                      EndInBlock endInBlock) {
     TextReader reader(text);
     std::optional<Geometry> last;
     while (!reader.AtEnd()) {
         std::string line = reader.ReadLine();
         if (line.find(header) == std::string::npos) continue;
+        // The header line itself is the first row when it holds a "1" (a file of CR line ends
+        // is one line); it is no row that the end of the file cut short.
+        bool headerRow = true;
         while (line.find('1') == std::string::npos) {
             if (reader.AtEnd()) return last;
             line = reader.ReadLine();
+            headerRow = false;
         }
         Geometry block;
         do {
-            block.push_back(readRow(std::string_view(line)));
+            try {
+                block.push_back(readRow(std::string_view(line)));
+            } catch (const ConversionError&) {
+                // A row that fails with nothing after it was cut short by the end of the file (a
+                // job still running, or killed); one that fails inside the file stays an error.
+                if (endInBlock == EndInBlock::CutsTheBlock && !headerRow &&
+                    reader.OnlyBlankLinesRemain())
+                    return last;
+                throw;
+            }
             line = reader.ReadLine();
+            headerRow = false;
         } while (!isBlockEnd(line));
         last = std::move(block);
     }
@@ -78,14 +99,18 @@ Geometry ReadGaussian(std::string_view text, bool sixColumns) {
         return ReadGaussianRow(line, sixColumns);
     };
     // A NoSymm run prints only input orientations.
-    if (auto standard = ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd))
+    // A table ends only at its closing dashes.
+    constexpr auto end = EndInBlock::CutsTheBlock;
+    if (auto standard =
+            ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd, end))
         return std::move(*standard);
-    return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd)
+    return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd, end)
         .value_or(Geometry{});
 }
 
 Geometry ReadSpartan(std::string_view text) {
-    return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd)
+    return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd,
+                         EndInBlock::EndsTheBlock)
         .value_or(Geometry{});
 }
 

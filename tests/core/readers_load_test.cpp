@@ -95,7 +95,7 @@ TEST(LoadGeometryFile, UnknownExtensionReadsNothing) {
 
 TEST(LoadGeometryFile, FileOrFolderThatCannotBeReadKeepsTheMoleculeHeld) {
     for (const std::string& path : {(test::ScratchFolder() / "missing.out").string(),
-                                   (test::ScratchFolder() / "folder.xyz").string()}) {
+                                    (test::ScratchFolder() / "folder.xyz").string()}) {
         if (path.ends_with(".xyz")) std::filesystem::create_directories(path);
         MoleculeState state = HeldMolecule();
         const MoleculeState before = state;
@@ -147,7 +147,9 @@ const char* const NotReal = "' is not a valid floating point value";
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInput,
     ::testing::Values(
-        BadFile{"gaussian-cut-in-table.log", Sym, 0, "'' is not a valid floating point value"},
+        // The end of the file cuts the only table, or the last one, short.
+        BadFile{"gaussian-cut-in-table.log", Sym, 0, ""},
+        BadFile{"gaussian-cut-in-last-table.log", Sym, 6, ""},
         BadFile{"gaussian-tab-separated.log", Sym, 0,
                 "'1\t8\t0\t0.000000\t0.000000\t0.119262' is not a valid integer value"},
         BadFile{"gaussian-comma-decimals.out", Sym, 0,
