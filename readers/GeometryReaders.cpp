@@ -1,10 +1,9 @@
 #include "readers/GeometryReaders.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <utility>
 
+#include "readers/FileText.h"
 #include "readers/FormatReaders.h"
 #include "readers/MfjReader.h"
 #include "readers/TextReader.h"
@@ -82,16 +81,9 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::optional<std::string> TryReadWholeFile(const std::string& path) {
-    // C streams: a folder or an unreadable file gives a read error rather than an exception.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        text.append(buffer, count);
-    if (std::ferror(file.get())) return std::nullopt;
-    return text;
+    FileText read = ReadFileText(path);
+    if (read.Status != ReadStatus::Read) return std::nullopt;
+    return std::move(read.Text);
 }
 
 }  // namespace kestrane

@@ -49,9 +49,10 @@ Geometry ReadGeometryText(std::string_view text, GeometryFormat format);
 // FileFormatError.
 Geometry ReadGeometryFile(const std::string& path, GeometryFormat format);
 
-// The whole content of a file, or empty when it cannot be read.
+// The whole content of a file, or empty when it cannot be read (readers/FileText.h says why).
 std::string ReadWholeFile(const std::string& path);
-// The whole content of a file, or nothing when it cannot be opened or read.
+// The whole content of a file, or nothing when it cannot be opened or read or is larger than
+// DefaultSizeLimit.
 std::optional<std::string> TryReadWholeFile(const std::string& path);
 
 }  // namespace kestrane

@@ -1,38 +1,72 @@
 #include "readers/LoadGeometry.h"
 
-#include <optional>
-#include <string>
+#include <new>
+#include <utility>
 
 #include "model/AtomStyles.h"
+#include "readers/FileFormatError.h"
 
 namespace kestrane {
 
 void CommitGeometry(MoleculeState& state, const Geometry& geometry) {
     const std::size_t count = geometry.size();
-    state.AtomicNumber.resize(count);
-    state.X.resize(count);
-    state.Y.resize(count);
-    state.Z.resize(count);
+    MoleculeState atoms;
+    atoms.AtomicNumber.resize(count);
+    atoms.X.resize(count);
+    atoms.Y.resize(count);
+    atoms.Z.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        state.AtomicNumber[i] = geometry[i].AtomicNumber;
-        state.X[i] = geometry[i].X;
-        state.Y[i] = geometry[i].Y;
-        state.Z[i] = geometry[i].Z;
+        atoms.AtomicNumber[i] = geometry[i].AtomicNumber;
+        atoms.X[i] = geometry[i].X;
+        atoms.Y[i] = geometry[i].Y;
+        atoms.Z[i] = geometry[i].Z;
     }
-    state.AtomCount = static_cast<int>(count);
-    AssignAtomStyles(state);
+    atoms.AtomCount = static_cast<int>(count);
+    AssignAtomStyles(atoms);
+    // Moving a vector allocates nothing: from here on nothing can fail.
+    state.AtomicNumber = std::move(atoms.AtomicNumber);
+    state.X = std::move(atoms.X);
+    state.Y = std::move(atoms.Y);
+    state.Z = std::move(atoms.Z);
+    state.VdwRadius = std::move(atoms.VdwRadius);
+    state.AtomColor = std::move(atoms.AtomColor);
+    state.AtomCount = atoms.AtomCount;
 }
 
-LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path, XyzVariant variant,
-                             const AppendLine& appendLine) {
-    const auto format = FormatForPath(path, variant);
-    if (!format) return LoadOutcome::NoReader;
+std::optional<GeometryFormat> FormatForFile(std::string_view path, std::string_view text,
+                                            std::optional<XyzVariant> variant) {
+    if (!variant && UpperExtension(path) == ".XYZ") variant = DetectXyzVariant(text);
+    return FormatForPath(path, variant.value_or(XyzVariant::SymbolXYZ));
+}
+
+void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryFormat format) {
+    try {
+        // Read everything first: a conversion error must leave the molecule held intact.
+        CommitGeometry(state, ReadGeometryText(text, format));
+    } catch (const std::bad_alloc&) {
+        FailFormat(OutOfMemoryMessage);
+    }
+}
+
+LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path,
+                             std::optional<XyzVariant> variant, const AppendLine& appendLine,
+                             std::uint64_t sizeLimit) {
+    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) return LoadOutcome::NoReader;
     if (appendLine) appendLine(path);
-    const std::optional<std::string> text = TryReadWholeFile(path);
-    if (!text) return LoadOutcome::Unreadable;
-    // Read everything first: a conversion error must leave the molecule held intact.
-    const Geometry geometry = ReadGeometryText(*text, *format);
-    CommitGeometry(state, geometry);
+    // Once: a pipe gives its data to one reading only.
+    const FileText read = ReadFileText(path, sizeLimit);
+    switch (read.Status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::CannotOpen:
+        case ReadStatus::IsFolder:
+        case ReadStatus::CannotRead:
+            return LoadOutcome::Unreadable;
+        case ReadStatus::TooLarge:
+        case ReadStatus::OutOfMemory:
+            FailFormat(ReadFailureMessage(read));
+    }
+    LoadGeometryText(state, read.Text, *FormatForFile(path, read.Text, variant));
     return LoadOutcome::Read;
 }
 
