@@ -21,12 +21,14 @@ enum class EndInBlock {
 // Reads every block that follows a line containing header, from its first line containing a "1" to
 // the line that isBlockEnd accepts. Gives the last complete block, or nothing when there is none; a
 // header that the end of the text follows before any data line ends the reading.
+// readRow(line, elementField) gives the atom of a row and sets elementField to its element as
+// written.
 template <class ReadRow, class IsBlockEnd>
-std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view header,
-                                      ReadRow readRow, IsBlockEnd isBlockEnd,
-                                      EndInBlock endInBlock) {
+std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view header,
+                                       ReadRow readRow, IsBlockEnd isBlockEnd,
+                                       EndInBlock endInBlock) {
     TextReader reader(text);
-    std::optional<Geometry> last;
+    std::optional<FileAtoms> last;
     while (!reader.AtEnd()) {
         std::string line = reader.ReadLine();
         if (line.find(header) == std::string::npos) continue;
@@ -38,10 +40,12 @@ std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view he
             line = reader.ReadLine();
             headerRow = false;
         }
-        Geometry block;
+        FileAtoms block;
         do {
             try {
-                block.push_back(readRow(std::string_view(line)));
+                std::string_view elementField;
+                const AtomRecord atom = readRow(std::string_view(line), elementField);
+                AddAtom(block, atom, elementField);
             } catch (const ConversionError&) {
                 // A row that fails with nothing after it was cut short by the end of the file (a
                 // job still running, or killed); one that fails inside the file stays an error.
@@ -60,12 +64,13 @@ std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view he
 
 // Six tokens are centre, atomic number, atomic type, x, y, z; five drop the type. Other counts
 // are read in the extension's layout, so that their errors name the token that is missing.
-AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns) {
+AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns, std::string_view& elementField) {
     const int tokens = CountTokens(line);
     const bool withType = tokens == 6 || (tokens != 5 && sixColumns);
     AtomRecord atom;
     ParseInteger(NextToken(line));  // centre number: must convert, value not used
-    atom.AtomicNumber = ParseInteger(NextToken(line));
+    elementField = NextToken(line);
+    atom.AtomicNumber = ParseInteger(elementField);
     if (withType) NextToken(line);
     atom.X = NextCoordinate(line);
     atom.Y = NextCoordinate(line);
@@ -77,10 +82,11 @@ bool IsGaussianBlockEnd(std::string_view line) {
     return line.find("---------------") != std::string_view::npos;
 }
 
-AtomRecord ReadSpartanRow(std::string_view line) {
+AtomRecord ReadSpartanRow(std::string_view line, std::string_view& elementField) {
     AtomRecord atom;
     ParseInteger(NextToken(line));  // index: must convert, value not used
-    atom.AtomicNumber = LookupElement(NextToken(line));
+    elementField = NextToken(line);
+    atom.AtomicNumber = LookupElement(elementField);
     NextToken(line);  // atom label
     atom.X = NextCoordinate(line);
     atom.Y = NextCoordinate(line);
@@ -94,9 +100,9 @@ bool IsSpartanBlockEnd(std::string_view line) {
 
 }  // namespace
 
-Geometry ReadGaussian(std::string_view text, bool sixColumns) {
-    const auto readRow = [sixColumns](std::string_view line) {
-        return ReadGaussianRow(line, sixColumns);
+FileAtoms ReadGaussian(std::string_view text, bool sixColumns) {
+    const auto readRow = [sixColumns](std::string_view line, std::string_view& elementField) {
+        return ReadGaussianRow(line, sixColumns, elementField);
     };
     // A NoSymm run prints only input orientations.
     // A table ends only at its closing dashes.
@@ -105,13 +111,13 @@ Geometry ReadGaussian(std::string_view text, bool sixColumns) {
             ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd, end))
         return std::move(*standard);
     return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd, end)
-        .value_or(Geometry{});
+        .value_or(FileAtoms{});
 }
 
-Geometry ReadSpartan(std::string_view text) {
+FileAtoms ReadSpartan(std::string_view text) {
     return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd,
                          EndInBlock::EndsTheBlock)
-        .value_or(Geometry{});
+        .value_or(FileAtoms{});
 }
 
 }  // namespace kestrane

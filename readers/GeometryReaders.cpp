@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/ElementMasses.h"
+#include "model/ElementTable.h"
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
 #include "readers/MfjReader.h"
@@ -53,7 +55,14 @@ XyzVariant DetectXyzVariant(std::string_view text) {
     return XyzVariant::SymbolXYZ;
 }
 
-Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
+void AddAtom(FileAtoms& atoms, const AtomRecord& atom, std::string_view elementField) {
+    atoms.Atoms.push_back(atom);
+    if (!HasElementRow(atom.AtomicNumber))
+        atoms.UnknownAtoms.push_back(
+            {static_cast<int>(atoms.Atoms.size()), std::string(elementField)});
+}
+
+FileAtoms ReadFileAtoms(std::string_view text, GeometryFormat format) {
     switch (format) {
         case GeometryFormat::GaussianLog:
             return ReadGaussian(text, true);
@@ -66,10 +75,20 @@ Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
             return ReadNumericXyz(text);
         case GeometryFormat::Abalone:
             return ReadAbalone(text);
-        case GeometryFormat::Mfj:
-            return std::move(ReadMfjText(text).front().Atoms);
+        case GeometryFormat::Mfj: {
+            // Written by mass: the element the mass names is the clearest way to say which.
+            const std::vector<MfjStructure> sets = ReadMfjText(text);
+            FileAtoms atoms;
+            for (const AtomRecord& atom : sets.front().Atoms)
+                AddAtom(atoms, atom, ElementSymbol(atom.AtomicNumber));
+            return atoms;
+        }
     }
     return {};
+}
+
+Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
+    return ReadFileAtoms(text, format).Atoms;
 }
 
 Geometry ReadGeometryFile(const std::string& path, GeometryFormat format) {

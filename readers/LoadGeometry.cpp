@@ -1,36 +1,72 @@
 #include "readers/LoadGeometry.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "model/AtomStyles.h"
 #include "readers/FileFormatError.h"
+#include "readers/FormatReaders.h"
 
 namespace kestrane {
 
-void CommitGeometry(MoleculeState& state, const Geometry& geometry) {
+void CommitAtoms(MoleculeState& state, FileAtoms atoms) {
+    const Geometry& geometry = atoms.Atoms;
     const std::size_t count = geometry.size();
-    MoleculeState atoms;
-    atoms.AtomicNumber.resize(count);
-    atoms.X.resize(count);
-    atoms.Y.resize(count);
-    atoms.Z.resize(count);
+    MoleculeState next;
+    next.AtomicNumber.resize(count);
+    next.X.resize(count);
+    next.Y.resize(count);
+    next.Z.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        atoms.AtomicNumber[i] = geometry[i].AtomicNumber;
-        atoms.X[i] = geometry[i].X;
-        atoms.Y[i] = geometry[i].Y;
-        atoms.Z[i] = geometry[i].Z;
+        next.AtomicNumber[i] = geometry[i].AtomicNumber;
+        next.X[i] = geometry[i].X;
+        next.Y[i] = geometry[i].Y;
+        next.Z[i] = geometry[i].Z;
     }
-    atoms.AtomCount = static_cast<int>(count);
-    AssignAtomStyles(atoms);
+    next.AtomCount = static_cast<int>(count);
+    AssignAtomStyles(next);
     // Moving a vector allocates nothing: from here on nothing can fail.
-    state.AtomicNumber = std::move(atoms.AtomicNumber);
-    state.X = std::move(atoms.X);
-    state.Y = std::move(atoms.Y);
-    state.Z = std::move(atoms.Z);
-    state.VdwRadius = std::move(atoms.VdwRadius);
-    state.AtomColor = std::move(atoms.AtomColor);
-    state.AtomCount = atoms.AtomCount;
+    state.AtomicNumber = std::move(next.AtomicNumber);
+    state.X = std::move(next.X);
+    state.Y = std::move(next.Y);
+    state.Z = std::move(next.Z);
+    state.VdwRadius = std::move(next.VdwRadius);
+    state.AtomColor = std::move(next.AtomColor);
+    state.UnknownAtoms = std::move(atoms.UnknownAtoms);
+    state.AtomCount = next.AtomCount;
+}
+
+void CommitGeometry(MoleculeState& state, const Geometry& geometry) {
+    FileAtoms atoms;
+    for (const AtomRecord& atom : geometry) AddAtom(atoms, atom, std::to_string(atom.AtomicNumber));
+    CommitAtoms(state, std::move(atoms));
+}
+
+std::string UnknownAtomWarning(const UnknownAtom& atom) {
+    return "atom " + std::to_string(atom.Number) + ": " + Quoted(atom.Token) +
+           " is not an element this program knows; it has no area";
+}
+
+std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms) {
+    // A protein full of dummy atoms still gets one line of sensible length.
+    constexpr std::size_t Named = 5;
+    if (atoms.empty()) return {};
+    const auto named = [](const UnknownAtom& atom) {
+        return std::to_string(atom.Number) + " (" + Quoted(atom.Token) + ")";
+    };
+    if (atoms.size() == 1)
+        return "Atom " + named(atoms.front()) +
+               " is not an element this program knows; it has no area.";
+    const std::size_t shown = std::min(atoms.size(), Named);
+    std::string line = "Atoms ";
+    for (std::size_t k = 0; k < shown; ++k) {
+        if (k > 0) line += k + 1 == shown && shown == atoms.size() ? " and " : ", ";
+        line += named(atoms[k]);
+    }
+    if (shown < atoms.size()) line += " and " + std::to_string(atoms.size() - shown) + " more";
+    return line + " are not elements this program knows; they have no area.";
 }
 
 std::optional<GeometryFormat> FormatForFile(std::string_view path, std::string_view text,
@@ -42,7 +78,7 @@ std::optional<GeometryFormat> FormatForFile(std::string_view path, std::string_v
 void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryFormat format) {
     try {
         // Read everything first: a conversion error must leave the molecule held intact.
-        CommitGeometry(state, ReadGeometryText(text, format));
+        CommitAtoms(state, ReadFileAtoms(text, format));
     } catch (const std::bad_alloc&) {
         FailFormat(OutOfMemoryMessage);
     }

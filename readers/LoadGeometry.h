@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/MoleculeState.h"
 #include "readers/FileText.h"
@@ -22,9 +23,23 @@ enum class LoadOutcome {
     Unreadable,  // the file could not be opened or read: the molecule held stays as it was
 };
 
-// Replaces the atoms of the state (numbers, coordinates, AtomCount) and gives them their styles.
-// Everything is formed before the state is touched, so a failure leaves it as it was.
+// Replaces the atoms of the state (numbers, coordinates, AtomCount, UnknownAtoms) and gives them
+// their styles. Everything is formed before the state is touched, so a failure leaves it as it
+// was.
+void CommitAtoms(MoleculeState& state, FileAtoms atoms);
+// CommitAtoms for atoms without their file's text: an atom of no known element is noted by its
+// number.
 void CommitGeometry(MoleculeState& state, const Geometry& geometry);
+
+// The warning for one atom of no known element, for the command-line tool: "atom 3: 'U' is not an
+// element this program knows; it has no area".
+std::string UnknownAtomWarning(const UnknownAtom& atom);
+
+// The one results-log line for the atoms of no known element of a load, naming at most the first
+// five: "Atom 3 ('U') is not an element this program knows; it has no area.", "Atoms 3 ('U'), 7
+// ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 12 more are not elements this program knows; they have
+// no area." Empty when there are none.
+std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms);
 
 // The reader of a file from its path and its text: by extension, with the XYZ layout given or,
 // when none is, recognised from the text (DetectXyzVariant). None when the extension selects no

@@ -423,6 +423,63 @@ TEST(ReadGeometryFile, FileThatCannotBeOpenedReadsAsEmpty) {
     EXPECT_EQ(ReadWholeFile(test::ScratchFolder().string()), "");
 }
 
+struct UnknownCase {
+    const char* name;
+    GeometryFormat format;
+    std::string text;
+    std::size_t atoms;
+    std::vector<UnknownAtom> unknown;
+};
+
+// Atoms that name no element of the 82-row table keep their place and are noted with their field
+// as written; only the last Gaussian table counts.
+TEST(ReadFileAtoms, NotesTheAtomsOfNoKnownElementAsWritten) {
+    const UnknownCase cases[] = {
+        {"standard XYZ: uranium, a lone pair, an unknown symbol",
+         Abalone,
+         "4\n\nU 0 0 0\nC 1 0 0\nLP 2 0 0\nXx1 3 0 0\n",
+         4,
+         {{1, "U"}, {3, "LP"}, {4, "Xx1"}}},
+        {"numeric records: numbers outside the table",
+         Number,
+         "92 0 0 0\n6 1 0 0\n0 2 0 0\n",
+         3,
+         {{1, "92"}, {3, "0"}}},
+        {"Spartan: a dummy atom",
+         Spartan,
+         SpartanHeader + "   1  C     C1    0.0 0.0 0.0\n   2  X     X1    1.0 0.0 0.0\n",
+         2,
+         {{2, "X"}}},
+        {"Gaussian: the last table's atoms",
+         Log,
+         Standard({"      1         92           0        0.0  0.0  0.0"}) +
+             Standard({"      1          6           0        0.0  0.0  0.0",
+                       "      2          0           0        1.0  0.0  0.0",
+                       "      3         -1           0        2.0  0.0  0.0"}),
+         3,
+         {{2, "0"}, {3, "-1"}}},
+        {"Gaussian: an earlier table's atoms do not count",
+         Out,
+         Standard({"      1         92           0        0.0  0.0  0.0"}) +
+             Standard(SixColumnWater),
+         3,
+         {}},
+        {"MOBCAL input: by the symbol of the element its mass names",
+         GeometryFormat::Mfj,
+         "uranium carbide\n1\n2\nang\ncalc\n1.0\n0 0 0 12.011\n1 0 0 238.03\n",
+         2,
+         {{2, "U"}}},
+        {"known elements only", Log, Standard(SixColumnWater), 3, {}},
+    };
+    for (const UnknownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileAtoms read = ReadFileAtoms(c.text, c.format);
+        EXPECT_EQ(read.Atoms.size(), c.atoms);
+        EXPECT_EQ(read.Atoms, ReadGeometryText(c.text, c.format));
+        EXPECT_EQ(read.UnknownAtoms, c.unknown);
+    }
+}
+
 struct ExtensionCase {
     const char* path;
     std::string extension;

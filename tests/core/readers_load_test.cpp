@@ -25,16 +25,19 @@ using ::testing::IsEmpty;
 auto Fields(const MoleculeState& s) {
     return std::tie(s.StopRequested, s.AtomCount, s.OrientationCount, s.CompletedOrientations,
                     s.GridSteps, s.AtomicNumber, s.X, s.Y, s.Z, s.CollisionRadius,
-                    s.CollisionRadiusSq, s.VdwRadius, s.AtomColor, s.GasRadius, s.FrameWidth,
-                    s.GridStep, s.OrientationSigma, s.CellArea, s.SigmaSum, s.MeanSigma);
+                    s.CollisionRadiusSq, s.VdwRadius, s.AtomColor, s.UnknownAtoms, s.GasRadius,
+                    s.FrameWidth, s.GridStep, s.OrientationSigma, s.CellArea, s.SigmaSum,
+                    s.MeanSigma);
 }
 
 // A state holding a molecule and the results of a scan, as a user has it before opening a file.
 MoleculeState HeldMolecule() {
     MoleculeState state;
-    CommitGeometry(state, {{6, 1.0, 2.0, 3.0}, {1, -1.0, 0.5, 0.25}, {17, 0.0, 0.0, -2.0}});
-    state.CollisionRadius = {2.9, 2.4, 2.95};
-    state.CollisionRadiusSq = {8.41, 5.76, 8.7025};
+    CommitGeometry(
+        state,
+        {{6, 1.0, 2.0, 3.0}, {1, -1.0, 0.5, 0.25}, {17, 0.0, 0.0, -2.0}, {0, 0.5, 0.5, 0.5}});
+    state.CollisionRadius = {2.9, 2.4, 2.95, 1.2};
+    state.CollisionRadiusSq = {8.41, 5.76, 8.7025, 1.44};
     state.GasRadius = 1.2;
     state.OrientationCount = 100;
     state.MeanSigma = 42.5;
@@ -50,7 +53,9 @@ struct Log {
 
 TEST(CommitGeometry, ReplacesTheAtomsAndGivesThemTheirStyles) {
     MoleculeState state = HeldMolecule();
+    EXPECT_THAT(state.UnknownAtoms, ElementsAre(UnknownAtom{4, "0"}));
     CommitGeometry(state, {{8, 0.5, 0.0, 0.0}, {13, 1.0, 1.0, 1.0}});
+    EXPECT_THAT(state.UnknownAtoms, IsEmpty());
     EXPECT_EQ(state.AtomCount, 2);
     EXPECT_THAT(state.AtomicNumber, ElementsAre(8, 13));
     EXPECT_THAT(state.X, ElementsAre(0.5, 1.0));
@@ -66,6 +71,70 @@ TEST(CommitGeometry, ReplacesTheAtomsAndGivesThemTheirStyles) {
     EXPECT_THAT(state.AtomicNumber, IsEmpty());
     EXPECT_THAT(state.X, IsEmpty());
     EXPECT_THAT(state.VdwRadius, IsEmpty());
+}
+
+// Without their file's text, atoms of no known element are noted by their number.
+TEST(CommitGeometry, NotesAtomsOfNoKnownElementByNumber) {
+    MoleculeState state;
+    CommitGeometry(state, {{0, 0, 0, 0}, {6, 0, 0, 0}, {92, 0, 0, 0}, {-1, 0, 0, 0}});
+    EXPECT_THAT(state.UnknownAtoms,
+                ElementsAre(UnknownAtom{1, "0"}, UnknownAtom{3, "92"}, UnknownAtom{4, "-1"}));
+}
+
+struct UnknownFile {
+    const char* name;
+    XyzVariant variant;
+    std::vector<int> atomicNumbers;
+    std::vector<UnknownAtom> unknown;
+};
+
+// Uranium and lone pairs in a standard XYZ file, a dummy atom in a Spartan export: the atoms stay,
+// without area, and the state says which they are.
+TEST(LoadGeometryFile, NotesTheAtomsOfNoKnownElement) {
+    const UnknownFile files[] = {
+        {"xyz/uranyl-lone-pairs.xyz",
+         XyzVariant::Abalone,
+         {0, 8, 8, 0, 0},
+         {{1, "U"}, {4, "LP"}, {5, "LP"}}},
+        {"spartan/dummy-atom.txt", XyzVariant::Abalone, {8, 1, 1, 0}, {{4, "X"}}},
+    };
+    for (const UnknownFile& file : files) {
+        SCOPED_TRACE(file.name);
+        MoleculeState state = HeldMolecule();
+        EXPECT_EQ(LoadGeometryFile(state, test::TestDataPath(file.name), file.variant, {}),
+                  LoadOutcome::Read);
+        EXPECT_EQ(state.AtomicNumber, file.atomicNumbers);
+        EXPECT_EQ(state.UnknownAtoms, file.unknown);
+        for (const UnknownAtom& atom : file.unknown)
+            EXPECT_EQ(state.VdwRadius[atom.Number - 1], 0.0) << atom.Number;
+    }
+}
+
+TEST(UnknownAtomTexts, NameTheAtomsAndTheirTokens) {
+    EXPECT_EQ(UnknownAtomWarning({3, "U"}),
+              "atom 3: 'U' is not an element this program knows; it has no area");
+    EXPECT_EQ(UnknownAtomWarning({12, std::string(50, 'Q')}),
+              "atom 12: '" + std::string(40, 'Q') +
+                  "...' is not an element this program knows; it has no area");
+
+    const std::vector<UnknownAtom> many = {{3, "U"},   {7, "X"},   {9, "LP"}, {10, "LP"},
+                                           {11, "LP"}, {12, "LP"}, {20, "0"}};
+    const std::pair<std::size_t, std::string> lines[] = {
+        {0, ""},
+        {1, "Atom 3 ('U') is not an element this program knows; it has no area."},
+        {2, "Atoms 3 ('U') and 7 ('X') are not elements this program knows; they have no area."},
+        {5,
+         "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP') and 11 ('LP') are not elements this program "
+         "knows; they have no area."},
+        {6,
+         "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 1 more are not elements this "
+         "program knows; they have no area."},
+        {7,
+         "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 2 more are not elements this "
+         "program knows; they have no area."},
+    };
+    for (const auto& [count, line] : lines)
+        EXPECT_EQ(UnknownAtomsLine({many.begin(), many.begin() + count}), line) << count;
 }
 
 TEST(LoadGeometryFile, ReadsAndLogsThePath) {
