@@ -44,6 +44,13 @@ std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant va
     return std::nullopt;
 }
 
+std::string NoReaderMessage(std::string_view path) {
+    const std::size_t length = UpperExtension(path).size();
+    const std::string expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf";
+    if (length == 0) return "no extension" + expected;
+    return "unknown extension '" + std::string(path.substr(path.size() - length)) + "'" + expected;
+}
+
 XyzVariant DetectXyzVariant(std::string_view text) {
     const std::string line = TextReader(text).ReadLine();
     const std::size_t first = line.find_first_not_of(" \t");

@@ -46,6 +46,10 @@ std::string UpperExtension(std::string_view path);
 // The reader that an extension selects (".XYZ" through the variant); none for other extensions.
 std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant);
 
+// Why a path has no reader, with the extension as the path writes it: "unknown extension '.pdb':
+// expected .log, .out, .txt, .xyz, .mfj or .mjf", or "no extension: expected ...".
+std::string NoReaderMessage(std::string_view path);
+
 // The XYZ variant that a text looks like: a first line holding one whole number is the standard
 // layout (Abalone), anything else numeric records.
 XyzVariant DetectXyzVariant(std::string_view text);

@@ -84,10 +84,10 @@ void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryForma
     }
 }
 
-LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path,
-                             std::optional<XyzVariant> variant, const AppendLine& appendLine,
-                             std::uint64_t sizeLimit) {
-    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) return LoadOutcome::NoReader;
+LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
+                            std::optional<XyzVariant> variant, const AppendLine& appendLine,
+                            std::uint64_t sizeLimit) {
+    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) return {LoadOutcome::NoReader, {}};
     if (appendLine) appendLine(path);
     // Once: a pipe gives its data to one reading only.
     const FileText read = ReadFileText(path, sizeLimit);
@@ -97,13 +97,13 @@ LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path,
         case ReadStatus::CannotOpen:
         case ReadStatus::IsFolder:
         case ReadStatus::CannotRead:
-            return LoadOutcome::Unreadable;
+            return {LoadOutcome::Unreadable, ReadFailureMessage(read)};
         case ReadStatus::TooLarge:
         case ReadStatus::OutOfMemory:
             FailFormat(ReadFailureMessage(read));
     }
     LoadGeometryText(state, read.Text, *FormatForFile(path, read.Text, variant));
-    return LoadOutcome::Read;
+    return {LoadOutcome::Read, {}};
 }
 
 }  // namespace kestrane

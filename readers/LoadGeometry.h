@@ -23,6 +23,11 @@ enum class LoadOutcome {
     Unreadable,  // the file could not be opened or read: the molecule held stays as it was
 };
 
+struct LoadResult {
+    LoadOutcome Outcome = LoadOutcome::NoReader;
+    std::string Failure;  // why the file is Unreadable, as ReadFailureMessage says it
+};
+
 // Replaces the atoms of the state (numbers, coordinates, AtomCount, UnknownAtoms) and gives them
 // their styles. Everything is formed before the state is touched, so a failure leaves it as it
 // was.
@@ -57,8 +62,8 @@ void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryForma
 // format error (ConversionError, FileFormatError) passes out and leaves the state exactly as it
 // was, and so does a file that cannot be read. A file larger than sizeLimit, or one that does not
 // fit in memory, is a FileFormatError with ReadFailureMessage's text.
-LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path,
-                             std::optional<XyzVariant> variant, const AppendLine& appendLine,
-                             std::uint64_t sizeLimit = DefaultSizeLimit);
+LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
+                            std::optional<XyzVariant> variant, const AppendLine& appendLine,
+                            std::uint64_t sizeLimit = DefaultSizeLimit);
 
 }  // namespace kestrane

@@ -217,7 +217,8 @@ TEST(LoadGeometryFile, ReadsAPipeOnceAndRecognisesItsLayout) {
         MoleculeState state = HeldMolecule();
         std::vector<std::string> log;
         EXPECT_EQ(LoadGeometryFile(state, path, std::nullopt,
-                                   [&log](const std::string& line) { log.push_back(line); }),
+                                   [&log](const std::string& line) { log.push_back(line); })
+                      .Outcome,
                   LoadOutcome::Read);
         EXPECT_THAT(log, ElementsAre(path));
         ASSERT_EQ(state.AtomCount, 2000);

@@ -508,6 +508,14 @@ TEST(FormatForPath, ExtensionsInAnyLetterCase) {
     EXPECT_EQ(FormatForPath("m.xyz", XyzVariant::Abalone), GeometryFormat::Abalone);
 }
 
+TEST(NoReaderMessage, QuotesTheExtensionAsWritten) {
+    const std::string expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf";
+    EXPECT_EQ(NoReaderMessage("/data/1UBQ.Pdb"), "unknown extension '.Pdb'" + expected);
+    EXPECT_EQ(NoReaderMessage("/data.d/1ubq"), "no extension" + expected);
+    EXPECT_EQ(NoReaderMessage("C:\\runs.v2\\job"), "no extension" + expected);
+    EXPECT_EQ(NoReaderMessage("trailingdot."), "unknown extension '.'" + expected);
+}
+
 TEST(DetectXyzVariant, OneWholeNumberOnTheFirstLineIsTheStandardLayout) {
     const std::pair<const char*, XyzVariant> cases[] = {
         {"3\nwater\nO 0 0 0\n", XyzVariant::Abalone},

@@ -101,7 +101,7 @@ TEST(LoadGeometryFile, NotesTheAtomsOfNoKnownElement) {
     for (const UnknownFile& file : files) {
         SCOPED_TRACE(file.name);
         MoleculeState state = HeldMolecule();
-        EXPECT_EQ(LoadGeometryFile(state, test::TestDataPath(file.name), file.variant, {}),
+        EXPECT_EQ(LoadGeometryFile(state, test::TestDataPath(file.name), file.variant, {}).Outcome,
                   LoadOutcome::Read);
         EXPECT_EQ(state.AtomicNumber, file.atomicNumbers);
         EXPECT_EQ(state.UnknownAtoms, file.unknown);
@@ -143,7 +143,7 @@ TEST(LoadGeometryFile, ReadsAndLogsThePath) {
     std::filesystem::copy_file(test::TestDataPath("bad/abalone-ctrl-z.xyz"), path);
     MoleculeState state = HeldMolecule();
     Log log;
-    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::Abalone, log.Appender()),
+    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::Abalone, log.Appender()).Outcome,
               LoadOutcome::Read);
     EXPECT_THAT(log.lines, ElementsAre(path));
     EXPECT_EQ(state.AtomCount, 2);
@@ -156,21 +156,26 @@ TEST(LoadGeometryFile, UnknownExtensionReadsNothing) {
     const MoleculeState before = state;
     Log log;
     for (const char* path : {"/data/a.log.bak", "/data/noextension", "/data/tms.gal"})
-        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
+        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()).Outcome,
                   LoadOutcome::NoReader);
     EXPECT_THAT(log.lines, IsEmpty());
     EXPECT_TRUE(Fields(state) == Fields(before));
 }
 
 TEST(LoadGeometryFile, FileOrFolderThatCannotBeReadKeepsTheMoleculeHeld) {
-    for (const std::string& path : {(test::ScratchFolder() / "missing.out").string(),
-                                    (test::ScratchFolder() / "folder.xyz").string()}) {
-        if (path.ends_with(".xyz")) std::filesystem::create_directories(path);
+    const auto folder = test::ScratchFolder();
+    std::filesystem::create_directories(folder / "folder.xyz");
+    for (const auto& [path, failure] :
+         {std::pair{(folder / "missing.out").string(),
+                    std::string("cannot open the file: No such file or directory")},
+          {(folder / "folder.xyz").string(), std::string("the path is a folder, not a file")}}) {
         MoleculeState state = HeldMolecule();
         const MoleculeState before = state;
         Log log;
-        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
-                  LoadOutcome::Unreadable);
+        const LoadResult result =
+            LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender());
+        EXPECT_EQ(result.Outcome, LoadOutcome::Unreadable);
+        EXPECT_EQ(result.Failure, failure);
         EXPECT_THAT(log.lines, ElementsAre(path));
         EXPECT_TRUE(Fields(state) == Fields(before));
     }
@@ -197,7 +202,8 @@ TEST_P(BadInput, GivesAtomsOrTheErrorAndAFailureChangesNothing) {
     const MoleculeState before = state;
     Log log;
     if (file.message.empty()) {
-        EXPECT_EQ(LoadGeometryFile(state, path, file.variant, log.Appender()), LoadOutcome::Read);
+        EXPECT_EQ(LoadGeometryFile(state, path, file.variant, log.Appender()).Outcome,
+                  LoadOutcome::Read);
         EXPECT_EQ(state.AtomCount, file.atoms);
         EXPECT_EQ(state.AtomicNumber.size(), static_cast<std::size_t>(file.atoms));
     } else {
