@@ -1,15 +1,11 @@
 // Reading an input once, whatever it is (a file, a named pipe, a pipe behind a link, a device, a
 // folder), the size limit, and allocation failures while a file is read or its atoms are formed.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -18,15 +14,14 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestData.h"
 #include "readers/FileText.h"
 #include "readers/LoadGeometry.h"
 #include "readers_failing_allocations.h"
+#include "readers_pipes.h"
 #include "readers_support.h"
 
 namespace kestrane {
@@ -136,66 +131,6 @@ TEST(SizeText, NamesTheLargestWholeUnit) {
     for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeText(bytes), text) << bytes;
 }
 
-// Gives text to the first reader of a named pipe; then, until it is destroyed, opens the pipe for
-// every further reader and gives it nothing, so that a second opening reads an empty file instead
-// of waiting for ever.
-class FifoWriter {
-  public:
-    FifoWriter(std::string path, std::string text)
-        : thread_([this, path = std::move(path), text = std::move(text)] {
-              const int first = ::open(path.c_str(), O_WRONLY);
-              if (first >= 0) {
-                  for (std::size_t done = 0; done < text.size();) {
-                      const ssize_t count = ::write(first, text.data() + done, text.size() - done);
-                      if (count <= 0) break;
-                      done += static_cast<std::size_t>(count);
-                  }
-                  ::close(first);
-              }
-              while (!stop_) {
-                  const int again = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (again >= 0)
-                      ::close(again);
-                  else
-                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-          }) {}
-    ~FifoWriter() {
-        stop_ = true;
-        thread_.join();
-    }
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// Data piped into the program and named through a link to its standard input: the link opens the
-// same pipe again, so only the first reading gets the data.
-class PipeBehindALink {
-  public:
-    PipeBehindALink(const std::filesystem::path& link, std::string text) {
-        if (::pipe(ends_) != 0) throw std::runtime_error("pipe");
-        std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(ends_[0]), link);
-        writer_ = std::thread([this, text = std::move(text)] {
-            for (std::size_t done = 0; done < text.size();) {
-                const ssize_t count = ::write(ends_[1], text.data() + done, text.size() - done);
-                if (count <= 0) break;
-                done += static_cast<std::size_t>(count);
-            }
-            ::close(ends_[1]);
-        });
-    }
-    ~PipeBehindALink() {
-        writer_.join();
-        ::close(ends_[0]);
-    }
-
-  private:
-    int ends_[2] = {-1, -1};
-    std::thread writer_;
-};
-
 // A pipe can be read once: the file is opened once, and its XYZ layout is recognised from the text
 // that the reading got. Large enough to fill the pipe's buffer several times.
 TEST(LoadGeometryFile, ReadsAPipeOnceAndRecognisesItsLayout) {
@@ -206,13 +141,13 @@ TEST(LoadGeometryFile, ReadsAPipeOnceAndRecognisesItsLayout) {
         SCOPED_TRACE(named ? "a named pipe" : "a pipe behind a link");
         const auto folder = test::ScratchFolder();
         const std::string path = (folder / "piped.xyz").string();
-        std::unique_ptr<FifoWriter> fifo;
-        std::unique_ptr<PipeBehindALink> pipe;
+        std::unique_ptr<test::FifoWriter> fifo;
+        std::unique_ptr<test::PipeBehindALink> pipe;
         if (named) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-            fifo = std::make_unique<FifoWriter>(path, text);
+            fifo = std::make_unique<test::FifoWriter>(path, text);
         } else {
-            pipe = std::make_unique<PipeBehindALink>(path, text);
+            pipe = std::make_unique<test::PipeBehindALink>(path, text);
         }
         MoleculeState state = HeldMolecule();
         std::vector<std::string> log;
