@@ -20,7 +20,7 @@ inline constexpr int ElementCount = 82;
 std::span<const ElementProperties, ElementCount> ElementTable();
 // The row of an atomic number in 1..ElementCount.
 const ElementProperties& ElementRow(int atomicNumber);
-// Whether the table has a row for the atomic number; an atom of any other number has no area.
+// Whether the table has a row for the atomic number; an atom of any other number has radius 0.
 constexpr bool HasElementRow(int atomicNumber) {
     return atomicNumber >= 1 && atomicNumber <= ElementCount;
 }

@@ -12,7 +12,7 @@ namespace kestrane {
 using Color = std::uint32_t;  // laid out 0x00BBGGRR: red in the low byte
 
 // An atom whose element field names no element of the table: it keeps its place and coordinates
-// but has no area, which the user is told.
+// but has radius 0 (only the gas radius is added to it), which the user is told.
 struct UnknownAtom {
     int Number = 0;     // its place among the molecule's atoms, from 1
     std::string Token;  // its element field as the file writes it ("U", "X", "LP", "0")

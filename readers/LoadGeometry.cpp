@@ -46,7 +46,7 @@ void CommitGeometry(MoleculeState& state, const Geometry& geometry) {
 
 std::string UnknownAtomWarning(const UnknownAtom& atom) {
     return "atom " + std::to_string(atom.Number) + ": " + Quoted(atom.Token) +
-           " is not an element this program knows; it has no area";
+           " is not an element this program knows; it has radius 0";
 }
 
 std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms) {
@@ -58,7 +58,7 @@ std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms) {
     };
     if (atoms.size() == 1)
         return "Atom " + named(atoms.front()) +
-               " is not an element this program knows; it has no area.";
+               " is not an element this program knows; it has radius 0.";
     const std::size_t shown = std::min(atoms.size(), Named);
     std::string line = "Atoms ";
     for (std::size_t k = 0; k < shown; ++k) {
@@ -66,7 +66,7 @@ std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms) {
         line += named(atoms[k]);
     }
     if (shown < atoms.size()) line += " and " + std::to_string(atoms.size() - shown) + " more";
-    return line + " are not elements this program knows; they have no area.";
+    return line + " are not elements this program knows; they have radius 0.";
 }
 
 std::optional<GeometryFormat> FormatForFile(std::string_view path, std::string_view text,

@@ -37,13 +37,14 @@ void CommitAtoms(MoleculeState& state, FileAtoms atoms);
 void CommitGeometry(MoleculeState& state, const Geometry& geometry);
 
 // The warning for one atom of no known element, for the command-line tool: "atom 3: 'U' is not an
-// element this program knows; it has no area".
+// element this program knows; it has radius 0". Radius 0 rather than "no area": with the default
+// radii the gas radius still makes it a disc.
 std::string UnknownAtomWarning(const UnknownAtom& atom);
 
 // The one results-log line for the atoms of no known element of a load, naming at most the first
-// five: "Atom 3 ('U') is not an element this program knows; it has no area.", "Atoms 3 ('U'), 7
+// five: "Atom 3 ('U') is not an element this program knows; it has radius 0.", "Atoms 3 ('U'), 7
 // ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 12 more are not elements this program knows; they have
-// no area." Empty when there are none.
+// radius 0." Empty when there are none.
 std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms);
 
 // The reader of a file from its path and its text: by extension, with the XYZ layout given or,

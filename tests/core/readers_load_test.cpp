@@ -112,26 +112,26 @@ TEST(LoadGeometryFile, NotesTheAtomsOfNoKnownElement) {
 
 TEST(UnknownAtomTexts, NameTheAtomsAndTheirTokens) {
     EXPECT_EQ(UnknownAtomWarning({3, "U"}),
-              "atom 3: 'U' is not an element this program knows; it has no area");
+              "atom 3: 'U' is not an element this program knows; it has radius 0");
     EXPECT_EQ(UnknownAtomWarning({12, std::string(50, 'Q')}),
               "atom 12: '" + std::string(40, 'Q') +
-                  "...' is not an element this program knows; it has no area");
+                  "...' is not an element this program knows; it has radius 0");
 
     const std::vector<UnknownAtom> many = {{3, "U"},   {7, "X"},   {9, "LP"}, {10, "LP"},
                                            {11, "LP"}, {12, "LP"}, {20, "0"}};
     const std::pair<std::size_t, std::string> lines[] = {
         {0, ""},
-        {1, "Atom 3 ('U') is not an element this program knows; it has no area."},
-        {2, "Atoms 3 ('U') and 7 ('X') are not elements this program knows; they have no area."},
+        {1, "Atom 3 ('U') is not an element this program knows; it has radius 0."},
+        {2, "Atoms 3 ('U') and 7 ('X') are not elements this program knows; they have radius 0."},
         {5,
          "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP') and 11 ('LP') are not elements this program "
-         "knows; they have no area."},
+         "knows; they have radius 0."},
         {6,
          "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 1 more are not elements this "
-         "program knows; they have no area."},
+         "program knows; they have radius 0."},
         {7,
          "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 2 more are not elements this "
-         "program knows; they have no area."},
+         "program knows; they have radius 0."},
     };
     for (const auto& [count, line] : lines)
         EXPECT_EQ(UnknownAtomsLine({many.begin(), many.begin() + count}), line) << count;
