@@ -451,6 +451,7 @@ namespace {
 }  // namespace
 
 QString IgnoredFilesLine(const QStringList& ignored) {
+    if (ignored.isEmpty()) return {};
     QStringList quoted;
     for (const QString& path : ignored) quoted << "'" + path + "'";
     const QString last = quoted.takeLast();

@@ -44,7 +44,7 @@ char SystemDecimalSeparator();
 void KeepClassicNumericLocale();
 
 // The results-log line for the files of the command line after the first: "Only one file can be
-// opened; ignoring 'b.xyz' and 'c.log'."
+// opened; ignoring 'b.xyz' and 'c.log'."; empty for none.
 QString IgnoredFilesLine(const QStringList& ignored);
 
 // Where every scan writes its orientation log: a fixed folder on Windows, the home folder
