@@ -118,6 +118,7 @@ TEST(ReadFileText, GivesTheWholeTextOrSaysWhyNot) {
         EXPECT_EQ(read.Text, c.text);
         EXPECT_EQ(ReadFailureMessage(read), c.message);
     }
+    std::filesystem::remove_all(test::ScratchFolder());  // no sparse giant left behind
 }
 
 TEST(SizeText, NamesTheLargestWholeUnit) {
@@ -220,6 +221,7 @@ TEST(LoadGeometryFile, InputsTooLargeForMemoryAreTheFilesError) {
         EXPECT_EQ(error, c.message);
         ExpectHeldMolecule(state);
     }
+    std::filesystem::remove_all(test::ScratchFolder());  // no sparse giant left behind
 }
 
 }  // namespace
