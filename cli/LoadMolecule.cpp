@@ -1,31 +1,12 @@
 #include "cli/LoadMolecule.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "cli/ExitStatus.h"
 #include "readers/LoadGeometry.h"
 
 namespace kestrane::cli {
 
-namespace {
-
-void RequireReadableFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw FileError("is a directory");
-    // The readers take an unreadable file for an empty one; here that is worth saying.
-    if (!std::ifstream(path, std::ios::binary)) throw FileError("cannot open the file");
-}
-
-XyzVariant ChooseVariant(const std::string& path, std::optional<XyzVariant> variant) {
-    if (variant) return *variant;
-    if (UpperExtension(path) != ".XYZ") return XyzVariant::SymbolXYZ;  // not used
-    return DetectXyzVariant(ReadWholeFile(path));
-}
-
-}  // namespace
-
-LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant) {
+LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant,
+                            std::uint64_t sizeLimit) {
     if (!FormatForPath(path, XyzVariant::SymbolXYZ)) {
         // The extension is the tail of the path; show it as the user wrote it.
         const std::size_t length = UpperExtension(path).size();
@@ -34,13 +15,26 @@ LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> v
                              : "unknown extension '" + path.substr(path.size() - length) + "'") +
                         ": expected .log, .out, .txt, .xyz, .mfj or .mjf");
     }
-    RequireReadableFile(path);
+    // One opening and one reading serve the layout detection and the reader: a pipe gives its
+    // data once. The readers would take an unreadable file for an empty one; here that is worth
+    // saying.
+    const FileText read = ReadFileText(path, sizeLimit);
+    switch (read.Status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::IsFolder:
+            throw FileError("is a directory");
+        case ReadStatus::CannotOpen:
+            throw FileError("cannot open the file");
+        case ReadStatus::CannotRead:
+        case ReadStatus::TooLarge:
+        case ReadStatus::OutOfMemory:
+            throw FileError(ReadFailureMessage(read));
+    }
 
     LoadedMolecule loaded;
-    const LoadOutcome outcome =
-        LoadGeometryFile(loaded.State, path, ChooseVariant(path, variant),
-                         [&loaded](const std::string& line) { loaded.PathLine = line; });
-    if (outcome == LoadOutcome::Unreadable) throw FileError("cannot open the file");
+    LoadGeometryText(loaded.State, read.Text, *FormatForFile(path, read.Text, variant));
+    loaded.PathLine = path;
     if (loaded.State.AtomCount == 0) throw FileError("no atoms were found in the file");
     return loaded;
 }

@@ -3,10 +3,12 @@
 // detected, and the refusals that the window would pass over silently (no such file, an unknown
 // extension, no atoms).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "model/MoleculeState.h"
+#include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 
 namespace kestrane::cli {
@@ -16,7 +18,10 @@ struct LoadedMolecule {
     std::string PathLine;  // the line the results log gets for the file
 };
 
-// variant none: DetectXyzVariant on the file's text. Throws FileError or ConversionError.
-LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant);
+// variant none: DetectXyzVariant on the file's text. The file is opened and read once (a pipe or
+// standard input can be read only once), at most sizeLimit bytes. Throws FileError,
+// ConversionError or FileFormatError.
+LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant,
+                            std::uint64_t sizeLimit = DefaultSizeLimit);
 
 }  // namespace kestrane::cli

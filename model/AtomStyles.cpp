@@ -25,8 +25,7 @@ constexpr StyleEntry StyleList[] = {
 AtomStyle StyleOf(int atomicNumber) {
     for (const auto& entry : StyleList)
         if (entry.AtomicNumber == atomicNumber) return entry.Style;
-    if (atomicNumber >= 1 && atomicNumber <= ElementCount)
-        return {ElementRow(atomicNumber).Radius, NeutralAtomColor};
+    if (HasElementRow(atomicNumber)) return {ElementRow(atomicNumber).Radius, NeutralAtomColor};
     return {0.0, 0};
 }
 

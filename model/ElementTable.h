@@ -20,6 +20,10 @@ inline constexpr int ElementCount = 82;
 std::span<const ElementProperties, ElementCount> ElementTable();
 // The row of an atomic number in 1..ElementCount.
 const ElementProperties& ElementRow(int atomicNumber);
+// Whether the table has a row for the atomic number; an atom of any other number has radius 0.
+constexpr bool HasElementRow(int atomicNumber) {
+    return atomicNumber >= 1 && atomicNumber <= ElementCount;
+}
 
 // Atomic number of the element whose symbol equals the token's leading run of letters, compared
 // without regard to letter case ("C12" and "c" are carbon, "CL" chlorine); 0 when none does.

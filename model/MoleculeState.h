@@ -4,11 +4,21 @@
 // are indexed from 0 (atom 1 of a file is entry 0).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kestrane {
 
 using Color = std::uint32_t;  // laid out 0x00BBGGRR: red in the low byte
+
+// An atom whose element field names no element of the table: it keeps its place and coordinates
+// but has radius 0 (only the gas radius is added to it), which the user is told.
+struct UnknownAtom {
+    int Number = 0;     // its place among the molecule's atoms, from 1
+    std::string Token;  // its element field as the file writes it ("U", "X", "LP", "0")
+
+    bool operator==(const UnknownAtom&) const = default;
+};
 
 struct MoleculeState {
     bool StopRequested = false;
@@ -23,6 +33,7 @@ struct MoleculeState {
     std::vector<double> CollisionRadiusSq;  // CollisionRadius^2, squared before rounding
     std::vector<double> VdwRadius;
     std::vector<Color> AtomColor;
+    std::vector<UnknownAtom> UnknownAtoms;  // in the order of the atoms
 
     double GasRadius = 0.0;
     double FrameWidth = 0.0;

@@ -12,25 +12,50 @@
 namespace kestrane {
 namespace {
 
+// How the end of the text inside a block is taken.
+enum class EndInBlock {
+    EndsTheBlock,  // the empty line read there may end the block; a row it cuts short is an error
+    CutsTheBlock,  // the block is incomplete: the reading ends and the last complete block stands
+};
+
 // Reads every block that follows a line containing header, from its first line containing a "1" to
 // the line that isBlockEnd accepts. Gives the last complete block, or nothing when there is none; a
 // header that the end of the text follows before any data line ends the reading.
+// readRow(line, elementField) gives the atom of a row and sets elementField to its element as
+// written.
 template <class ReadRow, class IsBlockEnd>
-std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view header,
-                                      ReadRow readRow, IsBlockEnd isBlockEnd) {
+std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view header,
+                                       ReadRow readRow, IsBlockEnd isBlockEnd,
+                                       EndInBlock endInBlock) {
     TextReader reader(text);
-    std::optional<Geometry> last;
+    std::optional<FileAtoms> last;
     while (!reader.AtEnd()) {
         std::string line = reader.ReadLine();
         if (line.find(header) == std::string::npos) continue;
+        // The header line itself is the first row when it holds a "1" (a file of CR line ends
+        // is one line); it is no row that the end of the file cut short.
+        bool headerRow = true;
         while (line.find('1') == std::string::npos) {
             if (reader.AtEnd()) return last;
             line = reader.ReadLine();
+            headerRow = false;
         }
-        Geometry block;
+        FileAtoms block;
         do {
-            block.push_back(readRow(std::string_view(line)));
+            try {
+                std::string_view elementField;
+                const AtomRecord atom = readRow(std::string_view(line), elementField);
+                AddAtom(block, atom, elementField);
+            } catch (const ConversionError&) {
+                // A row that fails with nothing after it was cut short by the end of the file (a
+                // job still running, or killed); one that fails inside the file stays an error.
+                if (endInBlock == EndInBlock::CutsTheBlock && !headerRow &&
+                    reader.OnlyBlankLinesRemain())
+                    return last;
+                throw;
+            }
             line = reader.ReadLine();
+            headerRow = false;
         } while (!isBlockEnd(line));
         last = std::move(block);
     }
@@ -39,12 +64,13 @@ std::optional<Geometry> ReadLastBlock(std::string_view text, std::string_view he
 
 // Six tokens are centre, atomic number, atomic type, x, y, z; five drop the type. Other counts
 // are read in the extension's layout, so that their errors name the token that is missing.
-AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns) {
+AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns, std::string_view& elementField) {
     const int tokens = CountTokens(line);
     const bool withType = tokens == 6 || (tokens != 5 && sixColumns);
     AtomRecord atom;
     ParseInteger(NextToken(line));  // centre number: must convert, value not used
-    atom.AtomicNumber = ParseInteger(NextToken(line));
+    elementField = NextToken(line);
+    atom.AtomicNumber = ParseInteger(elementField);
     if (withType) NextToken(line);
     atom.X = NextCoordinate(line);
     atom.Y = NextCoordinate(line);
@@ -56,10 +82,11 @@ bool IsGaussianBlockEnd(std::string_view line) {
     return line.find("---------------") != std::string_view::npos;
 }
 
-AtomRecord ReadSpartanRow(std::string_view line) {
+AtomRecord ReadSpartanRow(std::string_view line, std::string_view& elementField) {
     AtomRecord atom;
     ParseInteger(NextToken(line));  // index: must convert, value not used
-    atom.AtomicNumber = LookupElement(NextToken(line));
+    elementField = NextToken(line);
+    atom.AtomicNumber = LookupElement(elementField);
     NextToken(line);  // atom label
     atom.X = NextCoordinate(line);
     atom.Y = NextCoordinate(line);
@@ -73,20 +100,24 @@ bool IsSpartanBlockEnd(std::string_view line) {
 
 }  // namespace
 
-Geometry ReadGaussian(std::string_view text, bool sixColumns) {
-    const auto readRow = [sixColumns](std::string_view line) {
-        return ReadGaussianRow(line, sixColumns);
+FileAtoms ReadGaussian(std::string_view text, bool sixColumns) {
+    const auto readRow = [sixColumns](std::string_view line, std::string_view& elementField) {
+        return ReadGaussianRow(line, sixColumns, elementField);
     };
     // A NoSymm run prints only input orientations.
-    if (auto standard = ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd))
+    // A table ends only at its closing dashes.
+    constexpr auto end = EndInBlock::CutsTheBlock;
+    if (auto standard =
+            ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd, end))
         return std::move(*standard);
-    return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd)
-        .value_or(Geometry{});
+    return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd, end)
+        .value_or(FileAtoms{});
 }
 
-Geometry ReadSpartan(std::string_view text) {
-    return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd)
-        .value_or(Geometry{});
+FileAtoms ReadSpartan(std::string_view text) {
+    return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd,
+                         EndInBlock::EndsTheBlock)
+        .value_or(FileAtoms{});
 }
 
 }  // namespace kestrane

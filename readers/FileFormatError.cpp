@@ -1,9 +1,9 @@
 #include "readers/FileFormatError.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <system_error>
+#include <utility>
+
+#include "readers/FileText.h"
 
 namespace kestrane {
 namespace {
@@ -50,17 +50,20 @@ void RequireText(std::string_view text) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) FailFormat("cannot open '" + path + "': " + SystemReason(errno));
-    std::string text;
-    char buffer[65536];
-    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        text.append(buffer, count);
-    // A folder opens but does not read (EISDIR).
-    if (std::ferror(file.get())) FailFormat("cannot read '" + path + "': " + SystemReason(errno));
-    return text;
+    FileText read = ReadFileText(path);
+    switch (read.Status) {
+        case ReadStatus::Read:
+            return std::move(read.Text);
+        case ReadStatus::CannotOpen:
+            FailFormat("cannot open '" + path + "': " + SystemReason(read.SystemError));
+        case ReadStatus::IsFolder:
+        case ReadStatus::CannotRead:
+            FailFormat("cannot read '" + path + "': " + SystemReason(read.SystemError));
+        case ReadStatus::TooLarge:
+        case ReadStatus::OutOfMemory:
+            FailFormat("cannot read '" + path + "': " + ReadFailureMessage(read));
+    }
+    return {};
 }
 
 }  // namespace kestrane

@@ -30,8 +30,9 @@ std::string Quoted(std::string_view token);
 // raw bytes.
 void RequireText(std::string_view text);
 
-// The whole content of a file. Throws FileFormatError naming the path and the system's reason
-// ("cannot open 'radii.txt': No such file or directory").
+// The whole content of a file, read once and at most DefaultSizeLimit bytes. Throws
+// FileFormatError naming the path and the reason ("cannot open 'radii.txt': No such file or
+// directory").
 std::string ReadTextFile(const std::string& path);
 
 }  // namespace kestrane

@@ -7,18 +7,21 @@
 
 namespace kestrane {
 
+// Adds an atom, noting it with its element field when the table has no row for its number.
+void AddAtom(FileAtoms& atoms, const AtomRecord& atom, std::string_view elementField);
+
 // The last "Standard orientation" table, or the last "Input orientation" table when the file has no
 // complete standard one. sixColumns is the layout of the ".log" extension, used for data lines that
 // hold neither six nor five tokens.
-Geometry ReadGaussian(std::string_view text, bool sixColumns);
+FileAtoms ReadGaussian(std::string_view text, bool sixColumns);
 
 // The last "Cartesian Coordinates" block.
-Geometry ReadSpartan(std::string_view text);
+FileAtoms ReadSpartan(std::string_view text);
 
 // Records "element x y z" of white-space separated fields; the element is a number or a symbol.
-Geometry ReadNumericXyz(std::string_view text);
+FileAtoms ReadNumericXyz(std::string_view text);
 
 // Two header lines, then one "symbol x y z" line per atom.
-Geometry ReadAbalone(std::string_view text);
+FileAtoms ReadAbalone(std::string_view text);
 
 }  // namespace kestrane

@@ -1,10 +1,11 @@
 #include "readers/GeometryReaders.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <utility>
 
+#include "model/ElementMasses.h"
+#include "model/ElementTable.h"
+#include "readers/FileText.h"
 #include "readers/FormatReaders.h"
 #include "readers/MfjReader.h"
 #include "readers/TextReader.h"
@@ -43,6 +44,13 @@ std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant va
     return std::nullopt;
 }
 
+std::string NoReaderMessage(std::string_view path) {
+    const std::size_t length = UpperExtension(path).size();
+    const std::string expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf";
+    if (length == 0) return "no extension" + expected;
+    return "unknown extension '" + std::string(path.substr(path.size() - length)) + "'" + expected;
+}
+
 XyzVariant DetectXyzVariant(std::string_view text) {
     const std::string line = TextReader(text).ReadLine();
     const std::size_t first = line.find_first_not_of(" \t");
@@ -54,7 +62,14 @@ XyzVariant DetectXyzVariant(std::string_view text) {
     return XyzVariant::SymbolXYZ;
 }
 
-Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
+void AddAtom(FileAtoms& atoms, const AtomRecord& atom, std::string_view elementField) {
+    atoms.Atoms.push_back(atom);
+    if (!HasElementRow(atom.AtomicNumber))
+        atoms.UnknownAtoms.push_back(
+            {static_cast<int>(atoms.Atoms.size()), std::string(elementField)});
+}
+
+FileAtoms ReadFileAtoms(std::string_view text, GeometryFormat format) {
     switch (format) {
         case GeometryFormat::GaussianLog:
             return ReadGaussian(text, true);
@@ -67,10 +82,20 @@ Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
             return ReadNumericXyz(text);
         case GeometryFormat::Abalone:
             return ReadAbalone(text);
-        case GeometryFormat::Mfj:
-            return std::move(ReadMfjText(text).front().Atoms);
+        case GeometryFormat::Mfj: {
+            // Written by mass: the element the mass names is the clearest way to say which.
+            const std::vector<MfjStructure> sets = ReadMfjText(text);
+            FileAtoms atoms;
+            for (const AtomRecord& atom : sets.front().Atoms)
+                AddAtom(atoms, atom, ElementSymbol(atom.AtomicNumber));
+            return atoms;
+        }
     }
     return {};
+}
+
+Geometry ReadGeometryText(std::string_view text, GeometryFormat format) {
+    return ReadFileAtoms(text, format).Atoms;
 }
 
 Geometry ReadGeometryFile(const std::string& path, GeometryFormat format) {
@@ -82,16 +107,9 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::optional<std::string> TryReadWholeFile(const std::string& path) {
-    // C streams: a folder or an unreadable file gives a read error rather than an exception.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        text.append(buffer, count);
-    if (std::ferror(file.get())) return std::nullopt;
-    return text;
+    FileText read = ReadFileText(path);
+    if (read.Status != ReadStatus::Read) return std::nullopt;
+    return std::move(read.Text);
 }
 
 }  // namespace kestrane

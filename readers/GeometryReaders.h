@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MoleculeState.h"
+
 namespace kestrane {
 
 // The choice of the XYZ format dialog.
@@ -31,6 +33,12 @@ struct AtomRecord {
 
 using Geometry = std::vector<AtomRecord>;
 
+// The atoms of a file and, beside them, those whose element field names no element of the table.
+struct FileAtoms {
+    Geometry Atoms;
+    std::vector<UnknownAtom> UnknownAtoms;  // in the order of the atoms
+};
+
 // The file name's extension from its last '.', the '.' included, ASCII letters in upper case;
 // empty when the name has none.
 std::string UpperExtension(std::string_view path);
@@ -38,20 +46,29 @@ std::string UpperExtension(std::string_view path);
 // The reader that an extension selects (".XYZ" through the variant); none for other extensions.
 std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant);
 
+// Why a path has no reader, with the extension as the path writes it: "unknown extension '.pdb':
+// expected .log, .out, .txt, .xyz, .mfj or .mjf", or "no extension: expected ...".
+std::string NoReaderMessage(std::string_view path);
+
 // The XYZ variant that a text looks like: a first line holding one whole number is the standard
 // layout (Abalone), anything else numeric records.
 XyzVariant DetectXyzVariant(std::string_view text);
 
 // Reads the atoms from the whole text of a file. Throws ConversionError or FileFormatError.
 Geometry ReadGeometryText(std::string_view text, GeometryFormat format);
+// The same, noting each atom of no element that the table knows (atomic number outside
+// 1..ElementCount) with its element field as written: the symbol or the number; for a MOBCAL
+// input, whose atoms are written by mass, the symbol of the element the mass names.
+FileAtoms ReadFileAtoms(std::string_view text, GeometryFormat format);
 
 // Reads a file. A file that cannot be opened reads as an empty file. Throws ConversionError or
 // FileFormatError.
 Geometry ReadGeometryFile(const std::string& path, GeometryFormat format);
 
-// The whole content of a file, or empty when it cannot be read.
+// The whole content of a file, or empty when it cannot be read (readers/FileText.h says why).
 std::string ReadWholeFile(const std::string& path);
-// The whole content of a file, or nothing when it cannot be opened or read.
+// The whole content of a file, or nothing when it cannot be opened or read or is larger than
+// DefaultSizeLimit.
 std::optional<std::string> TryReadWholeFile(const std::string& path);
 
 }  // namespace kestrane

@@ -1,39 +1,109 @@
 #include "readers/LoadGeometry.h"
 
-#include <optional>
+#include <algorithm>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "model/AtomStyles.h"
+#include "readers/FileFormatError.h"
+#include "readers/FormatReaders.h"
 
 namespace kestrane {
 
-void CommitGeometry(MoleculeState& state, const Geometry& geometry) {
+void CommitAtoms(MoleculeState& state, FileAtoms atoms) {
+    const Geometry& geometry = atoms.Atoms;
     const std::size_t count = geometry.size();
-    state.AtomicNumber.resize(count);
-    state.X.resize(count);
-    state.Y.resize(count);
-    state.Z.resize(count);
+    MoleculeState next;
+    next.AtomicNumber.resize(count);
+    next.X.resize(count);
+    next.Y.resize(count);
+    next.Z.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        state.AtomicNumber[i] = geometry[i].AtomicNumber;
-        state.X[i] = geometry[i].X;
-        state.Y[i] = geometry[i].Y;
-        state.Z[i] = geometry[i].Z;
+        next.AtomicNumber[i] = geometry[i].AtomicNumber;
+        next.X[i] = geometry[i].X;
+        next.Y[i] = geometry[i].Y;
+        next.Z[i] = geometry[i].Z;
     }
-    state.AtomCount = static_cast<int>(count);
-    AssignAtomStyles(state);
+    next.AtomCount = static_cast<int>(count);
+    AssignAtomStyles(next);
+    // Moving a vector allocates nothing: from here on nothing can fail.
+    state.AtomicNumber = std::move(next.AtomicNumber);
+    state.X = std::move(next.X);
+    state.Y = std::move(next.Y);
+    state.Z = std::move(next.Z);
+    state.VdwRadius = std::move(next.VdwRadius);
+    state.AtomColor = std::move(next.AtomColor);
+    state.UnknownAtoms = std::move(atoms.UnknownAtoms);
+    state.AtomCount = next.AtomCount;
 }
 
-LoadOutcome LoadGeometryFile(MoleculeState& state, const std::string& path, XyzVariant variant,
-                             const AppendLine& appendLine) {
-    const auto format = FormatForPath(path, variant);
-    if (!format) return LoadOutcome::NoReader;
+void CommitGeometry(MoleculeState& state, const Geometry& geometry) {
+    FileAtoms atoms;
+    for (const AtomRecord& atom : geometry) AddAtom(atoms, atom, std::to_string(atom.AtomicNumber));
+    CommitAtoms(state, std::move(atoms));
+}
+
+std::string UnknownAtomWarning(const UnknownAtom& atom) {
+    return "atom " + std::to_string(atom.Number) + ": " + Quoted(atom.Token) +
+           " is not an element this program knows; it has radius 0";
+}
+
+std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms) {
+    // A protein full of dummy atoms still gets one line of sensible length.
+    constexpr std::size_t Named = 5;
+    if (atoms.empty()) return {};
+    const auto named = [](const UnknownAtom& atom) {
+        return std::to_string(atom.Number) + " (" + Quoted(atom.Token) + ")";
+    };
+    if (atoms.size() == 1)
+        return "Atom " + named(atoms.front()) +
+               " is not an element this program knows; it has radius 0.";
+    const std::size_t shown = std::min(atoms.size(), Named);
+    std::string line = "Atoms ";
+    for (std::size_t k = 0; k < shown; ++k) {
+        if (k > 0) line += k + 1 == shown && shown == atoms.size() ? " and " : ", ";
+        line += named(atoms[k]);
+    }
+    if (shown < atoms.size()) line += " and " + std::to_string(atoms.size() - shown) + " more";
+    return line + " are not elements this program knows; they have radius 0.";
+}
+
+std::optional<GeometryFormat> FormatForFile(std::string_view path, std::string_view text,
+                                            std::optional<XyzVariant> variant) {
+    if (!variant && UpperExtension(path) == ".XYZ") variant = DetectXyzVariant(text);
+    return FormatForPath(path, variant.value_or(XyzVariant::SymbolXYZ));
+}
+
+void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryFormat format) {
+    try {
+        // Read everything first: a conversion error must leave the molecule held intact.
+        CommitAtoms(state, ReadFileAtoms(text, format));
+    } catch (const std::bad_alloc&) {
+        FailFormat(OutOfMemoryMessage);
+    }
+}
+
+LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
+                            std::optional<XyzVariant> variant, const AppendLine& appendLine,
+                            std::uint64_t sizeLimit) {
+    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) return {LoadOutcome::NoReader, {}};
     if (appendLine) appendLine(path);
-    const std::optional<std::string> text = TryReadWholeFile(path);
-    if (!text) return LoadOutcome::Unreadable;
-    // Read everything first: a conversion error must leave the molecule held intact.
-    const Geometry geometry = ReadGeometryText(*text, *format);
-    CommitGeometry(state, geometry);
-    return LoadOutcome::Read;
+    // Once: a pipe gives its data to one reading only.
+    const FileText read = ReadFileText(path, sizeLimit);
+    switch (read.Status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::CannotOpen:
+        case ReadStatus::IsFolder:
+        case ReadStatus::CannotRead:
+            return {LoadOutcome::Unreadable, ReadFailureMessage(read)};
+        case ReadStatus::TooLarge:
+        case ReadStatus::OutOfMemory:
+            FailFormat(ReadFailureMessage(read));
+    }
+    LoadGeometryText(state, read.Text, *FormatForFile(path, read.Text, variant));
+    return {LoadOutcome::Read, {}};
 }
 
 }  // namespace kestrane

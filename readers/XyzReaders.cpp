@@ -29,27 +29,28 @@ double CoordinateField(TextReader& reader) {
 
 }  // namespace
 
-Geometry ReadNumericXyz(std::string_view text) {
+FileAtoms ReadNumericXyz(std::string_view text) {
     TextReader reader(text);
-    Geometry atoms;
+    FileAtoms atoms;
     // Skipping white space first keeps blank lines after the last record from making an atom.
     for (reader.SkipWhiteSpace(); !reader.AtEnd(); reader.SkipWhiteSpace()) {
         AtomRecord atom;
-        atom.AtomicNumber = ElementField(reader.ReadField(ElementFieldLength));
+        const std::string_view element = reader.ReadField(ElementFieldLength);
+        atom.AtomicNumber = ElementField(element);
         atom.X = CoordinateField(reader);
         atom.Y = CoordinateField(reader);
         atom.Z = CoordinateField(reader);
         reader.SkipLine();
-        atoms.push_back(atom);
+        AddAtom(atoms, atom, element);
     }
     return atoms;
 }
 
-Geometry ReadAbalone(std::string_view text) {
+FileAtoms ReadAbalone(std::string_view text) {
     TextReader reader(text);
     reader.ReadLine();  // atom count
     reader.ReadLine();  // title
-    Geometry atoms;
+    FileAtoms atoms;
     while (!reader.AtEnd()) {
         const std::string line = reader.ReadLine();
         std::string_view rest = line;
@@ -57,11 +58,12 @@ Geometry ReadAbalone(std::string_view text) {
             reader.OnlyBlankLinesRemain())
             break;
         AtomRecord atom;
-        atom.AtomicNumber = LookupElement(NextToken(rest));
+        const std::string_view element = NextToken(rest);
+        atom.AtomicNumber = LookupElement(element);
         atom.X = NextCoordinate(rest);
         atom.Y = NextCoordinate(rest);
         atom.Z = NextCoordinate(rest);
-        atoms.push_back(atom);
+        AddAtom(atoms, atom, element);
     }
     return atoms;
 }

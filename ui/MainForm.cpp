@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <clocale>
 #include <exception>
+#include <stdexcept>
 
 #include "FileFilters.h"
 #include "IntSpinEdit.h"
@@ -33,6 +34,7 @@
 #include "engine/CollisionGeometry.h"
 #include "engine/MoleculePicture.h"
 #include "engine/OrientationScan.h"
+#include "engine/OrientationSets.h"
 #include "readers/LoadGeometry.h"
 #include "text/TextConversions.h"
 #include "transport/Mobility.h"
@@ -387,11 +389,13 @@ void TForm1::ConnectSlider(QSlider* slider, void (TForm1::*handler)()) {
             [this, handler] { (this->*handler)(); });
 }
 
-void TForm1::RunCommand(const std::function<void()>& command) {
+bool TForm1::RunCommand(const std::function<void()>& command) {
     try {
         command();
+        return true;
     } catch (const std::exception& error) {
         ShowError(QString::fromStdString(WithFullStop(error.what())));
+        return false;
     }
 }
 
@@ -428,29 +432,61 @@ void TForm1::RunScan(bool addSummary) {
         scanRunning_ = true;
         ScanOrientations(State, host, settings);
     }
+    // The summary names the requested count; a stopped scan measured fewer.
+    const int angleSteps = AngleStepsFor(State.OrientationCount);
+    if (addSummary && State.CompletedOrientations < angleSteps * angleSteps)
+        Memo1->appendPlainText(QStringLiteral("Stopped after %1 of %2 orientations.")
+                                   .arg(State.CompletedOrientations)
+                                   .arg(angleSteps * angleSteps));
     RunDeferredCommands();
 }
 
-void TForm1::LoadGeometry(const QString& path, std::optional<XyzVariant> variant) {
-    setWindowTitle("Kestrane - " + path);
-    const std::string name = QFile::encodeName(path).toStdString();
-    XyzVariant layout = variant.value_or(Form2->Variant());
-    if (!variant && UpperExtension(name) == ".XYZ") {
-        RunXyzDialog();
-        layout = Form2->Variant();
-    }
-    const LoadOutcome outcome = LoadGeometryFile(
-        State, name, layout,
-        [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); });
-    if (outcome == LoadOutcome::Read && State.AtomCount == 0)
-        Memo1->appendPlainText("No atoms were found in this file.");
-    if (outcome == LoadOutcome::Unreadable)
-        Memo1->appendPlainText("This file could not be read; the molecule held is kept.");
+namespace {
+
+// A file of the command line that gave no molecule, named as the user wrote it.
+[[noreturn]] void FailFile(const QString& path, const std::string& message) {
+    throw std::runtime_error(path.toStdString() + ": " + message);
 }
 
-void TForm1::OpenSteps(const QString& path, std::optional<XyzVariant> variant) {
-    RunCommand([&] {
-        if (!path.isEmpty()) LoadGeometry(path, variant);
+}  // namespace
+
+QString IgnoredFilesLine(const QStringList& ignored) {
+    if (ignored.isEmpty()) return {};
+    QStringList quoted;
+    for (const QString& path : ignored) quoted << "'" + path + "'";
+    const QString last = quoted.takeLast();
+    const QString list = quoted.isEmpty() ? last : quoted.join(", ") + " and " + last;
+    return "Only one file can be opened; ignoring " + list + ".";
+}
+
+void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
+    setWindowTitle("Kestrane - " + path);
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (!FormatForPath(name, XyzVariant::SymbolXYZ)) FailFile(path, NoReaderMessage(name));
+    std::optional<XyzVariant> layout;  // none: recognised from the file's text
+    if (from == OpenedFrom::Dialog) {
+        if (UpperExtension(name) == ".XYZ") RunXyzDialog();
+        layout = Form2->Variant();
+    }
+    const LoadResult result = LoadGeometryFile(
+        State, name, layout,
+        [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); },
+        FileSizeLimit);
+    if (result.Outcome == LoadOutcome::Read && State.AtomCount == 0) {
+        Memo1->appendPlainText("No atoms were found in this file.");
+        if (from == OpenedFrom::CommandLine) FailFile(path, "no atoms were found in this file");
+    }
+    if (result.Outcome == LoadOutcome::Unreadable) {
+        Memo1->appendPlainText("This file could not be read; the molecule held is kept.");
+        if (from == OpenedFrom::CommandLine) FailFile(path, result.Failure);
+    }
+    if (!State.UnknownAtoms.empty() && result.Outcome == LoadOutcome::Read)
+        Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
+}
+
+bool TForm1::OpenSteps(const QString& path, OpenedFrom from) {
+    return RunCommand([&] {
+        if (!path.isEmpty()) LoadGeometry(path, from);
         PrepareAtoms(State, 1, edAtomRadius->text().toStdString(), decimalSeparator_);
         // The panels take their room before the first painting, which takes the view's size.
         Panel1->show();
@@ -463,11 +499,22 @@ void TForm1::OpenSteps(const QString& path, std::optional<XyzVariant> variant) {
 
 void TForm1::OpenClick() {
     if (DeferWhileScanning(Deferred::Open)) return;
-    OpenSteps(ChooseFile(), std::nullopt);
+    OpenSteps(ChooseFile(), OpenedFrom::Dialog);
 }
 
-void TForm1::OpenFileGuessingLayout(const QString& path) {
-    OpenSteps(path, DetectXyzVariant(ReadWholeFile(QFile::encodeName(path).toStdString())));
+bool TForm1::OpenFileGuessingLayout(const QString& path) {
+    return OpenSteps(path, OpenedFrom::CommandLine);
+}
+
+bool TForm1::OpenCommandLineFiles(const QStringList& files) {
+    if (files.isEmpty()) return false;
+    const bool opened = OpenFileGuessingLayout(files.first());
+    if (files.size() > 1) {
+        Memo1->appendPlainText(IgnoredFilesLine(files.mid(1)));
+        // Seen even when the first file failed and the log has not been shown yet.
+        Panel2->show();
+    }
+    return opened;
 }
 
 void TForm1::CalcClick() {

@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "model/MoleculeState.h"
+#include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 
 class QAction;
@@ -41,6 +43,10 @@ char SystemDecimalSeparator();
 // application object exists.
 void KeepClassicNumericLocale();
 
+// The results-log line for the files of the command line after the first: "Only one file can be
+// opened; ignoring 'b.xyz' and 'c.log'."; empty for none.
+QString IgnoredFilesLine(const QStringList& ignored);
+
 // Where every scan writes its orientation log: a fixed folder on Windows, the home folder
 // elsewhere.
 QString DefaultOrientationLogPath();
@@ -59,6 +65,9 @@ class TForm1 : public QMainWindow {
     std::function<void(const QString&)> ShowError;
     std::function<void()> OnYield;  // called at every yield of a scan
     QString OrientationLogPath = DefaultOrientationLogPath();
+    // A file is read up to this many bytes: an endless input (a device, a pipe) becomes an error
+    // instead of taking all the memory.
+    std::uint64_t FileSizeLimit = DefaultSizeLimit;
 
     // Commands.
     void OpenClick();
@@ -70,9 +79,14 @@ class TForm1 : public QMainWindow {
     void CopyClick();
     void About1Click();
 
-    // Opens a file as "Open..." would, with the XYZ layout guessed from the file's content
-    // instead of asking (a file named on the command line).
-    void OpenFileGuessingLayout(const QString& path);
+    // Opens a file named on the command line as "Open..." would, with the XYZ layout recognised
+    // from the file's text instead of asked. A file that gives no molecule (no reader for its
+    // kind, unreadable, no atoms, a conversion error) is shown in the error box and the window
+    // stays as it was. Whether the molecule was loaded and shown.
+    bool OpenFileGuessingLayout(const QString& path);
+    // The files of the command line: the first is opened (OpenFileGuessingLayout), and the others
+    // are named in the results log as left out. Whether the first was loaded.
+    bool OpenCommandLineFiles(const QStringList& files);
 
     bool ScanRunning() const { return scanRunning_; }
     char DecimalSeparator() const { return decimalSeparator_; }
@@ -131,19 +145,24 @@ class TForm1 : public QMainWindow {
 
   private:
     enum class Deferred { Open, Calc };
+    // "Open..." asks for the XYZ layout and reports an unreadable file or one without atoms in the
+    // results log only; a file named on the command line has its layout recognised, and such a
+    // file is an error.
+    enum class OpenedFrom { Dialog, CommandLine };
 
     void BuildLeftPanel();
     void BuildRightPanel();
     void BuildMenus();
     void ConnectSlider(QSlider* slider, void (TForm1::*handler)());
 
-    // Runs one command; a conversion error ends it and is shown in the error box.
-    void RunCommand(const std::function<void()>& command);
+    // Runs one command; a conversion error ends it and is shown in the error box. Whether it ran
+    // to its end.
+    bool RunCommand(const std::function<void()>& command);
     // A command that starts a full scan while one runs stops that scan and waits for its end.
     bool DeferWhileScanning(Deferred command);
     void RunDeferredCommands();
-    void LoadGeometry(const QString& path, std::optional<XyzVariant> variant);
-    void OpenSteps(const QString& path, std::optional<XyzVariant> variant);
+    void LoadGeometry(const QString& path, OpenedFrom from);
+    bool OpenSteps(const QString& path, OpenedFrom from);
     void RunScan(bool addSummary);
     void RenderPicture();
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cfenv>
+#include <cstdio>
 
 #include "MainForm.h"
 
@@ -51,21 +52,52 @@ int main(int argc, char* argv[]) {
     parser.process(application);
 
     kestrane::TForm1 form;
+    const bool screenshotMode = parser.isSet(screenshot);
+    // Under the offscreen platform nobody could close a modal box: every error goes to standard
+    // error instead, and the program ends with status 1.
+    bool failed = false;
+    const auto report = [](const QString& text) {
+        std::fprintf(stderr, "kestrane: %s\n", text.toLocal8Bit().constData());
+    };
+    if (screenshotMode) {
+        form.ShowError = [&failed, report](const QString& text) {
+            report(text);
+            failed = true;
+        };
+    }
     form.show();
 
-    QString file = parser.positionalArguments().value(0);
-    if (file.isEmpty() && parser.isSet(screenshot)) file = ExampleMolecule();
+    QStringList files = parser.positionalArguments();
+    for (QString& file : files) file = QFileInfo(file).absoluteFilePath();
+    if (files.isEmpty() && screenshotMode) {
+        const QString example = ExampleMolecule();
+        if (example.isEmpty()) {
+            report("the bundled example examples/naphthalene.xyz was not found");
+            return 1;
+        }
+        files << example;
+    }
     const QString target = parser.value(screenshot);
     // Once the window is on the screen, so that the picture takes the view's real size.
-    QTimer::singleShot(0, &form, [&form, file, target] {
-        if (!file.isEmpty()) form.OpenFileGuessingLayout(QFileInfo(file).absoluteFilePath());
+    QTimer::singleShot(0, &form, [&form, &failed, report, files, target] {
+        const bool loaded = !files.isEmpty() && form.OpenCommandLineFiles(files);
         if (target.isEmpty()) return;
-        if (form.State.AtomCount > 0) {
+        if (files.size() > 1) report(kestrane::IgnoredFilesLine(files.mid(1)));
+        if (loaded) {
             form.CalcClick();
             form.Button4Click();
         }
+        if (!loaded || failed) {
+            QCoreApplication::exit(1);
+            return;
+        }
         QCoreApplication::processEvents();
-        QCoreApplication::exit(form.grab().save(target, "PNG") ? 0 : 1);
+        if (!form.grab().save(target, "PNG")) {
+            report("cannot save the picture to '" + target + "'");
+            QCoreApplication::exit(1);
+            return;
+        }
+        QCoreApplication::exit(0);
     });
     return application.exec();
 }

@@ -39,6 +39,12 @@ std::string Input(const std::vector<std::string>& rows) {
     return GaussianTable("Input orientation", rows);
 }
 
+std::string CrLf(std::string text) {
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+        text.insert(at, "\r");
+    return text;
+}
+
 // Rows as Gaussian 98 and later print them, with the atomic type column.
 const std::vector<std::string> SixColumnWater = {
     "      1          8           0        0.000000    0.000000    0.119262",
@@ -141,12 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
                  Standard({"      1          6      1.5  2.5"}),
                  {},
                  "'' is not a valid floating point value"},
-        ReadCase{"TableCutOffBeforeItsEnd",
+        // A job still running or killed: the end of the file cuts the last table short.
+        ReadCase{"OnlyTableCutOffBeforeItsEndGivesNoAtoms",
                  Log,
                  Standard(SixColumnWater)
                      .substr(0, Standard(SixColumnWater).size() - std::string(Dashes).size()),
                  {},
-                 "'' is not a valid integer value"},
+                 ""},
+        ReadCase{"TableCutShortInTheMiddleOfTheFileIsAnError",
+                 Log,
+                 Standard(SixColumnWater) +
+                     Standard({SixColumnWater[0], "      2          1           0        0.0"}) +
+                     " Rotational constants (GHZ):  1.1  2.2  3.3\n",
+                 {},
+                 "'' is not a valid floating point value"},
         ReadCase{"TabsMakeOneToken",
                  Log,
                  Standard({"1\t8\t0\t0.0\t0.0\t0.1"}),
@@ -326,11 +340,50 @@ TEST(ReadGeometryText, CtrlZEndsTheTextInEveryFormat) {
               Geometry({{6, 1, 2, 3}}));
     EXPECT_EQ(ReadGeometryText("1\nt\nC 1 2 3" + garbage, GeometryFormat::Abalone),
               Geometry({{6, 1, 2, 3}}));
-    // The data line ends before the Ctrl-Z, and the block end is never found: the empty lines
-    // read past the end do not convert.
-    EXPECT_CONVERSION_ERROR(
-        ReadGeometryText(Standard(SixColumnWater).substr(0, 400) + garbage, Log),
-        "'' is not a valid integer value");
+    // The table after the Ctrl-Z would be the last one.
+    EXPECT_EQ(
+        ReadGeometryText(Standard(SixColumnWater) + garbage +
+                             Standard({"      1          6           0        9.0  9.0  9.0"}),
+                         Log),
+        Water);
+}
+
+// The end of the file cuts the last table short, wherever the cut falls: the last complete table
+// before it stands. Both kinds of table, and either layout.
+TEST(ReadGaussian, TableCutShortByTheEndOfTheFileKeepsTheCompleteTableBefore) {
+    const std::string before = Standard({"      1          6           0        1.0  2.0  3.0"});
+    const Geometry carbon = {{6, 1.0, 2.0, 3.0}};
+    const std::string last = Standard(SixColumnWater);
+    const std::size_t rowsStart = last.find("      1 ");
+    const std::size_t endDashes = last.size() - std::string(Dashes).size();
+    const std::size_t thirdRow = last.find("      3 ");
+    struct Cut {
+        const char* where;
+        std::string text;
+    };
+    const Cut cuts[] = {
+        {"after the header's dashes", last.substr(0, rowsStart)},
+        {"after a row's line end", last.substr(0, thirdRow)},
+        {"after the last row, before the end dashes", last.substr(0, endDashes)},
+        {"after the last row without its line end", last.substr(0, endDashes - 1)},
+        {"inside a row's numbers", last.substr(0, thirdRow + 44)},
+        {"after the type column", last.substr(0, thirdRow + 37)},
+        {"inside the closing dashes", last.substr(0, endDashes + 10)},
+        {"then blank lines", last.substr(0, thirdRow + 44) + "\n\n  \n"},
+        {"with CR LF line ends", CrLf(last.substr(0, thirdRow + 44))},
+        {"between CR and LF",
+         CrLf(last.substr(0, thirdRow)).substr(0, CrLf(last.substr(0, thirdRow)).size() - 1)},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        EXPECT_EQ(ReadGeometryText(before + cut.text, Log), carbon);
+        EXPECT_EQ(ReadGeometryText(before + cut.text, Out), carbon);
+        // Without a standard orientation (a NoSymm run) the input tables are read the same way.
+        std::string input = before + cut.text;
+        for (std::size_t at = 0; (at = input.find("Standard", at)) != std::string::npos;)
+            input.replace(at, 8, "Input");
+        EXPECT_EQ(ReadGeometryText(input, Log), carbon);
+    }
 }
 
 TEST(ReadGeometryText, MoreThanTwoHundredAtoms) {
@@ -370,6 +423,63 @@ TEST(ReadGeometryFile, FileThatCannotBeOpenedReadsAsEmpty) {
     EXPECT_EQ(ReadWholeFile(test::ScratchFolder().string()), "");
 }
 
+struct UnknownCase {
+    const char* name;
+    GeometryFormat format;
+    std::string text;
+    std::size_t atoms;
+    std::vector<UnknownAtom> unknown;
+};
+
+// Atoms that name no element of the 82-row table keep their place and are noted with their field
+// as written; only the last Gaussian table counts.
+TEST(ReadFileAtoms, NotesTheAtomsOfNoKnownElementAsWritten) {
+    const UnknownCase cases[] = {
+        {"standard XYZ: uranium, a lone pair, an unknown symbol",
+         Abalone,
+         "4\n\nU 0 0 0\nC 1 0 0\nLP 2 0 0\nXx1 3 0 0\n",
+         4,
+         {{1, "U"}, {3, "LP"}, {4, "Xx1"}}},
+        {"numeric records: numbers outside the table",
+         Number,
+         "92 0 0 0\n6 1 0 0\n0 2 0 0\n",
+         3,
+         {{1, "92"}, {3, "0"}}},
+        {"Spartan: a dummy atom",
+         Spartan,
+         SpartanHeader + "   1  C     C1    0.0 0.0 0.0\n   2  X     X1    1.0 0.0 0.0\n",
+         2,
+         {{2, "X"}}},
+        {"Gaussian: the last table's atoms",
+         Log,
+         Standard({"      1         92           0        0.0  0.0  0.0"}) +
+             Standard({"      1          6           0        0.0  0.0  0.0",
+                       "      2          0           0        1.0  0.0  0.0",
+                       "      3         -1           0        2.0  0.0  0.0"}),
+         3,
+         {{2, "0"}, {3, "-1"}}},
+        {"Gaussian: an earlier table's atoms do not count",
+         Out,
+         Standard({"      1         92           0        0.0  0.0  0.0"}) +
+             Standard(SixColumnWater),
+         3,
+         {}},
+        {"MOBCAL input: by the symbol of the element its mass names",
+         GeometryFormat::Mfj,
+         "uranium carbide\n1\n2\nang\ncalc\n1.0\n0 0 0 12.011\n1 0 0 238.03\n",
+         2,
+         {{2, "U"}}},
+        {"known elements only", Log, Standard(SixColumnWater), 3, {}},
+    };
+    for (const UnknownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileAtoms read = ReadFileAtoms(c.text, c.format);
+        EXPECT_EQ(read.Atoms.size(), c.atoms);
+        EXPECT_EQ(read.Atoms, ReadGeometryText(c.text, c.format));
+        EXPECT_EQ(read.UnknownAtoms, c.unknown);
+    }
+}
+
 struct ExtensionCase {
     const char* path;
     std::string extension;
@@ -396,6 +506,14 @@ TEST(FormatForPath, ExtensionsInAnyLetterCase) {
     }
     EXPECT_EQ(FormatForPath("m.Xyz", XyzVariant::NumberXYZ), GeometryFormat::NumberXyz);
     EXPECT_EQ(FormatForPath("m.xyz", XyzVariant::Abalone), GeometryFormat::Abalone);
+}
+
+TEST(NoReaderMessage, QuotesTheExtensionAsWritten) {
+    const std::string expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf";
+    EXPECT_EQ(NoReaderMessage("/data/1UBQ.Pdb"), "unknown extension '.Pdb'" + expected);
+    EXPECT_EQ(NoReaderMessage("/data.d/1ubq"), "no extension" + expected);
+    EXPECT_EQ(NoReaderMessage("C:\\runs.v2\\job"), "no extension" + expected);
+    EXPECT_EQ(NoReaderMessage("trailingdot."), "unknown extension '.'" + expected);
 }
 
 TEST(DetectXyzVariant, OneWholeNumberOnTheFirstLineIsTheStandardLayout) {

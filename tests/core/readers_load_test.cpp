@@ -25,16 +25,19 @@ using ::testing::IsEmpty;
 auto Fields(const MoleculeState& s) {
     return std::tie(s.StopRequested, s.AtomCount, s.OrientationCount, s.CompletedOrientations,
                     s.GridSteps, s.AtomicNumber, s.X, s.Y, s.Z, s.CollisionRadius,
-                    s.CollisionRadiusSq, s.VdwRadius, s.AtomColor, s.GasRadius, s.FrameWidth,
-                    s.GridStep, s.OrientationSigma, s.CellArea, s.SigmaSum, s.MeanSigma);
+                    s.CollisionRadiusSq, s.VdwRadius, s.AtomColor, s.UnknownAtoms, s.GasRadius,
+                    s.FrameWidth, s.GridStep, s.OrientationSigma, s.CellArea, s.SigmaSum,
+                    s.MeanSigma);
 }
 
 // A state holding a molecule and the results of a scan, as a user has it before opening a file.
 MoleculeState HeldMolecule() {
     MoleculeState state;
-    CommitGeometry(state, {{6, 1.0, 2.0, 3.0}, {1, -1.0, 0.5, 0.25}, {17, 0.0, 0.0, -2.0}});
-    state.CollisionRadius = {2.9, 2.4, 2.95};
-    state.CollisionRadiusSq = {8.41, 5.76, 8.7025};
+    CommitGeometry(
+        state,
+        {{6, 1.0, 2.0, 3.0}, {1, -1.0, 0.5, 0.25}, {17, 0.0, 0.0, -2.0}, {0, 0.5, 0.5, 0.5}});
+    state.CollisionRadius = {2.9, 2.4, 2.95, 1.2};
+    state.CollisionRadiusSq = {8.41, 5.76, 8.7025, 1.44};
     state.GasRadius = 1.2;
     state.OrientationCount = 100;
     state.MeanSigma = 42.5;
@@ -50,7 +53,9 @@ struct Log {
 
 TEST(CommitGeometry, ReplacesTheAtomsAndGivesThemTheirStyles) {
     MoleculeState state = HeldMolecule();
+    EXPECT_THAT(state.UnknownAtoms, ElementsAre(UnknownAtom{4, "0"}));
     CommitGeometry(state, {{8, 0.5, 0.0, 0.0}, {13, 1.0, 1.0, 1.0}});
+    EXPECT_THAT(state.UnknownAtoms, IsEmpty());
     EXPECT_EQ(state.AtomCount, 2);
     EXPECT_THAT(state.AtomicNumber, ElementsAre(8, 13));
     EXPECT_THAT(state.X, ElementsAre(0.5, 1.0));
@@ -68,13 +73,77 @@ TEST(CommitGeometry, ReplacesTheAtomsAndGivesThemTheirStyles) {
     EXPECT_THAT(state.VdwRadius, IsEmpty());
 }
 
+// Without their file's text, atoms of no known element are noted by their number.
+TEST(CommitGeometry, NotesAtomsOfNoKnownElementByNumber) {
+    MoleculeState state;
+    CommitGeometry(state, {{0, 0, 0, 0}, {6, 0, 0, 0}, {92, 0, 0, 0}, {-1, 0, 0, 0}});
+    EXPECT_THAT(state.UnknownAtoms,
+                ElementsAre(UnknownAtom{1, "0"}, UnknownAtom{3, "92"}, UnknownAtom{4, "-1"}));
+}
+
+struct UnknownFile {
+    const char* name;
+    XyzVariant variant;
+    std::vector<int> atomicNumbers;
+    std::vector<UnknownAtom> unknown;
+};
+
+// Uranium and lone pairs in a standard XYZ file, a dummy atom in a Spartan export: the atoms stay,
+// without area, and the state says which they are.
+TEST(LoadGeometryFile, NotesTheAtomsOfNoKnownElement) {
+    const UnknownFile files[] = {
+        {"xyz/uranyl-lone-pairs.xyz",
+         XyzVariant::Abalone,
+         {0, 8, 8, 0, 0},
+         {{1, "U"}, {4, "LP"}, {5, "LP"}}},
+        {"spartan/dummy-atom.txt", XyzVariant::Abalone, {8, 1, 1, 0}, {{4, "X"}}},
+    };
+    for (const UnknownFile& file : files) {
+        SCOPED_TRACE(file.name);
+        MoleculeState state = HeldMolecule();
+        EXPECT_EQ(LoadGeometryFile(state, test::TestDataPath(file.name), file.variant, {}).Outcome,
+                  LoadOutcome::Read);
+        EXPECT_EQ(state.AtomicNumber, file.atomicNumbers);
+        EXPECT_EQ(state.UnknownAtoms, file.unknown);
+        for (const UnknownAtom& atom : file.unknown)
+            EXPECT_EQ(state.VdwRadius[atom.Number - 1], 0.0) << atom.Number;
+    }
+}
+
+TEST(UnknownAtomTexts, NameTheAtomsAndTheirTokens) {
+    EXPECT_EQ(UnknownAtomWarning({3, "U"}),
+              "atom 3: 'U' is not an element this program knows; it has radius 0");
+    EXPECT_EQ(UnknownAtomWarning({12, std::string(50, 'Q')}),
+              "atom 12: '" + std::string(40, 'Q') +
+                  "...' is not an element this program knows; it has radius 0");
+
+    const std::vector<UnknownAtom> many = {{3, "U"},   {7, "X"},   {9, "LP"}, {10, "LP"},
+                                           {11, "LP"}, {12, "LP"}, {20, "0"}};
+    const std::pair<std::size_t, std::string> lines[] = {
+        {0, ""},
+        {1, "Atom 3 ('U') is not an element this program knows; it has radius 0."},
+        {2, "Atoms 3 ('U') and 7 ('X') are not elements this program knows; they have radius 0."},
+        {5,
+         "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP') and 11 ('LP') are not elements this program "
+         "knows; they have radius 0."},
+        {6,
+         "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 1 more are not elements this "
+         "program knows; they have radius 0."},
+        {7,
+         "Atoms 3 ('U'), 7 ('X'), 9 ('LP'), 10 ('LP'), 11 ('LP') and 2 more are not elements this "
+         "program knows; they have radius 0."},
+    };
+    for (const auto& [count, line] : lines)
+        EXPECT_EQ(UnknownAtomsLine({many.begin(), many.begin() + count}), line) << count;
+}
+
 TEST(LoadGeometryFile, ReadsAndLogsThePath) {
     const auto folder = test::ScratchFolder();
     const std::string path = (folder / "WATER.Xyz").string();
     std::filesystem::copy_file(test::TestDataPath("bad/abalone-ctrl-z.xyz"), path);
     MoleculeState state = HeldMolecule();
     Log log;
-    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::Abalone, log.Appender()),
+    EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::Abalone, log.Appender()).Outcome,
               LoadOutcome::Read);
     EXPECT_THAT(log.lines, ElementsAre(path));
     EXPECT_EQ(state.AtomCount, 2);
@@ -87,21 +156,26 @@ TEST(LoadGeometryFile, UnknownExtensionReadsNothing) {
     const MoleculeState before = state;
     Log log;
     for (const char* path : {"/data/a.log.bak", "/data/noextension", "/data/tms.gal"})
-        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
+        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()).Outcome,
                   LoadOutcome::NoReader);
     EXPECT_THAT(log.lines, IsEmpty());
     EXPECT_TRUE(Fields(state) == Fields(before));
 }
 
 TEST(LoadGeometryFile, FileOrFolderThatCannotBeReadKeepsTheMoleculeHeld) {
-    for (const std::string& path : {(test::ScratchFolder() / "missing.out").string(),
-                                   (test::ScratchFolder() / "folder.xyz").string()}) {
-        if (path.ends_with(".xyz")) std::filesystem::create_directories(path);
+    const auto folder = test::ScratchFolder();
+    std::filesystem::create_directories(folder / "folder.xyz");
+    for (const auto& [path, failure] :
+         {std::pair{(folder / "missing.out").string(),
+                    std::string("cannot open the file: No such file or directory")},
+          {(folder / "folder.xyz").string(), std::string("the path is a folder, not a file")}}) {
         MoleculeState state = HeldMolecule();
         const MoleculeState before = state;
         Log log;
-        EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender()),
-                  LoadOutcome::Unreadable);
+        const LoadResult result =
+            LoadGeometryFile(state, path, XyzVariant::SymbolXYZ, log.Appender());
+        EXPECT_EQ(result.Outcome, LoadOutcome::Unreadable);
+        EXPECT_EQ(result.Failure, failure);
         EXPECT_THAT(log.lines, ElementsAre(path));
         EXPECT_TRUE(Fields(state) == Fields(before));
     }
@@ -128,7 +202,8 @@ TEST_P(BadInput, GivesAtomsOrTheErrorAndAFailureChangesNothing) {
     const MoleculeState before = state;
     Log log;
     if (file.message.empty()) {
-        EXPECT_EQ(LoadGeometryFile(state, path, file.variant, log.Appender()), LoadOutcome::Read);
+        EXPECT_EQ(LoadGeometryFile(state, path, file.variant, log.Appender()).Outcome,
+                  LoadOutcome::Read);
         EXPECT_EQ(state.AtomCount, file.atoms);
         EXPECT_EQ(state.AtomicNumber.size(), static_cast<std::size_t>(file.atoms));
     } else {
@@ -147,7 +222,9 @@ const char* const NotReal = "' is not a valid floating point value";
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInput,
     ::testing::Values(
-        BadFile{"gaussian-cut-in-table.log", Sym, 0, "'' is not a valid floating point value"},
+        // The end of the file cuts the only table, or the last one, short.
+        BadFile{"gaussian-cut-in-table.log", Sym, 0, ""},
+        BadFile{"gaussian-cut-in-last-table.log", Sym, 6, ""},
         BadFile{"gaussian-tab-separated.log", Sym, 0,
                 "'1\t8\t0\t0.000000\t0.000000\t0.119262' is not a valid integer value"},
         BadFile{"gaussian-comma-decimals.out", Sym, 0,

@@ -390,7 +390,8 @@ TEST(LoadGeometryFile, FirstCoordinateSetBecomesTheMolecule) {
     MoleculeState state;
     std::vector<std::string> log;
     EXPECT_EQ(LoadGeometryFile(state, path, XyzVariant::Abalone,
-                               [&log](const std::string& line) { log.push_back(line); }),
+                               [&log](const std::string& line) { log.push_back(line); })
+                  .Outcome,
               LoadOutcome::Read);
     EXPECT_THAT(log, ElementsAre(path));
     EXPECT_EQ(state.AtomCount, 3);

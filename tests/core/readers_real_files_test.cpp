@@ -332,6 +332,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "'Too' is not a valid floating point value"}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// A Gaussian 09 output cut off inside its last table, as a job still running leaves it: the table
+// before stands, and in this file it holds the same molecule as the whole file's last table.
+TEST(RealFiles, OutputCutOffInsideItsLastTableKeepsTheTableBefore) {
+    const Geometry whole =
+        ReadGeometryFile(test::TestDataPath("real/g09-MeOH.log"), GeometryFormat::GaussianLog);
+    ASSERT_EQ(whole.size(), 6u);
+    const std::string cut =
+        test::ReadBytes(test::TestDataPath("bad/gaussian-cut-in-last-table.log"));
+    ASSERT_FALSE(cut.ends_with('\n'));
+    const std::string atLineEnd = cut.substr(0, cut.rfind('\n') + 1);
+    const std::string beforeLf = cut.substr(0, cut.rfind('\n'));
+    for (const std::string& text : {cut, atLineEnd, beforeLf})
+        for (const auto format : BothGaussian)
+            EXPECT_EQ(ReadGeometryText(text, format), whole) << text.size();
+}
+
 TEST(RealFiles, PeriodicTableBySymbol) {
     KESTRANE_REQUIRE_SHARED_DATA("xyz/table.xyz");
     const Geometry atoms =

@@ -160,6 +160,27 @@ TEST_F(WindowTest, AFileWithoutAtomsSaysSoInTheResultsLog) {
     EXPECT_EQ(Form->lbQuadrate->text(), "Width of image = NAN Angstroms");
 }
 
+// Their figure stays as it was (radius 0: the gas radius alone), but the results log names them
+// once per load.
+TEST_F(WindowTest, AtomsOfNoKnownElementAreNamedInTheResultsLog) {
+    const QString uranyl = CoreData("xyz/uranyl-lone-pairs.xyz");
+    OpenXyz(uranyl, &TForm2::RadioButton1);
+    EXPECT_EQ(MemoLines(), (QStringList{uranyl,
+                                        "Atoms 1 ('U'), 4 ('LP') and 5 ('LP') are not "
+                                        "elements this program knows; they have radius 0."}));
+    EXPECT_EQ(Form->State.AtomCount, 5);
+    EXPECT_EQ(Form->State.CollisionRadius[0], 1.2);  // the gas radius alone
+
+    const QString dummy = CoreData("spartan/dummy-atom.txt");
+    Open(dummy);
+    EXPECT_EQ(MemoLines().mid(2),
+              (QStringList{dummy,
+                           "Atom 4 ('X') is not an element this program knows; it has radius 0."}));
+    Open(UiData("water.log"));
+    EXPECT_EQ(MemoLines().last(), UiData("water.log"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+}
+
 TEST_F(WindowTest, AFileThatCannotBeReadKeepsTheMoleculeHeld) {
     const QString first = UiData("water.log");
     Open(first);

@@ -50,6 +50,44 @@ TEST_F(ScanTest, StopEndsTheScanAtItsNextYield) {
         << SummaryLines()[0].toStdString();
 }
 
+struct StopCase {
+    const char* Name;
+    const char* Angles;  // "Number of angles"; AngleSteps^2 orientations make a whole scan
+    int StopAtYield;     // 0: not stopped
+    QStringList After;   // the lines after the summary
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StoppedScans : public ScanTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The summary line names the requested count, which reads as a complete result: the line after
+// it says how far a stopped scan got.
+TEST_P(StoppedScans, SayHowManyOrientationsWereMeasured) {
+    const StopCase& c = GetParam();
+    Form->seNumAngles->SetText(c.Angles);
+    if (c.StopAtYield > 0) AtYield(c.StopAtYield, [this] { Form->Stop1->click(); });
+    Form->Button2->click();
+    const QStringList lines = MemoLines();
+    qsizetype summary = lines.size() - 1;
+    while (summary >= 0 && !lines[summary].startsWith("Steps: ")) --summary;
+    ASSERT_GE(summary, 0);
+    EXPECT_TRUE(lines[summary].startsWith(QStringLiteral("Steps: ") + c.Angles + ","));
+    EXPECT_EQ(lines.mid(summary + 1), c.After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, StoppedScans,
+    ::testing::Values(StopCase{"Whole", "9", 0, {}},
+                      StopCase{
+                          "StoppedInTheFirstRow", "9", 3, {"Stopped after 2 of 9 orientations."}},
+                      // 10 angles make 3 x 3 orientations.
+                      StopCase{"RoundedCount", "10", 5, {"Stopped after 4 of 9 orientations."}},
+                      StopCase{"StoppedBeforeAny", "5", 1, {"Stopped after 0 of 4 orientations."}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ScanTest, CalculateSigmaDuringAScanRunsAfterTheScanHasStopped) {
     Form->seNumAngles->SetText("9");
     AtYield(2, [this] {
@@ -62,6 +100,9 @@ TEST_F(ScanTest, CalculateSigmaDuringAScanRunsAfterTheScanHasStopped) {
     const QStringList summaries = SummaryLines();
     ASSERT_EQ(summaries.size(), 2);
     EXPECT_TRUE(summaries[0].startsWith("Steps: 9,  rGas = 1.2,  Alpha = 0.000,  Beta = 0.000"));
+    const QStringList lines = MemoLines();
+    EXPECT_EQ(lines.mid(lines.indexOf(summaries[0]) + 1),
+              (QStringList{"Stopped after 1 of 9 orientations.", summaries[1]}));
     EXPECT_TRUE(summaries[1].startsWith("Steps: 4,  rGas = 1.2,  Alpha = 1.571,  Beta = 1.571"));
     EXPECT_EQ(Form->State.CompletedOrientations, 4);
     EXPECT_EQ(LogLines().size(), 5);

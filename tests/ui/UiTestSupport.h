@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
@@ -43,6 +44,11 @@ inline QStringList CutTexts(const QWidget* parent) {
 
 inline QString UiData(const char* name) {
     return QDir(KESTRANE_UI_TEST_DATA).filePath(QString::fromLatin1(name));
+}
+
+// The fixtures of the core tests (tests/data): broken and hostile files among them.
+inline QString CoreData(const char* name) {
+    return QDir(KESTRANE_TEST_DATA).filePath(QString::fromLatin1(name));
 }
 
 inline QString SharedData(const char* name) {
