@@ -1,11 +1,13 @@
 #include "cli/SigmaOutput.h"
 
+#include "cli/EscapedText.h"
 #include "cli/JsonLine.h"
 
 namespace kestrane::cli {
 
 std::string SigmaText(const SigmaResult& result) {
-    std::string text = result.PathLine + "\n" + result.Summary + "\n";
+    // A newline or an escape sequence in the path would break the two lines or act on the terminal.
+    std::string text = EscapedText(result.PathLine) + "\n" + result.Summary + "\n";
     if (result.Mobility) {
         for (const std::string& line : result.MobilityLines) text += line + "\n";
     }

@@ -1,11 +1,14 @@
 // kestrane-cli: cross-section, mobility and the loaded atoms of geometry files, without a window.
 
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/AtomsCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/EscapedText.h"
 #include "cli/ExitStatus.h"
 #include "cli/MobilityCommand.h"
 #include "cli/SigmaCommand.h"
@@ -17,6 +20,10 @@ int Run(const kestrane::cli::CommandLine& line) {
     if (line.SigmaCommand->parsed()) return RunSigmaCommand(ToSigmaRequest(line.Sigma));
     if (line.AtomsCommand->parsed()) return RunAtomsCommand(ToAtomsRequest(line.Atoms));
     return RunMobilityCommand(ToMobilityRequest(line.Mobility));
+}
+
+void PrintUsageError(const std::string& message) {
+    std::fputs(("kestrane-cli: " + kestrane::cli::EscapedText(message) + "\n").c_str(), stderr);
 }
 
 }  // namespace
@@ -34,13 +41,20 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         NoteGivenOptions(line);
     } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error);  // prints help, the version, or the complaint
-        return status == 0 ? ExitOk : ExitUsage;
+        if (error.get_exit_code() == 0) {  // help or the version
+            app.exit(error);
+            return ExitOk;
+        }
+        // CLI11's complaint quotes what was typed; its lines stay lines.
+        std::ostringstream complaint;
+        app.exit(error, std::cout, complaint);
+        std::fputs(EscapedText(complaint.str(), true).c_str(), stderr);
+        return ExitUsage;
     }
     try {
         return Run(line);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "kestrane-cli: %s\n", error.what());
+        PrintUsageError(error.what());
         return ExitUsage;
     }
 }
