@@ -32,7 +32,10 @@ std::string AtomsJson(const std::string& path, const MoleculeState& state) {
                              {"z", state.Z[i]},
                              {"radius", state.VdwRadius[i]}});
     }
-    return JsonLine(Json{{"file", path}, {"atoms", std::move(atoms)}});
+    Json object;
+    AddFileName(object, path);
+    object["atoms"] = std::move(atoms);
+    return JsonLine(object);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::string SigmaText(const SigmaResult& result) {
 std::string SigmaJson(const SigmaResult& result) {
     const bool grid = result.Average == Averaging::Grid;
     Json object;
-    object["file"] = result.File;
+    AddFileName(object, result.File);
     object["atoms"] = result.Atoms;
     object["average"] = AveragingName(result.Average);
     object["area"] = AreaKindName(result.Area);

@@ -2,8 +2,10 @@
 // of threads.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -255,6 +257,37 @@ TEST(SigmaLog, WritesTheOrientationLogOfTheFullScan) {
     EXPECT_EQ(lines[1].substr(0, 2), "1,");
     EXPECT_EQ(lines[4].substr(0, 2), "4,");
     std::remove(path.c_str());
+}
+
+std::string MakeTempFolder() {
+    std::string pattern = testing::TempDir() + "kestrane_sigma_XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// JSON keeps the exact bytes of a name that is not UTF-8, which its "file" cannot hold.
+TEST(SigmaJson, GivesTheBytesOfANameThatIsNotUtf8) {
+    const std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/bad\xff.xyz";
+    std::filesystem::copy_file(CliData("one_carbon.xyz"), path);
+    std::string hex;
+    for (const unsigned char byte : path) {
+        const char digits[] = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    for (const char* command : {"sigma", "atoms"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCli({command, path, "--json"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const nlohmann::json object = nlohmann::json::parse(run.Out);
+        EXPECT_EQ(object["file"], folder + "/bad\xef\xbf\xbd.xyz");  // U+FFFD in its place
+        EXPECT_EQ(object["file_bytes"], hex);
+
+        const CliRun good = RunCli({command, CliData("one_carbon.xyz"), "--json"});
+        EXPECT_FALSE(nlohmann::json::parse(good.Out).contains("file_bytes")) << good.Out;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
