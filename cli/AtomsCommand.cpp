@@ -8,6 +8,7 @@
 #include "cli/JsonLine.h"
 #include "cli/LoadMolecule.h"
 #include "cli/RealText.h"
+#include "cli/StandardOutput.h"
 
 namespace kestrane::cli {
 
@@ -49,7 +50,7 @@ int RunAtomsCommand(const AtomsRequest& request) {
         std::fputs(FileFailureLine(request.File, error.what()).c_str(), stderr);
         return ExitFileFailed;
     }
-    std::fputs(out.c_str(), stdout);
+    WriteOutput(out);
     return ExitOk;
 }
 

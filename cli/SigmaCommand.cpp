@@ -10,6 +10,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/SigmaFile.h"
 #include "cli/SigmaOutput.h"
+#include "cli/StandardOutput.h"
 
 namespace kestrane::cli {
 
@@ -43,8 +44,7 @@ int RunSigmaCommand(const SigmaRequest& request) {
     auto deliver = [&](const JobOutput& output) {
         anyFailed = anyFailed || output.Failed;
         progress.Around([&] {
-            std::fputs(output.Out.c_str(), stdout);
-            std::fflush(stdout);
+            WriteOutput(output.Out);
             std::fputs(output.Err.c_str(), stderr);
             std::fflush(stderr);
         });

@@ -12,6 +12,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/MobilityCommand.h"
 #include "cli/SigmaCommand.h"
+#include "cli/StandardOutput.h"
 
 namespace {
 
@@ -26,23 +27,16 @@ void PrintUsageError(const std::string& message) {
     std::fputs(("kestrane-cli: " + kestrane::cli::EscapedText(message) + "\n").c_str(), stderr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char** argv) {
     using namespace kestrane::cli;
-    CLI::App app(
-        "Kestrane: collision cross-section, reduced mobility and diffusion coefficient "
-        "of a molecule from its geometry file.",
-        "kestrane-cli");
-    app.set_version_flag("--version", "kestrane-cli " KESTRANE_VERSION);
-    CommandLine line;
-    DeclareCommandLine(app, line);
     try {
         app.parse(argc, argv);
         NoteGivenOptions(line);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {  // help or the version
-            app.exit(error);
+            std::ostringstream text;
+            app.exit(error, text);
+            WriteOutput(text.str());
             return ExitOk;
         }
         // CLI11's complaint quotes what was typed; its lines stay lines.
@@ -57,4 +51,18 @@ int main(int argc, char** argv) {
         PrintUsageError(error.what());
         return ExitUsage;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kestrane::cli;
+    CLI::App app(
+        "Kestrane: collision cross-section, reduced mobility and diffusion coefficient "
+        "of a molecule from its geometry file.",
+        "kestrane-cli");
+    app.set_version_flag("--version", "kestrane-cli " KESTRANE_VERSION);
+    CommandLine line;
+    DeclareCommandLine(app, line);
+    return CheckedExitStatus(ParseAndRun(app, line, argc, argv));
 }

@@ -296,6 +296,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "more information.\n"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
 
+// Standard output that cannot be written fails the run, whatever the command.
+class UnwritableOutput : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(UnwritableOutput, ExitsWithOneAndSaysWhy) {
+    const CliRun run = RunCli(GetParam(), "/dev/full");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kestrane-cli: cannot write standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UnwritableOutput,
+    testing::Values(std::vector<std::string>{"sigma", kCarbon, "--angles", "1"},
+                    std::vector<std::string>{"sigma", kCarbon, kCarbon, "--angles", "1", "--json"},
+                    std::vector<std::string>{"atoms", kCarbon},
+                    std::vector<std::string>{"atoms", kCarbon, "--json"},
+                    std::vector<std::string>{"mobility", "--sigma", "100"},
+                    std::vector<std::string>{"sigma", "--help"},
+                    std::vector<std::string>{"--version"}));
+
 TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
     const CliRun run = RunCli(
         {"sigma", CliData("one_carbon.xyz"), CliData("one_carbon_records.xyz"), "--angles", "1"});
