@@ -1,6 +1,7 @@
 // kestrane-cli: cross-section, mobility and the loaded atoms of geometry files, without a window.
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,19 @@ void PrintUsageError(const std::string& message) {
     std::fputs(("kestrane-cli: " + kestrane::cli::EscapedText(message) + "\n").c_str(), stderr);
 }
 
+// The first word that is no option names the subcommand; CLI11 would only say that one is
+// required.
+std::optional<std::string> UnknownSubcommand(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.starts_with('-')) continue;
+        const auto isWord = [&](const CLI::App* command) { return command->check_name(word); };
+        if (!app.get_subcommands(isWord).empty()) return std::nullopt;
+        return word;
+    }
+    return std::nullopt;
+}
+
 int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char** argv) {
     using namespace kestrane::cli;
     try {
@@ -38,6 +52,10 @@ int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char*
             app.exit(error, text);
             WriteOutput(text.str());
             return ExitOk;
+        }
+        if (const std::optional<std::string> word = UnknownSubcommand(app, argc, argv)) {
+            PrintUsageError("'" + *word + "' is not a subcommand; use sigma, atoms or mobility");
+            return ExitUsage;
         }
         // CLI11's complaint quotes what was typed; its lines stay lines.
         std::ostringstream complaint;

@@ -44,7 +44,10 @@ const std::string kCarbon = CliData("one_carbon.xyz");
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, UsageErrors,
     testing::Values(
-        UsageCase{"NoSubcommand", {}, ""}, UsageCase{"UnknownSubcommand", {"frobnicate"}, ""},
+        UsageCase{"NoSubcommand", {}, ""},
+        UsageCase{"UnknownSubcommand",
+                  {"frobnicate"},
+                  "kestrane-cli: 'frobnicate' is not a subcommand; use sigma, atoms or mobility\n"},
         UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
         UsageCase{"UnknownOption", {"sigma", kCarbon, "--colour", "red"}, ""},
         UsageCase{"UnknownXyzFormat", {"sigma", kCarbon, "--xyz-format", "pdb"}, ""},
@@ -66,6 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RealForWholeNumber",
                   {"sigma", kCarbon, "--angles", "10.5"},
                   "kestrane-cli: --angles: '10.5' is not a valid integer value\n"},
+        // A whole number beyond 32 bits is out of range, not malformed.
+        UsageCase{"AnglesBeyond32Bits",
+                  {"sigma", kCarbon, "--angles", "2147483648"},
+                  "kestrane-cli: --angles: 2147483648 is outside the range 1 to 10000\n"},
+        UsageCase{"SeedOfTwentyDigits",
+                  {"sigma", kCarbon, "--average", "sphere", "--seed", "99999999999999999999"},
+                  "kestrane-cli: --seed: 99999999999999999999 is outside the range 0 to "
+                  "2147483647\n"},
+        UsageCase{"HexadecimalStepsBeyond32Bits",
+                  {"sigma", kCarbon, "--steps", "$123456789"},
+                  "kestrane-cli: --steps: $123456789 is outside the range 100 to 1000\n"},
+        UsageCase{"AlphaBelow32Bits",
+                  {"sigma", kCarbon, "--alpha=-2147483649"},
+                  "kestrane-cli: --alpha: -2147483649 is outside the range 0 to 360\n"},
+        UsageCase{"ThreadsBeyond32Bits",
+                  {"sigma", kCarbon, "--threads", "4294967296"},
+                  "kestrane-cli: --threads: 4294967296 is outside the range 1 to 4096\n"},
+        UsageCase{"LongNumberFollowedByALetter",
+                  {"sigma", kCarbon, "--angles", "99999999999x"},
+                  "kestrane-cli: --angles: '99999999999x' is not a valid integer value\n"},
         UsageCase{"TooFewSteps",
                   {"sigma", kCarbon, "--steps", "50"},
                   "kestrane-cli: --steps: 50 is outside the range 100 to 1000\n"},
@@ -293,7 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "",
                     "The following argument was not expected: --\\x1b[2J\nRun with --help for "
-                    "more information.\n"}),
+                    "more information.\n"},
+        HostileCase{
+            "EscapeSequenceForASubcommand",
+            {"\x1b[2J"},
+            2,
+            "",
+            "kestrane-cli: '\\x1b[2J' is not a subcommand; use sigma, atoms or mobility\n"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
 
 // Standard output that cannot be written fails the run, whatever the command.
