@@ -1,11 +1,14 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "cli/ExitStatus.h"
 #include "cli/OptionValues.h"
+#include "model/RadiusSet.h"
 
 namespace kestrane::cli {
 
@@ -194,6 +197,20 @@ void RequireOptionsFit(const SigmaTexts& texts, const SigmaRequest& request) {
                          request.Radii + " are collision distances that include the gas");
 }
 
+// The log replaces whatever is at its path, so it must be none of the files read, by any name
+// (another spelling, a link): the same device and inode.
+void RequireLogApartFromInputs(const SigmaRequest& request) {
+    if (request.LogPath.empty()) return;
+    const auto refuseIfSame = [&](const std::string& input, const char* role) {
+        std::error_code error;  // a path that does not exist is no input
+        if (std::filesystem::equivalent(request.LogPath, input, error))
+            throw UsageError("--log: " + request.LogPath + " is the " + role + " " + input +
+                             "; choose another path for the log");
+    };
+    for (const std::string& file : request.Files) refuseIfSame(file, "input file");
+    if (!IsBuiltInRadiusSetName(request.Radii)) refuseIfSame(request.Radii, "radius file");
+}
+
 }  // namespace
 
 SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
@@ -229,6 +246,7 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
     if (!request.LogPath.empty() && request.Files.size() > 1) {
         throw UsageError("--log: takes a single FILE");
     }
+    RequireLogApartFromInputs(request);
     request.Threads = texts.Threads.empty()
                           ? DefaultThreads()
                           : IntegerOption("--threads", texts.Threads, 1, kMaxThreads);

@@ -33,6 +33,13 @@ int RunSigmaCommand(const SigmaRequest& request) {
         try {
             const SigmaResult result = ComputeSigmaFile(request, radii, path, threads, progress);
             output.Out = request.Json ? SigmaJson(result) : SigmaText(result);
+            if (!result.LogFailure.empty()) {
+                output.Err += FileFailureLine(request.LogPath, result.LogFailure);
+                output.Failed = true;
+            }
+        } catch (const OutputFileError& error) {
+            output.Err = FileFailureLine(error.Path(), error.what());
+            output.Failed = true;
         } catch (const std::exception& error) {
             // Conversion errors, refused files, and anything else one file can raise.
             output.Err = FileFailureLine(path, error.what());

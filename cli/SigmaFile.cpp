@@ -1,8 +1,10 @@
 #include "cli/SigmaFile.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/CollisionRadii.h"
+#include "cli/ExitStatus.h"
 #include "cli/LoadMolecule.h"
 #include "cli/OrientationLogFile.h"
 #include "engine/ScanTexts.h"
@@ -31,6 +33,11 @@ CrossSectionSettings SettingsFor(const SigmaRequest& request, int threads) {
 
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
                              const std::string& path, int threads, ProgressBar& progress) {
+    // A log that cannot be written fails the file before the scan rather than after it.
+    std::optional<OrientationLogFile> log;
+    if (!request.LogPath.empty() && request.Average == Averaging::Grid)
+        log.emplace(request.LogPath);
+
     LoadedMolecule loaded = LoadMolecule(path, request.Variant);
     MoleculeState& state = loaded.State;
     SetCollisionRadii(state, request, radii);
@@ -67,7 +74,14 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
             computed.Orientations.empty() ? Orientation{} : computed.Orientations.back();
         result.Summary =
             SummaryLine(request.Angles, state.GasRadius, last.Alpha, last.Beta, computed.Mean, '.');
-        if (!request.LogPath.empty()) WriteOrientationLog(request.LogPath, computed);
+        if (log) {
+            // The figure stands even if its log cannot be put in place.
+            try {
+                log->Commit(OrientationLogText(computed));
+            } catch (const OutputFileError& error) {
+                result.LogFailure = error.what();
+            }
+        }
     } else {
         result.StandardError = computed.StandardError;
         result.PrecisionReached = computed.PrecisionReached;

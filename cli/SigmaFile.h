@@ -32,10 +32,12 @@ struct SigmaResult {
     bool PrecisionReached = true;
     std::optional<MobilityResult> Mobility;    // with --mobility
     std::array<std::string, 3> MobilityLines;  // with --mobility
+    std::string LogFailure;  // why the orientation log could not be written; empty: it was
 };
 
-// Loads the file and computes its cross-section on at most threads threads. Throws FileError,
-// ConversionError, FileFormatError, MissingRadiusError or CrossSectionError.
+// Loads the file and computes its cross-section on at most threads threads, then writes its
+// orientation log if asked. Throws OutputFileError for a log that cannot be opened (nothing is
+// computed), FileError, ConversionError, FileFormatError, MissingRadiusError or CrossSectionError.
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
                              const std::string& path, int threads, ProgressBar& progress);
 

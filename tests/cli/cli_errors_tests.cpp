@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "no extension: expected .log, .out, .txt, .xyz, .mfj or .mjf"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
-// Hostile names and contents. @TMP@ is a fresh folder holding v.xyz (a copy of
+// Hostile names, contents and --log paths. @TMP@ is a fresh folder holding v.xyz (a copy of
 // one_carbon.xyz), link.xyz (a link to it), radii.txt and copies of v.xyz under awkward names;
 // @DATA@ is tests/cli/data.
 struct HostileCase {
@@ -261,6 +261,57 @@ TEST_P(HostileInputs, AreRefusedOrShownEscapedAndLeaveTheInputsAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileInputs,
     testing::Values(
+        // The orientation log never replaces an input, whatever the name it is given by.
+        HostileCase{"LogIsTheInput",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/v.xyz"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/v.xyz is the input file @TMP@/v.xyz; choose "
+                    "another path for the log\n"},
+        HostileCase{"LogIsTheInputByAnotherPath",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/./v.xyz"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/./v.xyz is the input file @TMP@/v.xyz; choose "
+                    "another path for the log\n"},
+        HostileCase{"LogIsALinkToTheInput",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/link.xyz"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/link.xyz is the input file @TMP@/v.xyz; choose "
+                    "another path for the log\n"},
+        HostileCase{
+            "LogIsTheRadiusFile",
+            {"sigma", "@TMP@/v.xyz", "--radii", "@TMP@/radii.txt", "--log", "@TMP@/radii.txt"},
+            2,
+            "",
+            "kestrane-cli: --log: @TMP@/radii.txt is the radius file @TMP@/radii.txt; "
+            "choose another path for the log\n"},
+        // A log that cannot be written fails its file, with the system's reason.
+        HostileCase{"LogInAMissingFolder",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/missing/x.csv"},
+                    1,
+                    "",
+                    "kestrane-cli: @TMP@/missing/x.csv: cannot write the orientation log: No such "
+                    "file or directory\n"},
+        HostileCase{"LogToAFolder",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@"},
+                    1,
+                    "",
+                    "kestrane-cli: @TMP@: cannot write the orientation log: Is a directory\n"},
+        HostileCase{"LogInProc",
+                    {"sigma", "@TMP@/v.xyz", "--log", "/proc/x"},
+                    1,
+                    "",
+                    "kestrane-cli: /proc/x: cannot write the orientation log: No such file or "
+                    "directory\n"},
+        // The figure is there when only the writing fails.
+        HostileCase{"LogToAFullDevice",
+                    {"sigma", "@TMP@/v.xyz", "--angles", "1", "--log", "/dev/full"},
+                    1,
+                    "@TMP@/v.xyz",
+                    "kestrane-cli: /dev/full: cannot write the orientation log: No space left on "
+                    "device\n"},
         // Bytes of files, file names and option values reach the terminal escaped.
         HostileCase{"EscapeSequenceInAFile",
                     {"sigma", "@DATA@/escape_sequence.xyz"},

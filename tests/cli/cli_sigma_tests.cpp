@@ -259,9 +259,39 @@ TEST(SigmaLog, WritesTheOrientationLogOfTheFullScan) {
     std::remove(path.c_str());
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 std::string MakeTempFolder() {
     std::string pattern = testing::TempDir() + "kestrane_sigma_XXXXXX";
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A reader of the log, or a second run sharing its path, sees the old log or the new one whole: the
+// new log is written beside it and renamed into place, never written over it.
+TEST(SigmaLog, ReplacesAnOldLogWholeAndLeavesNothingElse) {
+    const std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/orientations.csv";
+    std::ofstream(path, std::ios::binary) << "an old log\n";
+    std::ifstream old(path, std::ios::binary);  // a reader that opened the old log
+
+    const CliRun run = RunCli({"sigma", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    std::ostringstream seenByTheReader;
+    seenByTheReader << old.rdbuf();
+    EXPECT_EQ(seenByTheReader.str(), "an old log\n");
+    EXPECT_EQ(Lines(ReadFile(path)).size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"orientations.csv"});
+    std::filesystem::remove_all(folder);
 }
 
 // JSON keeps the exact bytes of a name that is not UTF-8, which its "file" cannot hold.
