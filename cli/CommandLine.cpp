@@ -135,7 +135,9 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->capture_default_str();
     sigma->add_option("--log", s.LogPath, "Write the orientation log (CSV) to this path")
         ->type_name("PATH");
-    sigma->add_option("--threads", s.Threads, "Threads in all (default: every core)")
+    sigma
+        ->add_option("--threads", s.Threads,
+                     "Threads in all (default and at most: every core; more are lowered to that)")
         ->type_name("N");
     sigma->add_flag("--mobility", s.Mobility, "Add the reduced mobility and diffusion lines");
     DeclareTransport(*sigma, s.Transport);
@@ -247,9 +249,11 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
         throw UsageError("--log: takes a single FILE");
     }
     RequireLogApartFromInputs(request);
-    request.Threads = texts.Threads.empty()
-                          ? DefaultThreads()
-                          : IntegerOption("--threads", texts.Threads, 1, kMaxThreads);
+    // Every worker holds a whole file, so workers beyond the cores would only cost memory.
+    request.Threads =
+        texts.Threads.empty()
+            ? DefaultThreads()
+            : std::min(IntegerOption("--threads", texts.Threads, 1, kMaxThreads), DefaultThreads());
     request.Mobility = texts.Mobility;
     request.Transport = ToTransport(texts.Transport);
     request.Json = texts.Json;
