@@ -33,6 +33,8 @@ int RunSigmaCommand(const SigmaRequest& request) {
         try {
             const SigmaResult result = ComputeSigmaFile(request, radii, path, threads, progress);
             output.Out = request.Json ? SigmaJson(result) : SigmaText(result);
+            for (const std::string& warning : result.Warnings)
+                output.Err += FileFailureLine(path, "warning: " + warning);
             if (!result.LogFailure.empty()) {
                 output.Err += FileFailureLine(request.LogPath, result.LogFailure);
                 output.Failed = true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ProgressBar.h"
 #include "cli/Requests.h"
@@ -32,6 +33,7 @@ struct SigmaResult {
     bool PrecisionReached = true;
     std::optional<MobilityResult> Mobility;    // with --mobility
     std::array<std::string, 3> MobilityLines;  // with --mobility
+    std::vector<std::string> Warnings;         // the figure stands, but may mislead
     std::string LogFailure;  // why the orientation log could not be written; empty: it was
 };
 

@@ -45,6 +45,7 @@ std::string SigmaJson(const SigmaResult& result) {
         object["diffusion"] = result.Mobility->D;
         object["mobility"] = result.MobilityLines;
     }
+    if (!result.Warnings.empty()) object["warnings"] = result.Warnings;
     return JsonLine(object);
 }
 

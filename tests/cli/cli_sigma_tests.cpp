@@ -294,6 +294,77 @@ TEST(SigmaLog, ReplacesAnOldLogWholeAndLeavesNothingElse) {
     std::filesystem::remove_all(folder);
 }
 
+// A grid that cannot measure the molecule still gives its figure, with a warning.
+struct CoarseCase {
+    const char* Name;
+    const char* File;
+    std::vector<std::string> Options;
+    const char* Warning;  // empty: none
+};
+
+void PrintTo(const CoarseCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SigmaGridFit : public testing::TestWithParam<CoarseCase> {};
+
+TEST_P(SigmaGridFit, WarnsOnStandardErrorAndInTheJsonObject) {
+    const CoarseCase& c = GetParam();
+    const std::string file = CliData(c.File);
+    std::vector<std::string> arguments = {"sigma", file};
+    arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+    const CliRun text = RunCli(arguments);
+    arguments.push_back("--json");
+    const CliRun json = RunCli(arguments);
+
+    const std::string warning = *c.Warning ? std::string(c.Warning) : "";
+    EXPECT_EQ(text.Status, 0);
+    EXPECT_EQ(text.Err,
+              warning.empty() ? "" : "kestrane-cli: " + file + ": warning: " + warning + "\n");
+    EXPECT_EQ(Lines(text.Out).size(), 2u) << text.Out;
+
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Err, text.Err);
+    ASSERT_EQ(Lines(json.Out).size(), 1u) << json.Out;
+    const nlohmann::json object = nlohmann::json::parse(json.Out);
+    EXPECT_TRUE(object["sigma"].is_number()) << json.Out;
+    if (warning.empty()) {
+        EXPECT_FALSE(object.contains("warnings")) << json.Out;
+    } else {
+        EXPECT_EQ(object["warnings"], nlohmann::json::array({warning})) << json.Out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Molecules, SigmaGridFit,
+    testing::Values(
+        CoarseCase{"OneAtom", "one_carbon.xyz", {"--angles", "4"}, ""},
+        // A frame 1e10 A wide: a cell is 3.3e7 A, a disc 5.8 A across.
+        CoarseCase{"TwoAtomsFarApart",
+                   "far_apart.xyz",
+                   {"--angles", "4"},
+                   "the grid is too coarse for this molecule (a cell is 3.33e+07 A wide, the "
+                   "smallest collision disc 5.8 A across); use --average sphere with the exact "
+                   "area"},
+        CoarseCase{
+            "TwoAtomsFarApartOnTheSpheresGrid",
+            "far_apart.xyz",
+            {"--average", "sphere", "--area", "grid", "--directions", "16", "--steps", "1000"},
+            "the grid is too coarse for this molecule (a cell is 1e+07 A wide, the "
+            "smallest collision disc 5.8 A across); use --average sphere with the exact "
+            "area"},
+        CoarseCase{"TwoAtomsFarApartWithTheExactArea",
+                   "far_apart.xyz",
+                   {"--average", "sphere", "--directions", "16"},
+                   ""},
+        // Too far out to widen the frame: the grid never sees it.
+        CoarseCase{"AnAtomAt1e308",
+                   "atom_at_1e308.xyz",
+                   {"--angles", "4"},
+                   "1 atom lies too far out for the grid's frame and is not counted; check the "
+                   "coordinates"}),
+    [](const testing::TestParamInfo<CoarseCase>& info) { return std::string(info.param.Name); });
+
 // JSON keeps the exact bytes of a name that is not UTF-8, which its "file" cannot hold.
 TEST(SigmaJson, GivesTheBytesOfANameThatIsNotUtf8) {
     const std::string folder = MakeTempFolder();
