@@ -1,6 +1,5 @@
 #include "cli/SigmaFile.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -59,7 +58,7 @@ std::vector<std::string> GridWarnings(const GridFit& fit) {
 }  // namespace
 
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
-                             const std::string& path, int threads, ProgressBar& progress) {
+                             const std::string& path, int threads, FileProgress& progress) {
     // A log that cannot be written fails the file before the scan rather than after it.
     std::optional<OrientationLogFile> log;
     if (!request.LogPath.empty() && request.Average == Averaging::Grid)
@@ -69,15 +68,7 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
     MoleculeState& state = loaded.State;
     SetCollisionRadii(state, request, radii);
 
-    // The progress bar counts orientations over every file; a sphere averaging raises its count
-    // as it adds directions.
-    long long reportedDone = 0, reportedTotal = 0;
-    const auto onProgress = [&](long long done, long long total) {
-        if (total > reportedTotal) progress.AddOrientations(total - reportedTotal);
-        progress.Advance(done - reportedDone);
-        reportedDone = done;
-        reportedTotal = std::max(total, reportedTotal);
-    };
+    const auto onProgress = [&](long long done, long long total) { progress.Report(done, total); };
     const CrossSectionResult computed =
         ComputeCrossSection(CollisionAtomsOf(state), SettingsFor(request, threads), {}, onProgress);
 

@@ -41,6 +41,6 @@ struct SigmaResult {
 // orientation log if asked. Throws OutputFileError for a log that cannot be opened (nothing is
 // computed), FileError, ConversionError, FileFormatError, MissingRadiusError or CrossSectionError.
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
-                             const std::string& path, int threads, ProgressBar& progress);
+                             const std::string& path, int threads, FileProgress& progress);
 
 }  // namespace kestrane::cli
