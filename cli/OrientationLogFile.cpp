@@ -31,6 +31,17 @@ std::string TemporaryName(const fs::path& target) {
         .string();
 }
 
+// Whether file is where standard output or error goes (--log /dev/stdout): replacing it would send
+// the results into a file no longer in the folder.
+bool IsStandardStream(const struct stat& file) {
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream {};
+        if (fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string OrientationLogText(const CrossSectionResult& result) {
@@ -62,7 +73,7 @@ OrientationLogFile::OrientationLogFile(std::string path) : path_(std::move(path)
     if (exists && S_ISDIR(existing.st_mode)) Fail(EISDIR);
     // Renaming would replace a file the user cannot write; refuse it as writing would.
     if (exists && access(target_.c_str(), W_OK) != 0) Fail(errno);
-    if (exists && !S_ISREG(existing.st_mode)) {
+    if (exists && (!S_ISREG(existing.st_mode) || IsStandardStream(existing))) {
         fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0) Fail(errno);
         return;

@@ -14,8 +14,8 @@ std::string OrientationLogText(const CrossSectionResult& result);
 // The log at a path the user named. It is written to a new file beside the target and renamed
 // into place once whole, so that a reader, or another run sharing the path, sees the old log or
 // the new one, never a mixture. A target that exists and is no regular file (/dev/null,
-// /dev/full, a pipe) is written in place. Errors are OutputFileError "cannot write the
-// orientation log: REASON" under the path as given.
+// /dev/full, a pipe), or is where standard output or error goes, is written in place. Errors are
+// OutputFileError "cannot write the orientation log: REASON" under the path as given.
 class OrientationLogFile {
   public:
     // Opens where the log will go, so that a path that cannot be written fails before the scan.
