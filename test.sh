@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the main build, the core tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a short while.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the engine and command-line tests under
+# ThreadSanitizer, and each fuzzer for a short while.
 # FUZZ_SECONDS sets how long each fuzzer runs (default 10; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,6 +21,26 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON \
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== engine and command-line tests under ThreadSanitizer"
+# Some kernels randomise mmap more than ThreadSanitizer's fixed layout allows ("unexpected memory
+# mapping"); the build runs the tests to list them, so both steps then go without randomisation.
+tsan_run=()
+probe=$(mktemp -d)
+printf 'int main() { return 0; }\n' >"$probe/probe.cpp"
+if c++ -fsanitize=thread "$probe/probe.cpp" -o "$probe/probe" && ! "$probe/probe" >/dev/null 2>&1; then
+    tsan_run=(setarch "$(uname -m)" -R)
+fi
+rm -rf "$probe"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+    -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_BENCH=OFF >/dev/null
+"${tsan_run[@]}" cmake --build build-tsan -j"$jobs" --target kestrane_engine_tests kestrane_cli_tests
+# The other core test programs are not built here; their placeholders are left out. The command-
+# line tests run the instrumented kestrane-cli, so its threads are checked too.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" \
+    ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E '_NOT_BUILT$'
 
 if [ "$fuzz_seconds" -gt 0 ]; then
     echo "== fuzzers, ${fuzz_seconds} s each"

@@ -8,6 +8,7 @@
 #include "cli/JsonLine.h"
 #include "cli/LoadMolecule.h"
 #include "cli/RealText.h"
+#include "cli/StandardOutput.h"
 
 namespace kestrane::cli {
 
@@ -32,7 +33,10 @@ std::string AtomsJson(const std::string& path, const MoleculeState& state) {
                              {"z", state.Z[i]},
                              {"radius", state.VdwRadius[i]}});
     }
-    return JsonLine(Json{{"file", path}, {"atoms", std::move(atoms)}});
+    Json object;
+    AddFileName(object, path);
+    object["atoms"] = std::move(atoms);
+    return JsonLine(object);
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ int RunAtomsCommand(const AtomsRequest& request) {
         std::fputs(FileFailureLine(request.File, error.what()).c_str(), stderr);
         return ExitFileFailed;
     }
-    std::fputs(out.c_str(), stdout);
+    WriteOutput(out);
     return ExitOk;
 }
 

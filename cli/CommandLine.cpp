@@ -1,11 +1,14 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "cli/ExitStatus.h"
 #include "cli/OptionValues.h"
+#include "model/RadiusSet.h"
 
 namespace kestrane::cli {
 
@@ -132,7 +135,9 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->capture_default_str();
     sigma->add_option("--log", s.LogPath, "Write the orientation log (CSV) to this path")
         ->type_name("PATH");
-    sigma->add_option("--threads", s.Threads, "Threads in all (default: every core)")
+    sigma
+        ->add_option("--threads", s.Threads,
+                     "Threads in all (default and at most: every core; more are lowered to that)")
         ->type_name("N");
     sigma->add_flag("--mobility", s.Mobility, "Add the reduced mobility and diffusion lines");
     DeclareTransport(*sigma, s.Transport);
@@ -194,6 +199,20 @@ void RequireOptionsFit(const SigmaTexts& texts, const SigmaRequest& request) {
                          request.Radii + " are collision distances that include the gas");
 }
 
+// The log replaces whatever is at its path, so it must be none of the files read, by any name
+// (another spelling, a link): the same device and inode.
+void RequireLogApartFromInputs(const SigmaRequest& request) {
+    if (request.LogPath.empty()) return;
+    const auto refuseIfSame = [&](const std::string& input, const char* role) {
+        std::error_code error;  // a path that does not exist is no input
+        if (std::filesystem::equivalent(request.LogPath, input, error))
+            throw UsageError("--log: " + request.LogPath + " is the " + role + " " + input +
+                             "; choose another path for the log");
+    };
+    for (const std::string& file : request.Files) refuseIfSame(file, "input file");
+    if (!IsBuiltInRadiusSetName(request.Radii)) refuseIfSame(request.Radii, "radius file");
+}
+
 }  // namespace
 
 SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
@@ -229,9 +248,12 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
     if (!request.LogPath.empty() && request.Files.size() > 1) {
         throw UsageError("--log: takes a single FILE");
     }
-    request.Threads = texts.Threads.empty()
-                          ? DefaultThreads()
-                          : IntegerOption("--threads", texts.Threads, 1, kMaxThreads);
+    RequireLogApartFromInputs(request);
+    // Every worker holds a whole file, so workers beyond the cores would only cost memory.
+    request.Threads =
+        texts.Threads.empty()
+            ? DefaultThreads()
+            : std::min(IntegerOption("--threads", texts.Threads, 1, kMaxThreads), DefaultThreads());
     request.Mobility = texts.Mobility;
     request.Transport = ToTransport(texts.Transport);
     request.Json = texts.Json;

@@ -2,6 +2,8 @@
 // The exit statuses of kestrane-cli, and the error that ends a command line before any work.
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace kestrane::cli {
 
@@ -21,6 +23,18 @@ class UsageError : public std::runtime_error {
 class FileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// A file the command writes, such as the orientation log, that cannot be written; reported under
+// its own path rather than the input's.
+class OutputFileError : public FileError {
+  public:
+    OutputFileError(std::string path, const std::string& message)
+        : FileError(message), path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
 };
 
 }  // namespace kestrane::cli

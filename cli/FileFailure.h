@@ -1,5 +1,6 @@
 #pragma once
-// How a file that fails is reported: "kestrane-cli: FILE: message" on standard error.
+// How a file that fails is reported: "kestrane-cli: FILE: message" on standard error, the path and
+// the message escaped (both may hold bytes of the user's files).
 
 #include <string>
 

@@ -13,4 +13,8 @@ using Json = nlohmann::ordered_json;
 
 std::string JsonLine(const Json& object);
 
+// "file": the path; where it is not UTF-8 (JSON holds only UTF-8, so its bad bytes become
+// U+FFFD) also "file_bytes": its exact bytes in hexadecimal.
+void AddFileName(Json& object, const std::string& path);
+
 }  // namespace kestrane::cli

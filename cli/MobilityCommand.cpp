@@ -1,9 +1,8 @@
 #include "cli/MobilityCommand.h"
 
-#include <cstdio>
-
 #include "cli/ExitStatus.h"
 #include "cli/JsonLine.h"
+#include "cli/StandardOutput.h"
 
 namespace kestrane::cli {
 
@@ -24,7 +23,7 @@ int RunMobilityCommand(const MobilityRequest& request) {
     } else {
         for (const std::string& line : lines) out += line + "\n";
     }
-    std::fputs(out.c_str(), stdout);
+    WriteOutput(out);
     return ExitOk;
 }
 

@@ -12,11 +12,17 @@ namespace {
 constexpr auto kDelay = std::chrono::seconds(1);
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kBarWidth = 30;
+// A whole file's part: whole numbers, so that the finished files add up to exactly 1.
+constexpr long long kFilePart = 1'000'000;
 
 }  // namespace
 
-ProgressBar::ProgressBar(bool enabled, int fileCount)
-    : enabled_(enabled), fileCount_(fileCount), start_(std::chrono::steady_clock::now()) {}
+ProgressBar::ProgressBar(bool enabled, int fileCount, long long orientationsPerFile)
+    : enabled_(enabled),
+      fileCount_(fileCount),
+      orientationsPerFile_(orientationsPerFile),
+      start_(std::chrono::steady_clock::now()),
+      total_(fileCount * orientationsPerFile) {}
 
 ProgressBar::~ProgressBar() {
     Finish();
@@ -30,14 +36,28 @@ void ProgressBar::AddOrientations(long long count) {
     total_ += count;
 }
 
-void ProgressBar::Advance(long long count) {
+void ProgressBar::Advance(long long count, long long parts) {
     done_ += count;
+    parts_ += parts;
     MaybeDraw();
 }
 
 void ProgressBar::FileDone() {
     ++filesDone_;
     MaybeDraw();
+}
+
+double ProgressBar::Fraction() {
+    std::lock_guard lock(drawing_);
+    return FractionLocked();
+}
+
+double ProgressBar::FractionLocked() {
+    if (fileCount_ > 0) {
+        const double fraction = static_cast<double>(parts_.load()) / (kFilePart * fileCount_);
+        shownFraction_ = std::clamp(fraction, shownFraction_, 1.0);
+    }
+    return shownFraction_;
 }
 
 void ProgressBar::MaybeDraw() {
@@ -49,10 +69,11 @@ void ProgressBar::MaybeDraw() {
     if (!lock.owns_lock() || (shown_ && now - lastDrawn_ < kRedrawInterval)) return;
     lastDrawn_ = now;
 
+    const double fraction = FractionLocked();
     const long long total = total_.load();
     const long long done = std::min(done_.load(), total);
-    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-    const int filled = total > 0 ? static_cast<int>(done * kBarWidth / total) : 0;
+    const int percent = static_cast<int>(fraction * 100);
+    const int filled = static_cast<int>(fraction * kBarWidth);
     std::string line = "\r[";
     line.append(filled, '#');
     line.append(kBarWidth - filled, '.');
@@ -78,6 +99,22 @@ void ProgressBar::EraseLocked() {
 void ProgressBar::Finish() {
     std::lock_guard lock(drawing_);
     EraseLocked();
+}
+
+FileProgress::~FileProgress() {
+    bar_.Advance(budget_ - done_, kFilePart - parts_);
+    bar_.FileDone();
+}
+
+void FileProgress::Report(long long done, long long total) {
+    if (total > budget_) {
+        bar_.AddOrientations(total - budget_);
+        budget_ = total;
+    }
+    const long long parts = total > 0 ? std::min(done, total) * kFilePart / total : 0;
+    bar_.Advance(done - done_, parts - parts_);
+    done_ = done;
+    parts_ = parts;
 }
 
 }  // namespace kestrane::cli

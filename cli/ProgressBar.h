@@ -12,18 +12,18 @@ namespace kestrane::cli {
 
 class ProgressBar {
   public:
-    // enabled false: every call is a no-op apart from the counting.
-    ProgressBar(bool enabled, int fileCount);
+    // enabled false: every call is a no-op apart from the counting. orientationsPerFile: what one
+    // file's scan measures, when that is known before it starts (the grid averaging), so that the
+    // whole run's total is known from the start; 0 when each scan only tells as it goes.
+    ProgressBar(bool enabled, int fileCount, long long orientationsPerFile);
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    // A scan of this many orientations has started.
-    void AddOrientations(long long count);
-    // Orientations measured. Safe from any thread.
-    void Advance(long long count = 1);
-    // One file finished, whatever its outcome.
-    void FileDone();
+    // The part of the whole run done, 0 to 1: every file weighs the same, a file that has not
+    // started counts as nothing done. It never goes down, though a scan that raises its count
+    // (the sphere averaging adding directions) lowers its own part.
+    double Fraction();
 
     // Runs write (which prints results) with the bar taken off the screen first.
     template <typename Write>
@@ -40,18 +40,45 @@ class ProgressBar {
     static bool StderrIsTerminal();
 
   private:
+    friend class FileProgress;
+    void AddOrientations(long long count);
+    void Advance(long long count, long long parts);
+    void FileDone();
     void MaybeDraw();
+    double FractionLocked();
     void EraseLocked();
 
     const bool enabled_;
     const int fileCount_;
+    const long long orientationsPerFile_;
     const std::chrono::steady_clock::time_point start_;
-    std::atomic<long long> total_{0};
+    std::atomic<long long> total_;  // orientations, for the count shown
     std::atomic<long long> done_{0};
+    std::atomic<long long> parts_{0};  // the files' parts done, kFilePart for a whole file
     std::atomic<int> filesDone_{0};
     std::mutex drawing_;
     std::chrono::steady_clock::time_point lastDrawn_{};
+    double shownFraction_ = 0.0;
     bool shown_ = false;
+};
+
+// One file's part of the bar, reported by the thread that computes the file. When it ends, what
+// the file did not measure (it failed or stopped) counts as done, so the bar reaches its end.
+class FileProgress {
+  public:
+    explicit FileProgress(ProgressBar& bar) : bar_(bar), budget_(bar.orientationsPerFile_) {}
+    ~FileProgress();
+    FileProgress(const FileProgress&) = delete;
+    FileProgress& operator=(const FileProgress&) = delete;
+
+    // The file's scan has measured done of total orientations.
+    void Report(long long done, long long total);
+
+  private:
+    ProgressBar& bar_;
+    long long budget_;  // the file's share of the bar's total
+    long long done_ = 0;
+    long long parts_ = 0;
 };
 
 }  // namespace kestrane::cli

@@ -1,8 +1,10 @@
 #include "cli/SigmaFile.h"
 
-#include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "cli/CollisionRadii.h"
+#include "cli/ExitStatus.h"
 #include "cli/LoadMolecule.h"
 #include "cli/OrientationLogFile.h"
 #include "engine/ScanTexts.h"
@@ -27,23 +29,46 @@ CrossSectionSettings SettingsFor(const SigmaRequest& request, int threads) {
     return settings;
 }
 
+// Three significant digits: a cell may be 0.05 A or 3e305 A wide.
+std::string Angstrom(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
+    return std::string(buffer, end.ptr);
+}
+
+std::vector<std::string> GridWarnings(const GridFit& fit) {
+    std::vector<std::string> warnings;
+    if (fit.TooCoarse) {
+        warnings.push_back("the grid is too coarse for this molecule (a cell is " +
+                           Angstrom(fit.CellWidth) + " A wide, the smallest collision disc " +
+                           Angstrom(fit.SmallestDisc) +
+                           " A across); use --average sphere with the exact area");
+    }
+    if (fit.DiscsOutside > 0) {
+        warnings.push_back(std::to_string(fit.DiscsOutside) +
+                           (fit.DiscsOutside == 1 ? " atom lies" : " atoms lie") +
+                           " too far out for the grid's frame and " +
+                           (fit.DiscsOutside == 1 ? "is" : "are") +
+                           " not counted; check the coordinates");
+    }
+    return warnings;
+}
+
 }  // namespace
 
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
-                             const std::string& path, int threads, ProgressBar& progress) {
+                             const std::string& path, int threads, FileProgress& progress) {
+    // A log that cannot be written fails the file before the scan rather than after it.
+    std::optional<OrientationLogFile> log;
+    if (!request.LogPath.empty() && request.Average == Averaging::Grid)
+        log.emplace(request.LogPath);
+
     LoadedMolecule loaded = LoadMolecule(path, request.Variant);
     MoleculeState& state = loaded.State;
     SetCollisionRadii(state, request, radii);
 
-    // The progress bar counts orientations over every file; a sphere averaging raises its count
-    // as it adds directions.
-    long long reportedDone = 0, reportedTotal = 0;
-    const auto onProgress = [&](long long done, long long total) {
-        if (total > reportedTotal) progress.AddOrientations(total - reportedTotal);
-        progress.Advance(done - reportedDone);
-        reportedDone = done;
-        reportedTotal = std::max(total, reportedTotal);
-    };
+    const auto onProgress = [&](long long done, long long total) { progress.Report(done, total); };
     const CrossSectionResult computed =
         ComputeCrossSection(CollisionAtomsOf(state), SettingsFor(request, threads), {}, onProgress);
 
@@ -60,6 +85,7 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
     if (request.Area == AreaKind::Grid) {
         result.FrameWidth = computed.Placement.FrameWidth;
         result.GridSteps = request.Steps;
+        result.Warnings = GridWarnings(computed.Fit);
     }
     if (request.Average == Averaging::Grid) {
         result.RequestedOrientations = request.Angles;
@@ -67,7 +93,14 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
             computed.Orientations.empty() ? Orientation{} : computed.Orientations.back();
         result.Summary =
             SummaryLine(request.Angles, state.GasRadius, last.Alpha, last.Beta, computed.Mean, '.');
-        if (!request.LogPath.empty()) WriteOrientationLog(request.LogPath, computed);
+        if (log) {
+            // The figure stands even if its log cannot be put in place.
+            try {
+                log->Commit(OrientationLogText(computed));
+            } catch (const OutputFileError& error) {
+                result.LogFailure = error.what();
+            }
+        }
     } else {
         result.StandardError = computed.StandardError;
         result.PrecisionReached = computed.PrecisionReached;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ProgressBar.h"
 #include "cli/Requests.h"
@@ -32,11 +33,14 @@ struct SigmaResult {
     bool PrecisionReached = true;
     std::optional<MobilityResult> Mobility;    // with --mobility
     std::array<std::string, 3> MobilityLines;  // with --mobility
+    std::vector<std::string> Warnings;         // the figure stands, but may mislead
+    std::string LogFailure;  // why the orientation log could not be written; empty: it was
 };
 
-// Loads the file and computes its cross-section on at most threads threads. Throws FileError,
-// ConversionError, FileFormatError, MissingRadiusError or CrossSectionError.
+// Loads the file and computes its cross-section on at most threads threads, then writes its
+// orientation log if asked. Throws OutputFileError for a log that cannot be opened (nothing is
+// computed), FileError, ConversionError, FileFormatError, MissingRadiusError or CrossSectionError.
 SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
-                             const std::string& path, int threads, ProgressBar& progress);
+                             const std::string& path, int threads, FileProgress& progress);
 
 }  // namespace kestrane::cli

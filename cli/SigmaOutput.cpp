@@ -1,11 +1,13 @@
 #include "cli/SigmaOutput.h"
 
+#include "cli/EscapedText.h"
 #include "cli/JsonLine.h"
 
 namespace kestrane::cli {
 
 std::string SigmaText(const SigmaResult& result) {
-    std::string text = result.PathLine + "\n" + result.Summary + "\n";
+    // A newline or an escape sequence in the path would break the two lines or act on the terminal.
+    std::string text = EscapedText(result.PathLine) + "\n" + result.Summary + "\n";
     if (result.Mobility) {
         for (const std::string& line : result.MobilityLines) text += line + "\n";
     }
@@ -15,7 +17,7 @@ std::string SigmaText(const SigmaResult& result) {
 std::string SigmaJson(const SigmaResult& result) {
     const bool grid = result.Average == Averaging::Grid;
     Json object;
-    object["file"] = result.File;
+    AddFileName(object, result.File);
     object["atoms"] = result.Atoms;
     object["average"] = AveragingName(result.Average);
     object["area"] = AreaKindName(result.Area);
@@ -43,6 +45,7 @@ std::string SigmaJson(const SigmaResult& result) {
         object["diffusion"] = result.Mobility->D;
         object["mobility"] = result.MobilityLines;
     }
+    if (!result.Warnings.empty()) object["warnings"] = result.Warnings;
     return JsonLine(object);
 }
 

@@ -10,10 +10,11 @@ namespace kestrane::cli {
 // The path line, the summary line and, with --mobility, the three mobility lines.
 std::string SigmaText(const SigmaResult& result);
 
-// {"file", "atoms", "average", "area", "radii", with the grid area "frame_width" and
-//  "grid_steps", with the grid averaging "orientations" and "requested_orientations",
-//  "gas_radius", "sigma", then "mean_sigma" (grid) or "sigma_se", "directions" and
-//  "precision_reached" (sphere), "summary", and with --mobility "k0", "diffusion", "mobility"}.
+// {"file" (and "file_bytes" for a name that is not UTF-8), "atoms", "average", "area", "radii",
+//  with the grid area "frame_width" and "grid_steps", with the grid averaging "orientations" and
+//  "requested_orientations", "gas_radius", "sigma", then "mean_sigma" (grid) or "sigma_se",
+//  "directions" and "precision_reached" (sphere), "summary", with --mobility "k0", "diffusion",
+//  "mobility", and "warnings" when there are any}.
 std::string SigmaJson(const SigmaResult& result);
 
 }  // namespace kestrane::cli

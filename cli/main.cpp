@@ -1,14 +1,19 @@
 // kestrane-cli: cross-section, mobility and the loaded atoms of geometry files, without a window.
 
 #include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/AtomsCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/EscapedText.h"
 #include "cli/ExitStatus.h"
 #include "cli/MobilityCommand.h"
 #include "cli/SigmaCommand.h"
+#include "cli/StandardOutput.h"
 
 namespace {
 
@@ -17,6 +22,53 @@ int Run(const kestrane::cli::CommandLine& line) {
     if (line.SigmaCommand->parsed()) return RunSigmaCommand(ToSigmaRequest(line.Sigma));
     if (line.AtomsCommand->parsed()) return RunAtomsCommand(ToAtomsRequest(line.Atoms));
     return RunMobilityCommand(ToMobilityRequest(line.Mobility));
+}
+
+void PrintUsageError(const std::string& message) {
+    std::fputs(("kestrane-cli: " + kestrane::cli::EscapedText(message) + "\n").c_str(), stderr);
+}
+
+// The first word that is no option names the subcommand; CLI11 would only say that one is
+// required.
+std::optional<std::string> UnknownSubcommand(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.starts_with('-')) continue;
+        const auto isWord = [&](const CLI::App* command) { return command->check_name(word); };
+        if (!app.get_subcommands(isWord).empty()) return std::nullopt;
+        return word;
+    }
+    return std::nullopt;
+}
+
+int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char** argv) {
+    using namespace kestrane::cli;
+    try {
+        app.parse(argc, argv);
+        NoteGivenOptions(line);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) {  // help or the version
+            std::ostringstream text;
+            app.exit(error, text);
+            WriteOutput(text.str());
+            return ExitOk;
+        }
+        if (const std::optional<std::string> word = UnknownSubcommand(app, argc, argv)) {
+            PrintUsageError("'" + *word + "' is not a subcommand; use sigma, atoms or mobility");
+            return ExitUsage;
+        }
+        // CLI11's complaint quotes what was typed; its lines stay lines.
+        std::ostringstream complaint;
+        app.exit(error, std::cout, complaint);
+        std::fputs(EscapedText(complaint.str(), true).c_str(), stderr);
+        return ExitUsage;
+    }
+    try {
+        return Run(line);
+    } catch (const UsageError& error) {
+        PrintUsageError(error.what());
+        return ExitUsage;
+    }
 }
 
 }  // namespace
@@ -30,17 +82,5 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "kestrane-cli " KESTRANE_VERSION);
     CommandLine line;
     DeclareCommandLine(app, line);
-    try {
-        app.parse(argc, argv);
-        NoteGivenOptions(line);
-    } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error);  // prints help, the version, or the complaint
-        return status == 0 ? ExitOk : ExitUsage;
-    }
-    try {
-        return Run(line);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "kestrane-cli: %s\n", error.what());
-        return ExitUsage;
-    }
+    return CheckedExitStatus(ParseAndRun(app, line, argc, argv));
 }

@@ -44,6 +44,11 @@ PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) 
     return placed;
 }
 
+GridFit FitOf(const ProjectionGrid& grid, const FramePlacement& placement,
+              const CollisionAtoms& atoms) {
+    return FitOfGrid(grid, placement, atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
+}
+
 // Runs measure(index, worker) for indices [0, total) in chunks, reporting progress and looking at
 // the stop token between chunks. Returns how many were measured (a whole number of chunks).
 template <typename Measure>
@@ -71,6 +76,7 @@ CrossSectionResult AverageOverGrid(const CollisionAtoms& atoms,
     result.Placement = PlaceInFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
     const PlacedAtoms placed = Place(atoms, result.Placement);
     const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
+    if (settings.Area == AreaKind::Grid) result.Fit = FitOf(grid, result.Placement, atoms);
 
     const int angleSteps = AngleStepsFor(settings.OrientationCount);
     const std::size_t total =
@@ -138,6 +144,7 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
     result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
     const PlacedAtoms placed = Place(atoms, result.Placement);
     const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
+    if (settings.Area == AreaKind::Grid) result.Fit = FitOf(grid, result.Placement, atoms);
     const std::size_t atomCount = placed.Radius.size();
 
     std::vector<Rotation> rotations;

@@ -13,6 +13,7 @@
 
 #include "engine/AreaMeasures.h"
 #include "engine/OrientationSets.h"
+#include "engine/ProjectionGrid.h"
 #include "model/MoleculeState.h"
 
 namespace kestrane {
@@ -63,6 +64,7 @@ struct CrossSectionResult {
     long long Directions = 0;
     bool PrecisionReached = true;
     FramePlacement Placement;  // the frame of the grid area
+    GridFit Fit;               // grid area: whether the grid can measure the molecule
     bool Stopped = false;
 };
 

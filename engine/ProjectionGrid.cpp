@@ -116,6 +116,25 @@ ProjectionGrid MakeProjectionGrid(double frameWidth, int gridSteps) {
     return grid;
 }
 
+GridFit FitOfGrid(const ProjectionGrid& grid, const FramePlacement& placement,
+                  std::span<const double> x, std::span<const double> y, std::span<const double> z,
+                  std::span<const double> collisionRadius) {
+    const Discs discs = DiscsOf(x, y, z, collisionRadius);
+    GridFit fit;
+    fit.CellWidth = grid.GridStep;
+    for (std::size_t i = 0; i < discs.Count; ++i) {
+        const double radius = static_cast<double>(std::fabs(discs.At(discs.Radius, i)));
+        if (!std::isfinite(radius)) continue;  // an infinite disc covers the whole frame
+        if (radius > 0.0 && (std::isnan(fit.SmallestDisc) || 2.0 * radius < fit.SmallestDisc))
+            fit.SmallestDisc = 2.0 * radius;
+        // The frame holds every disc it could, the same test as its placement.
+        if (!Discs::Usable(discs.Edge(i, placement.CentreX, placement.CentreY, placement.CentreZ)))
+            ++fit.DiscsOutside;
+    }
+    fit.TooCoarse = fit.CellWidth > fit.SmallestDisc / 2;
+    return fit;
+}
+
 std::vector<double> SampleCoordinates(double frameWidth, double gridStep) {
     std::vector<double> samples;
     const long double half = static_cast<long double>(frameWidth) / 2;

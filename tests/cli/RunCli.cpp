@@ -27,9 +27,9 @@ std::string TempPath(const char* role) {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& arguments) {
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdoutPath) {
     const std::string base = TempPath("");
-    const std::string outPath = base + ".out";
+    const std::string outPath = stdoutPath.empty() ? base + ".out" : stdoutPath;
     const std::string errPath = base + ".err";
 
     std::vector<std::string> argvText = {KESTRANE_CLI};
@@ -41,7 +41,9 @@ CliRun RunCli(const std::vector<std::string>& arguments) {
     // Files rather than pipes: no risk of a full pipe blocking the child.
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = stdoutPath.empty()
+                            ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                            : open(outPath.c_str(), O_WRONLY);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
@@ -52,10 +54,12 @@ CliRun RunCli(const std::vector<std::string>& arguments) {
     waitpid(pid, &status, 0);
 
     CliRun run;
-    run.Out = ReadAll(outPath);
+    if (stdoutPath.empty()) {
+        run.Out = ReadAll(outPath);
+        std::remove(outPath.c_str());
+    }
     run.Err = ReadAll(errPath);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     std::remove(base.c_str());
     return run;

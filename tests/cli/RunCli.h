@@ -10,7 +10,8 @@ struct CliRun {
     int Status = -1;  // exit status; -1 when the program did not exit normally
 };
 
-CliRun RunCli(const std::vector<std::string>& arguments);
+// stdoutPath: a file standard output goes to instead (e.g. /dev/full); Out is then empty.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdoutPath = "");
 
 // A fixture file in tests/cli/data, and the bundled example.
 std::string CliData(const std::string& name);

@@ -2,8 +2,13 @@
 // computed), 2 the command line was wrong (nothing computed).
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +44,10 @@ const std::string kCarbon = CliData("one_carbon.xyz");
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, UsageErrors,
     testing::Values(
-        UsageCase{"NoSubcommand", {}, ""}, UsageCase{"UnknownSubcommand", {"frobnicate"}, ""},
+        UsageCase{"NoSubcommand", {}, ""},
+        UsageCase{"UnknownSubcommand",
+                  {"frobnicate"},
+                  "kestrane-cli: 'frobnicate' is not a subcommand; use sigma, atoms or mobility\n"},
         UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
         UsageCase{"UnknownOption", {"sigma", kCarbon, "--colour", "red"}, ""},
         UsageCase{"UnknownXyzFormat", {"sigma", kCarbon, "--xyz-format", "pdb"}, ""},
@@ -61,6 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RealForWholeNumber",
                   {"sigma", kCarbon, "--angles", "10.5"},
                   "kestrane-cli: --angles: '10.5' is not a valid integer value\n"},
+        // A whole number beyond 32 bits is out of range, not malformed.
+        UsageCase{"AnglesBeyond32Bits",
+                  {"sigma", kCarbon, "--angles", "2147483648"},
+                  "kestrane-cli: --angles: 2147483648 is outside the range 1 to 10000\n"},
+        UsageCase{"SeedOfTwentyDigits",
+                  {"sigma", kCarbon, "--average", "sphere", "--seed", "99999999999999999999"},
+                  "kestrane-cli: --seed: 99999999999999999999 is outside the range 0 to "
+                  "2147483647\n"},
+        UsageCase{"HexadecimalStepsBeyond32Bits",
+                  {"sigma", kCarbon, "--steps", "$123456789"},
+                  "kestrane-cli: --steps: $123456789 is outside the range 100 to 1000\n"},
+        UsageCase{"AlphaBelow32Bits",
+                  {"sigma", kCarbon, "--alpha=-2147483649"},
+                  "kestrane-cli: --alpha: -2147483649 is outside the range 0 to 360\n"},
+        UsageCase{"ThreadsBeyond32Bits",
+                  {"sigma", kCarbon, "--threads", "4294967296"},
+                  "kestrane-cli: --threads: 4294967296 is outside the range 1 to 4096\n"},
+        UsageCase{"LongNumberFollowedByALetter",
+                  {"sigma", kCarbon, "--angles", "99999999999x"},
+                  "kestrane-cli: --angles: '99999999999x' is not a valid integer value\n"},
         UsageCase{"TooFewSteps",
                   {"sigma", kCarbon, "--steps", "50"},
                   "kestrane-cli: --steps: 50 is outside the range 100 to 1000\n"},
@@ -157,6 +185,215 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"NoExtension", "no_extension",
                              "no extension: expected .log, .out, .txt, .xyz, .mfj or .mjf"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
+
+// Hostile names, contents and --log paths. @TMP@ is a fresh folder holding v.xyz (a copy of
+// one_carbon.xyz), link.xyz (a link to it), radii.txt and copies of v.xyz under awkward names;
+// @DATA@ is tests/cli/data.
+struct HostileCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* FirstOut;  // the first line of standard output; empty: nothing is printed there
+    const char* Err;       // the whole of standard error
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Replaced(std::string text, const std::string& folder) {
+    const std::pair<std::string, std::string> names[] = {{"@TMP@", folder},
+                                                         {"@DATA@/", CliData("")}};
+    for (const auto& [from, to] : names) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+const char* const kAwkwardNames[] = {"new\nline.xyz", "tab\tname.xyz", "bad\xff.xyz"};
+
+class HostileInputs : public testing::TestWithParam<HostileCase> {
+  protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "kestrane_hostile_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        namespace fs = std::filesystem;
+        fs::copy_file(CliData("one_carbon.xyz"), folder_ / "v.xyz");
+        fs::create_symlink("v.xyz", folder_ / "link.xyz");
+        fs::copy_file(CliData("radii_carbon.txt"), folder_ / "radii.txt");
+        for (const char* name : kAwkwardNames)
+            fs::copy_file(CliData("one_carbon.xyz"), folder_ / name);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_P(HostileInputs, AreRefusedOrShownEscapedAndLeaveTheInputsAlone) {
+    const HostileCase& c = GetParam();
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.Arguments)
+        arguments.push_back(Replaced(argument, folder_));
+    const CliRun run = RunCli(arguments);
+
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Err, Replaced(c.Err, folder_));
+    if (*c.FirstOut == '\0') {
+        EXPECT_EQ(run.Out, "");
+    } else {
+        ASSERT_EQ(Lines(run.Out).size(), 2u) << run.Out;
+        EXPECT_EQ(Lines(run.Out)[0], Replaced(c.FirstOut, folder_));
+    }
+    EXPECT_EQ(ReadFile(folder_ / "v.xyz"), ReadFile(CliData("one_carbon.xyz")));
+    EXPECT_EQ(ReadFile(folder_ / "radii.txt"), ReadFile(CliData("radii_carbon.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileInputs,
+    testing::Values(
+        // The orientation log never replaces an input, whatever the name it is given by.
+        HostileCase{"LogIsTheInput",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/v.xyz"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/v.xyz is the input file @TMP@/v.xyz; choose "
+                    "another path for the log\n"},
+        HostileCase{"LogIsTheInputByAnotherPath",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/./v.xyz"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/./v.xyz is the input file @TMP@/v.xyz; choose "
+                    "another path for the log\n"},
+        HostileCase{"LogIsALinkToTheInput",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/link.xyz"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/link.xyz is the input file @TMP@/v.xyz; choose "
+                    "another path for the log\n"},
+        HostileCase{
+            "LogIsTheRadiusFile",
+            {"sigma", "@TMP@/v.xyz", "--radii", "@TMP@/radii.txt", "--log", "@TMP@/radii.txt"},
+            2,
+            "",
+            "kestrane-cli: --log: @TMP@/radii.txt is the radius file @TMP@/radii.txt; "
+            "choose another path for the log\n"},
+        // A log that cannot be written fails its file, with the system's reason.
+        HostileCase{"LogInAMissingFolder",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/missing/x.csv"},
+                    1,
+                    "",
+                    "kestrane-cli: @TMP@/missing/x.csv: cannot write the orientation log: No such "
+                    "file or directory\n"},
+        HostileCase{"LogToAFolder",
+                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@"},
+                    1,
+                    "",
+                    "kestrane-cli: @TMP@: cannot write the orientation log: Is a directory\n"},
+        HostileCase{"LogInProc",
+                    {"sigma", "@TMP@/v.xyz", "--log", "/proc/x"},
+                    1,
+                    "",
+                    "kestrane-cli: /proc/x: cannot write the orientation log: No such file or "
+                    "directory\n"},
+        // The figure is there when only the writing fails.
+        HostileCase{"LogToAFullDevice",
+                    {"sigma", "@TMP@/v.xyz", "--angles", "1", "--log", "/dev/full"},
+                    1,
+                    "@TMP@/v.xyz",
+                    "kestrane-cli: /dev/full: cannot write the orientation log: No space left on "
+                    "device\n"},
+        // Bytes of files, file names and option values reach the terminal escaped.
+        HostileCase{"EscapeSequenceInAFile",
+                    {"sigma", "@DATA@/escape_sequence.xyz"},
+                    1,
+                    "",
+                    "kestrane-cli: @DATA@/escape_sequence.xyz: '\\x1b[2J' is not a valid floating "
+                    "point value\n"},
+        HostileCase{"NotUtf8InAFile",
+                    {"atoms", "@DATA@/not_utf8.xyz"},
+                    1,
+                    "",
+                    "kestrane-cli: @DATA@/not_utf8.xyz: '\\xff\\xfe' is not a valid floating "
+                    "point value\n"},
+        HostileCase{"C1ControlInAFile",
+                    {"sigma", "@DATA@/c1_control.xyz"},
+                    1,
+                    "",
+                    "kestrane-cli: @DATA@/c1_control.xyz: '\\xc2\\x9b2J' is not a valid "
+                    "floating point value\n"},
+        HostileCase{"EscapeSequenceInAMissingFile",
+                    {"atoms", "@TMP@/\x1b[2J.xyz"},
+                    1,
+                    "",
+                    "kestrane-cli: @TMP@/\\x1b[2J.xyz: cannot open the file\n"},
+        HostileCase{"EscapeSequenceInARadiusFile",
+                    {"sigma", "@TMP@/v.xyz", "--radii", "@TMP@/\x1b.txt"},
+                    1,
+                    "",
+                    "kestrane-cli: @TMP@/\\x1b.txt: cannot open '@TMP@/\\x1b.txt': No such file "
+                    "or directory\n"},
+        HostileCase{"NewlineInAFileName",
+                    {"sigma", "@TMP@/new\nline.xyz", "--angles", "1"},
+                    0,
+                    "@TMP@/new\\nline.xyz",
+                    ""},
+        HostileCase{"TabInAFileName",
+                    {"sigma", "@TMP@/tab\tname.xyz", "--angles", "1"},
+                    0,
+                    "@TMP@/tab\\tname.xyz",
+                    ""},
+        HostileCase{"NotUtf8FileName",
+                    {"sigma", "@TMP@/bad\xff.xyz", "--angles", "1"},
+                    0,
+                    "@TMP@/bad\\xff.xyz",
+                    ""},
+        HostileCase{"EscapeSequenceInAnOptionValue",
+                    {"sigma", "@TMP@/v.xyz", "--gas-radius", "\x1b[2J"},
+                    2,
+                    "",
+                    "kestrane-cli: --gas-radius: '\\x1b[2J' is not a valid floating point value\n"},
+        HostileCase{"EscapeSequenceInAnUnknownOption",
+                    {"sigma", "@TMP@/v.xyz", "--\x1b[2J"},
+                    2,
+                    "",
+                    "The following argument was not expected: --\\x1b[2J\nRun with --help for "
+                    "more information.\n"},
+        HostileCase{
+            "EscapeSequenceForASubcommand",
+            {"\x1b[2J"},
+            2,
+            "",
+            "kestrane-cli: '\\x1b[2J' is not a subcommand; use sigma, atoms or mobility\n"}),
+    [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
+
+// Standard output that cannot be written fails the run, whatever the command.
+class UnwritableOutput : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(UnwritableOutput, ExitsWithOneAndSaysWhy) {
+    const CliRun run = RunCli(GetParam(), "/dev/full");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kestrane-cli: cannot write standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UnwritableOutput,
+    testing::Values(std::vector<std::string>{"sigma", kCarbon, "--angles", "1"},
+                    std::vector<std::string>{"sigma", kCarbon, kCarbon, "--angles", "1", "--json"},
+                    std::vector<std::string>{"atoms", kCarbon},
+                    std::vector<std::string>{"atoms", kCarbon, "--json"},
+                    std::vector<std::string>{"mobility", "--sigma", "100"},
+                    std::vector<std::string>{"sigma", "--help"},
+                    std::vector<std::string>{"--version"}));
 
 TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
     const CliRun run = RunCli(

@@ -2,8 +2,10 @@
 // of threads.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -255,6 +257,138 @@ TEST(SigmaLog, WritesTheOrientationLogOfTheFullScan) {
     EXPECT_EQ(lines[1].substr(0, 2), "1,");
     EXPECT_EQ(lines[4].substr(0, 2), "4,");
     std::remove(path.c_str());
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string MakeTempFolder() {
+    std::string pattern = testing::TempDir() + "kestrane_sigma_XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A reader of the log, or a second run sharing its path, sees the old log or the new one whole: the
+// new log is written beside it and renamed into place, never written over it.
+TEST(SigmaLog, ReplacesAnOldLogWholeAndLeavesNothingElse) {
+    const std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/orientations.csv";
+    std::ofstream(path, std::ios::binary) << "an old log\n";
+    std::ifstream old(path, std::ios::binary);  // a reader that opened the old log
+
+    const CliRun run = RunCli({"sigma", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    std::ostringstream seenByTheReader;
+    seenByTheReader << old.rdbuf();
+    EXPECT_EQ(seenByTheReader.str(), "an old log\n");
+    EXPECT_EQ(Lines(ReadFile(path)).size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"orientations.csv"});
+    std::filesystem::remove_all(folder);
+}
+
+// A grid that cannot measure the molecule still gives its figure, with a warning.
+struct CoarseCase {
+    const char* Name;
+    const char* File;
+    std::vector<std::string> Options;
+    const char* Warning;  // empty: none
+};
+
+void PrintTo(const CoarseCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SigmaGridFit : public testing::TestWithParam<CoarseCase> {};
+
+TEST_P(SigmaGridFit, WarnsOnStandardErrorAndInTheJsonObject) {
+    const CoarseCase& c = GetParam();
+    const std::string file = CliData(c.File);
+    std::vector<std::string> arguments = {"sigma", file};
+    arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+    const CliRun text = RunCli(arguments);
+    arguments.push_back("--json");
+    const CliRun json = RunCli(arguments);
+
+    const std::string warning = *c.Warning ? std::string(c.Warning) : "";
+    EXPECT_EQ(text.Status, 0);
+    EXPECT_EQ(text.Err,
+              warning.empty() ? "" : "kestrane-cli: " + file + ": warning: " + warning + "\n");
+    EXPECT_EQ(Lines(text.Out).size(), 2u) << text.Out;
+
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Err, text.Err);
+    ASSERT_EQ(Lines(json.Out).size(), 1u) << json.Out;
+    const nlohmann::json object = nlohmann::json::parse(json.Out);
+    EXPECT_TRUE(object["sigma"].is_number()) << json.Out;
+    if (warning.empty()) {
+        EXPECT_FALSE(object.contains("warnings")) << json.Out;
+    } else {
+        EXPECT_EQ(object["warnings"], nlohmann::json::array({warning})) << json.Out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Molecules, SigmaGridFit,
+    testing::Values(
+        CoarseCase{"OneAtom", "one_carbon.xyz", {"--angles", "4"}, ""},
+        // A frame 1e10 A wide: a cell is 3.3e7 A, a disc 5.8 A across.
+        CoarseCase{"TwoAtomsFarApart",
+                   "far_apart.xyz",
+                   {"--angles", "4"},
+                   "the grid is too coarse for this molecule (a cell is 3.33e+07 A wide, the "
+                   "smallest collision disc 5.8 A across); use --average sphere with the exact "
+                   "area"},
+        CoarseCase{
+            "TwoAtomsFarApartOnTheSpheresGrid",
+            "far_apart.xyz",
+            {"--average", "sphere", "--area", "grid", "--directions", "16", "--steps", "1000"},
+            "the grid is too coarse for this molecule (a cell is 1e+07 A wide, the "
+            "smallest collision disc 5.8 A across); use --average sphere with the exact "
+            "area"},
+        CoarseCase{"TwoAtomsFarApartWithTheExactArea",
+                   "far_apart.xyz",
+                   {"--average", "sphere", "--directions", "16"},
+                   ""},
+        // Too far out to widen the frame: the grid never sees it.
+        CoarseCase{"AnAtomAt1e308",
+                   "atom_at_1e308.xyz",
+                   {"--angles", "4"},
+                   "1 atom lies too far out for the grid's frame and is not counted; check the "
+                   "coordinates"}),
+    [](const testing::TestParamInfo<CoarseCase>& info) { return std::string(info.param.Name); });
+
+// JSON keeps the exact bytes of a name that is not UTF-8, which its "file" cannot hold.
+TEST(SigmaJson, GivesTheBytesOfANameThatIsNotUtf8) {
+    const std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/bad\xff.xyz";
+    std::filesystem::copy_file(CliData("one_carbon.xyz"), path);
+    std::string hex;
+    for (const unsigned char byte : path) {
+        const char digits[] = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    for (const char* command : {"sigma", "atoms"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCli({command, path, "--json"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const nlohmann::json object = nlohmann::json::parse(run.Out);
+        EXPECT_EQ(object["file"], folder + "/bad\xef\xbf\xbd.xyz");  // U+FFFD in its place
+        EXPECT_EQ(object["file_bytes"], hex);
+
+        const CliRun good = RunCli({command, CliData("one_carbon.xyz"), "--json"});
+        EXPECT_FALSE(nlohmann::json::parse(good.Out).contains("file_bytes")) << good.Out;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeScanHost.h"
@@ -265,6 +266,90 @@ TEST(SphereAveraging, EdgeCasesGiveAFigureOrAClearError) {
     EXPECT_EQ(mean({}, {}).Mean, 0.0) << "no atoms";
     EXPECT_THROW(mean({1.0, NAN}, {2.0, 2.0}), CrossSectionError);
     EXPECT_THROW(mean({1.0, INFINITY}, {2.0, 2.0}), CrossSectionError);
+}
+
+CollisionAtoms AtomsOnTheXAxis(std::vector<double> x, std::vector<double> radius) {
+    CollisionAtoms atoms;
+    atoms.X = std::move(x);
+    atoms.Y.assign(atoms.X.size(), 0.0);
+    atoms.Z.assign(atoms.X.size(), 0.0);
+    atoms.CollisionRadius = radius;
+    for (const double r : radius) atoms.CollisionRadiusSq.push_back(r * r);
+    return atoms;
+}
+
+// A grid that cannot measure the molecule is said so, for the window and the command line to warn.
+TEST(GridFit, TellsACellWiderThanTheSmallestRadiusAndDiscsLeftOutOfTheFrame) {
+    const struct {
+        const char* Name;
+        std::vector<double> X, Radius;
+        Averaging Average;
+        double CellWidth, SmallestDisc;
+        std::int64_t DiscsOutside;
+        bool TooCoarse;
+    } cases[] = {
+        {"one disc", {0.0}, {2.0}, Averaging::Grid, 10.0 / 300, 4.0, 0, false},
+        {"1e10 apart", {0.0, 1e10}, {2.9, 2.9}, Averaging::Grid, (1e10 + 5.8) / 300, 5.8, 0, true},
+        {"1e10 apart, sphere",
+         {0.0, 1e10},
+         {2.9, 2.9},
+         Averaging::Sphere,
+         (1e10 + 5.8) / 300,
+         5.8,
+         0,
+         true},
+        // Too far out to widen the frame: the grid never sees it.
+        {"at 1e308",
+         {0.0, 1e308},
+         {2.9, 2.9},
+         Averaging::Grid,
+         10 * std::pow(2.0, 0.4) / 300,
+         5.8,
+         1,
+         false},
+        // Discs cover as far as the radius' magnitude; a zero radius and an infinite one have no
+        // size to compare.
+        {"awkward radii",
+         {0.0, 1.0, 2.0, 3.0},
+         {0.0, -1.5, INFINITY, 2.0},
+         Averaging::Grid,
+         NAN,
+         3.0,
+         0,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CrossSectionSettings settings;
+        settings.Average = c.Average;
+        settings.Area = AreaKind::Grid;
+        settings.OrientationCount = 1;
+        settings.Directions = 8;
+        const CrossSectionResult result =
+            ComputeCrossSection(AtomsOnTheXAxis(c.X, c.Radius), settings);
+        if (!std::isnan(c.CellWidth)) {
+            EXPECT_NEAR(result.Fit.CellWidth, c.CellWidth, 1e-12 * c.CellWidth);
+        }
+        EXPECT_EQ(result.Fit.SmallestDisc, c.SmallestDisc);
+        EXPECT_EQ(result.Fit.DiscsOutside, c.DiscsOutside);
+        EXPECT_EQ(result.Fit.TooCoarse, c.TooCoarse);
+
+        // The exact area has no grid to fit.
+        settings.Area = AreaKind::Exact;
+        EXPECT_FALSE(ComputeCrossSection(AtomsOnTheXAxis(c.X, c.Radius), settings).Fit.TooCoarse);
+    }
+}
+
+TEST(GridFit, IsTooCoarseOnceACellIsWiderThanTheSmallestRadius) {
+    const ProjectionGrid grid = MakeProjectionGrid(300.0, 100);  // cells 3 A wide
+    const std::vector<double> zero = {0.0};
+    for (const auto& [radius, tooCoarse] :
+         {std::pair{3.0, false}, std::pair{std::nextafter(3.0, 0.0), true}}) {
+        const std::vector<double> radii = {radius};
+        const GridFit fit = FitOfGrid(grid, FramePlacement{}, zero, zero, zero, radii);
+        EXPECT_EQ(fit.CellWidth, 3.0);
+        EXPECT_EQ(fit.TooCoarse, tooCoarse) << radius;
+    }
 }
 
 }  // namespace
