@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -23,6 +24,19 @@ const std::vector<std::string> kGridAveragingOptions = {"--angles", "--alpha", "
 const std::vector<std::string> kSphereOptions = {"--precision", "--directions", "--seed",
                                                  "--point-set"};
 constexpr int kMaxThreads = 4096;
+
+void DeclareMaxFileSize(CLI::App& command, std::string& text) {
+    command
+        .add_option("--max-file-size", text,
+                    "Read no more than this many MiB of a file (no real geometry file comes near "
+                    "it; a named pipe or a device may be endless), 1 to 1048576")
+        ->type_name("MIB")
+        ->capture_default_str();
+}
+
+std::uint64_t MaxFileSizeOption(const std::string& text) {
+    return static_cast<std::uint64_t>(IntegerOption("--max-file-size", text, 1, 1048576)) << 20;
+}
 
 void DeclareXyzFormat(CLI::App& command, std::string& text) {
     command
@@ -78,6 +92,7 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*sigma, s.XyzFormat);
+    DeclareMaxFileSize(*sigma, s.MaxFileSize);
     sigma
         ->add_option(
             "--average", s.Average,
@@ -150,6 +165,7 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*atoms, a.XyzFormat);
+    DeclareMaxFileSize(*atoms, a.MaxFileSize);
     atoms->add_flag("--json", a.Json, "One JSON object");
     line.AtomsCommand = atoms;
 
@@ -219,6 +235,7 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
     SigmaRequest request;
     request.Files = texts.Files;
     request.Variant = XyzFormatOption(texts.XyzFormat);
+    request.SizeLimit = MaxFileSizeOption(texts.MaxFileSize);
     request.Average = texts.Average == "sphere" ? Averaging::Sphere : Averaging::Grid;
     if (texts.Area.empty())
         request.Area = request.Average == Averaging::Sphere ? AreaKind::Exact : AreaKind::Grid;
@@ -261,7 +278,8 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
 }
 
 AtomsRequest ToAtomsRequest(const AtomsTexts& texts) {
-    return AtomsRequest{texts.File, XyzFormatOption(texts.XyzFormat), texts.Json};
+    return AtomsRequest{texts.File, XyzFormatOption(texts.XyzFormat), texts.Json,
+                        MaxFileSizeOption(texts.MaxFileSize)};
 }
 
 MobilityRequest ToMobilityRequest(const MobilityCommandTexts& texts) {

@@ -22,6 +22,7 @@ struct MobilityTexts {
 struct SigmaTexts {
     std::vector<std::string> Files;
     std::string XyzFormat = "auto";
+    std::string MaxFileSize = "2048";
     std::string Average = "grid";
     std::string Area;  // empty: grid for the grid averaging, exact for the sphere
     std::string Angles = "100";
@@ -45,6 +46,7 @@ struct SigmaTexts {
 struct AtomsTexts {
     std::string File;
     std::string XyzFormat = "auto";
+    std::string MaxFileSize = "2048";
     bool Json = false;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CrossSection.h"
+#include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 #include "transport/Mobility.h"
 
@@ -15,6 +16,7 @@ namespace kestrane::cli {
 struct SigmaRequest {
     std::vector<std::string> Files;
     std::optional<XyzVariant> Variant;  // none: detected per file
+    std::uint64_t SizeLimit = DefaultSizeLimit;  // bytes read of a file at most
     Averaging Average = Averaging::Grid;
     AreaKind Area = AreaKind::Grid;
     int Angles = 100;                   // "Number of angles"
@@ -38,6 +40,7 @@ struct AtomsRequest {
     std::string File;
     std::optional<XyzVariant> Variant;
     bool Json = false;
+    std::uint64_t SizeLimit = DefaultSizeLimit;
 };
 
 struct MobilityRequest {

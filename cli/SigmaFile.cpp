@@ -8,6 +8,7 @@
 #include "cli/LoadMolecule.h"
 #include "cli/OrientationLogFile.h"
 #include "engine/ScanTexts.h"
+#include "readers/LoadGeometry.h"
 
 namespace kestrane::cli {
 
@@ -64,7 +65,7 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
     if (!request.LogPath.empty() && request.Average == Averaging::Grid)
         log.emplace(request.LogPath);
 
-    LoadedMolecule loaded = LoadMolecule(path, request.Variant);
+    LoadedMolecule loaded = LoadMolecule(path, request.Variant, request.SizeLimit);
     MoleculeState& state = loaded.State;
     SetCollisionRadii(state, request, radii);
 
@@ -82,10 +83,15 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
     result.GasRadius = state.GasRadius;
     result.MeanSigma = computed.Mean;
     result.MeasuredOrientations = static_cast<long long>(computed.Areas.size());
+    // Atoms of no known element keep radius 0 under the default radii (any other set has refused
+    // them already): the figure stands, but the user should know.
+    for (const UnknownAtom& atom : state.UnknownAtoms)
+        result.Warnings.push_back(UnknownAtomWarning(atom));
     if (request.Area == AreaKind::Grid) {
         result.FrameWidth = computed.Placement.FrameWidth;
         result.GridSteps = request.Steps;
-        result.Warnings = GridWarnings(computed.Fit);
+        for (std::string& warning : GridWarnings(computed.Fit))
+            result.Warnings.push_back(std::move(warning));
     }
     if (request.Average == Averaging::Grid) {
         result.RequestedOrientations = request.Angles;

@@ -408,3 +408,37 @@ TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Warnings, AnAtomOfNoKnownElementKeepsTheFigureButIsNamed) {
+    const CliRun run = RunCli({"sigma", CliData("uranyl.xyz"), "--angles", "1"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Lines(run.Out).size(), 2u);
+    EXPECT_EQ(run.Err, "kestrane-cli: " + CliData("uranyl.xyz") +
+                           ": warning: atom 1: 'U' is not an element this program knows; it has "
+                           "radius 0\n");
+    // A radius set of collision distances has nothing to give it: the file fails.
+    const CliRun strict = RunCli({"sigma", CliData("uranyl.xyz"), "--radii", "mobcal-he"});
+    EXPECT_EQ(strict.Status, 1);
+    EXPECT_EQ(strict.Out, "");
+}
+
+TEST(SizeLimit, AnEndlessInputStopsAtTheLimitWithAMessage) {
+    const std::string link = (std::filesystem::temp_directory_path() /
+                              ("kestrane_zero_" + std::to_string(::getpid()) + ".xyz"))
+                                 .string();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("/dev/zero", link);
+    for (const char* command : {"sigma", "atoms"}) {
+        const CliRun run = RunCli({command, link, "--max-file-size", "1"});
+        EXPECT_EQ(run.Status, 1) << command;
+        EXPECT_EQ(run.Err, "kestrane-cli: " + link +
+                               ": the file is larger than 1 MiB, the most this program reads\n")
+            << command;
+    }
+    std::filesystem::remove(link);
+    EXPECT_EQ(RunCli({"atoms", CliData("one_carbon.xyz"), "--max-file-size", "0"}).Status, 2);
+}
+
+}  // namespace
