@@ -44,7 +44,8 @@ std::string AtomsJson(const std::string& path, const MoleculeState& state) {
 int RunAtomsCommand(const AtomsRequest& request) {
     std::string out;
     try {
-        const LoadedMolecule loaded = LoadMolecule(request.File, request.Variant, request.SizeLimit);
+        const LoadedMolecule loaded =
+            LoadMolecule(request.File, request.Variant, request.SizeLimit);
         out = request.Json ? AtomsJson(request.File, loaded.State) : AtomsText(loaded.State);
     } catch (const std::exception& error) {
         std::fputs(FileFailureLine(request.File, error.what()).c_str(), stderr);

@@ -18,7 +18,7 @@ namespace {
 const std::vector<std::string> kXyzFormats = {"auto", "symbol", "number", "abalone"};
 const std::vector<std::string> kAveragings = {"grid", "sphere"};
 const std::vector<std::string> kAreas = {"exact", "grid"};
-const std::vector<std::string> kPointSets = {"fibonacci", "gauss", "random"};
+const std::vector<std::string> kPointSets = {"gauss", "fibonacci", "random"};
 // Options that belong to one averaging or one area measure only.
 const std::vector<std::string> kGridAveragingOptions = {"--angles", "--alpha", "--beta", "--log"};
 const std::vector<std::string> kSphereOptions = {"--precision", "--directions", "--seed",
@@ -130,15 +130,16 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->capture_default_str();
     sigma
         ->add_option("--directions", s.Directions,
-                     "Sphere: measure N directions in all instead of seeking a precision")
+                     "Sphere: measure at least N directions in all instead of seeking a precision "
+                     "(rounded up to what 8 copies of the point set hold)")
         ->type_name("N");
     sigma->add_option("--seed", s.Seed, "Sphere: seed of the random rotations, 0 to 2147483647")
         ->type_name("N")
         ->capture_default_str();
     sigma
         ->add_option("--point-set", s.PointSet,
-                     "Sphere: fibonacci (the default), gauss (a Gauss product rule) or random "
-                     "directions, for comparing them")
+                     "Sphere: gauss (a Gauss product rule, the default and the most efficient), "
+                     "fibonacci (a Fibonacci lattice) or random directions, for comparing them")
         ->type_name("SET")
         ->check(CLI::IsMember(kPointSets))
         ->capture_default_str();
@@ -248,9 +249,9 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
     request.Steps = IntegerOption("--steps", texts.Steps, 100, 1000);
     RealOption("--gas-radius", texts.GasRadius);  // checked here, converted by PrepareAtoms
     request.GasRadiusText = texts.GasRadius;
-    request.PointSet = texts.PointSet == "gauss"    ? SpherePointSet::GaussProduct
-                       : texts.PointSet == "random" ? SpherePointSet::Random
-                                                    : SpherePointSet::Fibonacci;
+    request.PointSet = texts.PointSet == "fibonacci" ? SpherePointSet::Fibonacci
+                       : texts.PointSet == "random"  ? SpherePointSet::Random
+                                                     : SpherePointSet::GaussProduct;
     request.PrecisionPercent = RealOption("--precision", texts.Precision);
     if (!(request.PrecisionPercent >= 0.001 && request.PrecisionPercent <= 100))
         throw UsageError("--precision: " + texts.Precision +

@@ -31,7 +31,7 @@ struct SigmaTexts {
     std::string Radii = "default";
     std::string Alpha = "0";
     std::string Beta = "0";
-    std::string PointSet = "fibonacci";
+    std::string PointSet = "gauss";
     std::string Precision = "0.1";
     std::string Directions;
     std::string Seed = "1";

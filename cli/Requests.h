@@ -15,7 +15,7 @@ namespace kestrane::cli {
 
 struct SigmaRequest {
     std::vector<std::string> Files;
-    std::optional<XyzVariant> Variant;  // none: detected per file
+    std::optional<XyzVariant> Variant;           // none: detected per file
     std::uint64_t SizeLimit = DefaultSizeLimit;  // bytes read of a file at most
     Averaging Average = Averaging::Grid;
     AreaKind Area = AreaKind::Grid;
@@ -25,7 +25,7 @@ struct SigmaRequest {
     std::string Radii = "default";      // a built-in radius set's name, or a radius file
     int AlphaDegrees = 0;
     int BetaDegrees = 0;
-    SpherePointSet PointSet = SpherePointSet::Fibonacci;
+    SpherePointSet PointSet = SpherePointSet::GaussProduct;
     double PrecisionPercent = 0.1;
     long long Directions = 0;  // 0: until the precision is reached
     std::uint64_t Seed = 1;

@@ -45,7 +45,7 @@ struct CrossSectionSettings {
     int AlphaDegrees = 0, BetaDegrees = 0;
 
     // Sphere averaging.
-    SpherePointSet PointSet = SpherePointSet::Fibonacci;
+    SpherePointSet PointSet = SpherePointSet::GaussProduct;
     double PrecisionPercent = 0.1;  // relative standard error to reach
     long long Directions = 0;       // a fixed count instead (0: until the precision is reached)
     std::uint64_t Seed = 1;

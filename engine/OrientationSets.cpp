@@ -104,7 +104,7 @@ std::vector<WeightedDirection> HemisphereDirections(SpherePointSet set, std::siz
         case SpherePointSet::GaussProduct: {
             // m nodes in z > 0 (half of a 2m-point rule) times 4m azimuths: exact for spherical
             // harmonics up to degree 4m - 1.
-            const int m = std::max(1, static_cast<int>(std::lround(std::sqrt(count / 4.0))));
+            const int m = std::max(1, static_cast<int>(std::ceil(std::sqrt(count / 4.0))));
             std::vector<double> nodes, weights;
             GaussLegendre(2 * m, nodes, weights);
             const int azimuths = 4 * m;

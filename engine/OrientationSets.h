@@ -28,9 +28,11 @@ Direction ViewDirection(Orientation orientation);
 Orientation OrientationFacing(Direction direction);
 
 // Point sets on the half sphere z >= 0 (a projected area is the same seen from either side).
+// Measured on real molecules (docs/point-sets.md), the Gauss product rule reaches a precision with
+// the fewest directions: about half of the Fibonacci lattice's, a fiftieth of random directions'.
 enum class SpherePointSet {
-    Fibonacci,     // the spherical Fibonacci lattice: equal areas, no clustering
     GaussProduct,  // Gauss-Legendre nodes in z times evenly spaced azimuths: a quadrature rule
+    Fibonacci,     // the spherical Fibonacci lattice: equal areas, no clustering
     Random,        // independent uniformly random directions
 };
 
@@ -41,8 +43,8 @@ struct WeightedDirection {
     double Weight = 1.0;
 };
 
-// About `count` directions of the set (the Gauss product rule rounds to 4m^2 points). `random`
-// is a 64-bit seed, used only by the random set.
+// At least `count` directions of the set (the Gauss product rule rounds up to 4m^2 points).
+// `random` is a 64-bit seed, used only by the random set.
 std::vector<WeightedDirection> HemisphereDirections(SpherePointSet set, std::size_t count,
                                                     std::uint64_t random);
 

@@ -44,7 +44,7 @@ TEST(SphereAveraging, JsonCarriesTheAveragingTheRadiiAndTheError) {
     EXPECT_EQ(sphere["average"], "sphere");
     EXPECT_EQ(sphere["area"], "exact");
     EXPECT_EQ(sphere["radii"], "default");
-    EXPECT_EQ(sphere["directions"], 256);
+    EXPECT_EQ(sphere["directions"], 288) << "8 copies of the Gauss rule's 36 points";
     EXPECT_GT(sphere["sigma_se"].get<double>(), 0.0);
     EXPECT_FALSE(sphere.contains("grid_steps")) << "no grid with the exact area";
     EXPECT_FALSE(sphere.contains("requested_orientations"));

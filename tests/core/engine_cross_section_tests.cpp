@@ -205,8 +205,13 @@ TEST(SphereAveraging, ReachesTheRequestedPrecisionOrMeasuresTheRequestedDirectio
         EXPECT_EQ(static_cast<long long>(result.Areas.size()), result.Directions);
     }
     CrossSectionSettings fixed = Sphere();
-    fixed.Directions = 100;  // rounded up to whole sets of 8 copies
-    const CrossSectionResult result = ComputeCrossSection(atoms, fixed);
+    // At least 100: 8 copies of 13 or more; the Gauss rule holds 4m^2 points, so 16 a copy, and
+    // the Fibonacci lattice holds any count, so 13.
+    fixed.Directions = 100;
+    CrossSectionResult result = ComputeCrossSection(atoms, fixed);
+    EXPECT_EQ(result.Directions, 128);
+    fixed.PointSet = SpherePointSet::Fibonacci;
+    result = ComputeCrossSection(atoms, fixed);
     EXPECT_EQ(result.Directions, 104);
     EXPECT_GT(result.StandardError, 0.0);
 }
@@ -231,20 +236,27 @@ TEST(SphereAveraging, SeedsGiveIndependentEstimatesThatAgreeWithinTheirErrors) {
 }
 
 TEST(SphereAveraging, TheGridAreaConvergesToTheExactArea) {
+    // The same directions measured both ways: the mean error per direction shrinks as the grid
+    // refines (the means alone may cancel errors by luck).
     const CollisionAtoms atoms = CollisionAtomsOf(RandomMolecule(25, 9));
     CrossSectionSettings exact = Sphere();
     exact.Directions = 64;
-    const double reference = ComputeCrossSection(atoms, exact).Mean;
+    const std::vector<double> reference = ComputeCrossSection(atoms, exact).Areas;
     double previous = INFINITY;
     for (const int steps : {100, 300, 1000}) {
         CrossSectionSettings grid = exact;
         grid.Area = AreaKind::Grid;
         grid.GridSteps = steps;
-        const double error = std::fabs(ComputeCrossSection(atoms, grid).Mean - reference);
+        const std::vector<double> areas = ComputeCrossSection(atoms, grid).Areas;
+        ASSERT_EQ(areas.size(), reference.size());
+        double error = 0.0;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            error += std::fabs(areas[i] - reference[i]) / reference[i];
+        error /= static_cast<double>(areas.size());
         EXPECT_LT(error, previous) << steps;
         previous = error;
     }
-    EXPECT_LT(previous, 0.002 * reference);
+    EXPECT_LT(previous, 0.001);
 }
 
 TEST(SphereAveraging, EdgeCasesGiveAFigureOrAClearError) {
