@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <clocale>
 #include <exception>
+#include <span>
 #include <stdexcept>
 
 #include "FileFilters.h"
@@ -35,6 +36,7 @@
 #include "engine/MoleculePicture.h"
 #include "engine/OrientationScan.h"
 #include "engine/OrientationSets.h"
+#include "engine/ProjectionGrid.h"
 #include "readers/LoadGeometry.h"
 #include "text/TextConversions.h"
 #include "transport/Mobility.h"
@@ -418,6 +420,34 @@ void TForm1::RunDeferredCommands() {
     }
 }
 
+void TForm1::AddGridFitLines() {
+    // The figure stands, as the original gives it, but a grid coarser than the atoms or a
+    // coordinate too far out for the frame makes it mislead: say so once per result.
+    const ProjectionGrid grid{State.FrameWidth, State.GridStep, State.CellArea};
+    const FramePlacement placement{State.FrameCentreX, State.FrameCentreY, State.FrameCentreZ,
+                                   State.FrameWidth};
+    const auto count = static_cast<std::size_t>(std::max(State.AtomCount, 0));
+    const auto first = [count](const std::vector<double>& values) {
+        return std::span<const double>(values.data(), std::min(count, values.size()));
+    };
+    const GridFit fit = FitOfGrid(grid, placement, first(State.X), first(State.Y), first(State.Z),
+                                  first(State.CollisionRadius));
+    const auto number = [this](double value) {
+        return QString::fromStdString(FormatFixed(value, 2, decimalSeparator_));
+    };
+    if (fit.TooCoarse)
+        Memo1->appendPlainText(
+            QStringLiteral("The grid is too coarse for this molecule: a cell is %1 Angstroms wide, "
+                           "the smallest collision disc %2 across. Averaging over the sphere "
+                           "with the exact area (kestrane-cli sigma --average sphere) measures it.")
+                .arg(number(fit.CellWidth), number(fit.SmallestDisc)));
+    if (fit.DiscsOutside > 0)
+        Memo1->appendPlainText(
+            QStringLiteral("%1 atom(s) lie too far out for the frame and are not counted; check "
+                           "the coordinates.")
+                .arg(fit.DiscsOutside));
+}
+
 void TForm1::RunScan(bool addSummary) {
     ScanSettings settings;
     settings.AddSummary = addSummary;
@@ -438,6 +468,7 @@ void TForm1::RunScan(bool addSummary) {
         Memo1->appendPlainText(QStringLiteral("Stopped after %1 of %2 orientations.")
                                    .arg(State.CompletedOrientations)
                                    .arg(angleSteps * angleSteps));
+    if (addSummary) AddGridFitLines();
     RunDeferredCommands();
 }
 

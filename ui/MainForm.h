@@ -164,6 +164,8 @@ class TForm1 : public QMainWindow {
     void LoadGeometry(const QString& path, OpenedFrom from);
     bool OpenSteps(const QString& path, OpenedFrom from);
     void RunScan(bool addSummary);
+    // Results-log lines when the grid of the last scan cannot measure the molecule well.
+    void AddGridFitLines();
     void RenderPicture();
 
     char decimalSeparator_;

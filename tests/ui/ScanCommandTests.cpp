@@ -220,3 +220,27 @@ TEST_F(ScanTest, TheRadiusSliderRedrawsWithoutASummary) {
 
 }  // namespace
 }  // namespace kestrane::testing
+
+namespace kestrane::testing {
+namespace {
+
+TEST_F(WindowTest, AGridTooCoarseForTheMoleculeIsSaidAfterTheSummary) {
+    OpenXyz(UiData("far_apart.xyz"), &TForm2::RadioButton1);
+    ASSERT_TRUE(Errors.isEmpty());
+    Form->seNumAngles->SetText("1");
+    Form->Button2->click();
+    const QStringList lines = MemoLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("Steps: 1,")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.last().startsWith("The grid is too coarse for this molecule: a cell is "))
+        << lines.last().toStdString();
+
+    // Water on the default grid is measured well: nothing more is said.
+    Open(UiData("water.log"));
+    Form->Button2->click();
+    EXPECT_TRUE(MemoLines().last().startsWith("Steps: 1,  rGas = 1.2,"))
+        << MemoLines().last().toStdString();
+}
+
+}  // namespace
+}  // namespace kestrane::testing
