@@ -46,16 +46,11 @@ bool IsStandardStream(const struct stat& file) {
 
 std::string OrientationLogText(const CrossSectionResult& result) {
     std::string text = std::string(OrientationLogHeader) + "\r\n";
-    double sum = 0.0;
-    for (std::size_t i = 0; i < result.Areas.size(); ++i) {
-        // The running mean exactly as the scan forms it.
-        sum = static_cast<double>(static_cast<long double>(sum) + result.Areas[i]);
-        const int count = static_cast<int>(i + 1);
-        const double mean = static_cast<double>(static_cast<long double>(sum) / count);
-        text += OrientationLogRow(count, result.Orientations[i].Alpha, result.Orientations[i].Beta,
-                                  result.Areas[i], mean) +
+    const std::vector<double> means = RunningMeans(result.Areas);
+    for (std::size_t i = 0; i < result.Areas.size(); ++i)
+        text += OrientationLogRow(static_cast<int>(i + 1), result.Orientations[i].Alpha,
+                                  result.Orientations[i].Beta, result.Areas[i], means[i]) +
                 "\r\n";
-    }
     return text;
 }
 

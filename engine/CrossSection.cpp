@@ -104,12 +104,7 @@ CrossSectionResult AverageOverGrid(const CollisionAtoms& atoms,
     result.Orientations.resize(measured);
     result.Stopped = measured < total;
 
-    // The running sum and mean exactly as the scan keeps them.
-    double sum = 0.0;
-    for (std::size_t i = 0; i < measured; ++i) {
-        sum = static_cast<double>(static_cast<long double>(sum) + result.Areas[i]);
-        result.Mean = static_cast<double>(static_cast<long double>(sum) / static_cast<int>(i + 1));
-    }
+    if (measured > 0) result.Mean = RunningMeans(result.Areas).back();
     return result;
 }
 
@@ -245,6 +240,18 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
 }
 
 }  // namespace
+
+std::vector<double> RunningMeans(std::span<const double> areas) {
+    std::vector<double> means;
+    means.reserve(areas.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        sum = static_cast<double>(static_cast<long double>(sum) + areas[i]);
+        means.push_back(
+            static_cast<double>(static_cast<long double>(sum) / static_cast<int>(i + 1)));
+    }
+    return means;
+}
 
 CollisionAtoms CollisionAtomsOf(const MoleculeState& state) {
     const auto count = static_cast<std::size_t>(std::max(state.AtomCount, 0));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <stop_token>
 #include <string_view>
@@ -78,6 +79,10 @@ class CrossSectionError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The mean after each of the areas, formed as the window's scan forms MeanSigma: the sum rounded
+// to double after every addition, the mean rounded once.
+std::vector<double> RunningMeans(std::span<const double> areas);
 
 // The same figures on any thread count. Stopping keeps what was measured: the grid averaging's
 // orientations measured so far, the sphere averaging's last complete set of directions.
