@@ -7,14 +7,7 @@ namespace kestrane::cli {
 
 LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant,
                             std::uint64_t sizeLimit) {
-    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) {
-        // The extension is the tail of the path; show it as the user wrote it.
-        const std::size_t length = UpperExtension(path).size();
-        throw FileError((length == 0
-                             ? std::string("no extension")
-                             : "unknown extension '" + path.substr(path.size() - length) + "'") +
-                        ": expected .log, .out, .txt, .xyz, .mfj or .mjf");
-    }
+    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) throw FileError(NoReaderMessage(path));
     // One opening and one reading serve the layout detection and the reader: a pipe gives its
     // data once. The readers would take an unreadable file for an empty one; here that is worth
     // saying.

@@ -5,8 +5,11 @@
 
 #include "model/ElementMasses.h"
 #include "model/ElementTable.h"
+#include "readers/FileFormatError.h"
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
+#include "readers/FormatTable.h"
+#include "readers/MacromoleculeReader.h"
 #include "readers/MfjReader.h"
 #include "readers/TextReader.h"
 #include "text/TextConversions.h"
@@ -26,27 +29,12 @@ std::string UpperExtension(std::string_view path) {
 }
 
 std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant) {
-    const std::string extension = UpperExtension(path);
-    if (extension == ".XYZ") {
-        switch (variant) {
-            case XyzVariant::SymbolXYZ:
-                return GeometryFormat::SymbolXyz;
-            case XyzVariant::NumberXYZ:
-                return GeometryFormat::NumberXyz;
-            case XyzVariant::Abalone:
-                return GeometryFormat::Abalone;
-        }
-    }
-    if (extension == ".TXT") return GeometryFormat::Spartan;
-    if (extension == ".LOG") return GeometryFormat::GaussianLog;
-    if (extension == ".OUT") return GeometryFormat::GaussianOut;
-    if (extension == ".MFJ" || extension == ".MJF") return GeometryFormat::Mfj;
-    return std::nullopt;
+    return FormatOfPath(path, variant);
 }
 
 std::string NoReaderMessage(std::string_view path) {
     const std::size_t length = UpperExtension(path).size();
-    const std::string expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf";
+    const std::string expected = ": expected " + ExpectedExtensionsText();
     if (length == 0) return "no extension" + expected;
     return "unknown extension '" + std::string(path.substr(path.size() - length)) + "'" + expected;
 }
@@ -89,6 +77,13 @@ FileAtoms ReadFileAtoms(std::string_view text, GeometryFormat format) {
             for (const AtomRecord& atom : sets.front().Atoms)
                 AddAtom(atoms, atom, ElementSymbol(atom.AtomicNumber));
             return atoms;
+        }
+        case GeometryFormat::Pdb:
+        case GeometryFormat::Mmcif: {
+            std::vector<Structure> models = ReadMacromoleculeModels(text, "", format, {});
+            if (models.empty()) return {};
+            if (!models.front().Failure.empty()) FailFormat(models.front().Failure);
+            return std::move(models.front().Atoms);
         }
     }
     return {};

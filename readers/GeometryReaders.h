@@ -24,6 +24,8 @@ enum class GeometryFormat {
     NumberXyz,    // the same layout, read the same way
     Abalone,      // ".xyz" with two header lines, then "symbol x y z" lines
     Mfj,          // ".mfj" or ".mjf": MOBCAL input; its first coordinate set is the molecule
+    Pdb,          // ".pdb" or ".ent", also gzipped: the first model is the molecule
+    Mmcif,        // ".cif" or ".mmcif", also gzipped: the first model is the molecule
 };
 
 struct AtomRecord {
@@ -46,8 +48,8 @@ std::string UpperExtension(std::string_view path);
 // The reader that an extension selects (".XYZ" through the variant); none for other extensions.
 std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant);
 
-// Why a path has no reader, with the extension as the path writes it: "unknown extension '.pdb':
-// expected .log, .out, .txt, .xyz, .mfj or .mjf", or "no extension: expected ...".
+// Why a path has no reader, with the extension as the path writes it: "unknown extension '.sdf':
+// expected .log, .out, ...", or "no extension: expected ..." (ExpectedExtensionsText).
 std::string NoReaderMessage(std::string_view path);
 
 // The XYZ variant that a text looks like: a first line holding one whole number is the standard

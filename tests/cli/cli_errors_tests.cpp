@@ -179,11 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
                     FileCase{"Missing", "missing.xyz", "cannot open the file"},
                     FileCase{"Directory", "folder.xyz", "is a directory"},
-                    FileCase{
-                        "UnknownExtension", "molecule.pdb",
-                        "unknown extension '.pdb': expected .log, .out, .txt, .xyz, .mfj or .mjf"},
+                    FileCase{"UnknownExtension", "molecule.sdf",
+                             "unknown extension '.sdf': expected .log, .out, .txt, .xyz, .mfj, "
+                             ".mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF also gzipped, .gz)"},
                     FileCase{"NoExtension", "no_extension",
-                             "no extension: expected .log, .out, .txt, .xyz, .mfj or .mjf"}),
+                             "no extension: expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, "
+                             ".ent, .cif or .mmcif (PDB and mmCIF also gzipped, .gz)"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
 // Hostile names, contents and --log paths. @TMP@ is a fresh folder holding v.xyz (a copy of

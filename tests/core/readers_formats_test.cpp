@@ -509,8 +509,10 @@ TEST(FormatForPath, ExtensionsInAnyLetterCase) {
 }
 
 TEST(NoReaderMessage, QuotesTheExtensionAsWritten) {
-    const std::string expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf";
-    EXPECT_EQ(NoReaderMessage("/data/1UBQ.Pdb"), "unknown extension '.Pdb'" + expected);
+    const std::string expected =
+        ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF "
+        "also gzipped, .gz)";
+    EXPECT_EQ(NoReaderMessage("/data/1UBQ.Sdf"), "unknown extension '.Sdf'" + expected);
     EXPECT_EQ(NoReaderMessage("/data.d/1ubq"), "no extension" + expected);
     EXPECT_EQ(NoReaderMessage("C:\\runs.v2\\job"), "no extension" + expected);
     EXPECT_EQ(NoReaderMessage("trailingdot."), "unknown extension '.'" + expected);

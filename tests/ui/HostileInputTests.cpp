@@ -62,19 +62,21 @@ QString Copy(const QString& folder, const char* fixture, const char* name) {
     return path;
 }
 
-const QString Expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf.";
+const QString Expected =
+    ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF also "
+    "gzipped, .gz)";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileInput,
     ::testing::Values(
         HostileCase{
             "UnknownKind",
-            [](const QString& folder) { return Copy(folder, "bad/molecule.pdb", "1ubq.pdb"); },
+            [](const QString& folder) { return Copy(folder, "bad/molecule.sdf", "1ubq.sdf"); },
             DefaultSizeLimit,
-            {"%1: unknown extension '.pdb'" + Expected},
+            {"%1: unknown extension '.sdf'" + Expected},
             {}},
         HostileCase{"NoExtension",
-                    [](const QString& folder) { return Copy(folder, "bad/molecule.pdb", "1ubq"); },
+                    [](const QString& folder) { return Copy(folder, "bad/molecule.sdf", "1ubq"); },
                     DefaultSizeLimit,
                     {"%1: no extension" + Expected},
                     {}},

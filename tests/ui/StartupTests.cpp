@@ -45,7 +45,9 @@ TEST_P(StartupFailures, ShowTheErrorBoxAndLeaveTheWindowAsItStarted) {
     EXPECT_TRUE(Form->Image1->Picture().isNull());
 }
 
-const QString Expected = ": expected .log, .out, .txt, .xyz, .mfj or .mjf.";
+const QString Expected =
+    ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF also "
+    "gzipped, .gz)";
 
 std::function<QString(const QString&)> Fixture(const char* name) {
     return [name](const QString&) { return CoreData(name); };
@@ -55,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StartupFailures,
     ::testing::Values(
         StartupFailure{"UnknownKind",
-                       Fixture("bad/molecule.pdb"),
-                       "%1: unknown extension '.pdb'" + Expected,
+                       Fixture("bad/molecule.sdf"),
+                       "%1: unknown extension '.sdf'" + Expected,
                        {}},
         StartupFailure{"NoExtension",
                        [](const QString& folder) {
-                           QFile::copy(CoreData("bad/molecule.pdb"), folder + "/1ubq");
+                           QFile::copy(CoreData("bad/molecule.sdf"), folder + "/1ubq");
                            return folder + "/1ubq";
                        },
                        "%1: no extension" + Expected,
@@ -111,7 +113,7 @@ TEST_F(WindowTest, TheFirstFileIsOpenedAndTheOthersAreReported) {
 
 // The report of the files left out is seen even when the first file fails.
 TEST_F(WindowTest, TheOtherFilesAreReportedWhenTheFirstFails) {
-    const QString first = CoreData("bad/molecule.pdb");
+    const QString first = CoreData("bad/molecule.sdf");
     const QString second = UiData("water.log");
     EXPECT_FALSE(Form->OpenCommandLineFiles({first, second}));
     EXPECT_EQ(Errors.size(), 1);

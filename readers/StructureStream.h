@@ -1,0 +1,65 @@
+#pragma once
+// Reading a file as a sequence of structures: the frames of a multi-frame XYZ file, the models of
+// a PDB or mmCIF file, the coordinate sets of a MOBCAL input, the orientation tables of a Gaussian
+// output. Structures are given one at a time, so that a file of 100 000 frames is never held
+// whole. The window's one-molecule load (LoadGeometryFile) stays beside this and uses the same
+// readers.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "readers/FileText.h"
+#include "readers/GeometryReaders.h"
+
+namespace kestrane {
+
+enum class EnergyUnit { Hartree, KcalPerMol, KjPerMol };
+
+// Which atoms of a PDB or mmCIF model are kept.
+struct MacromoleculeFilter {
+    bool NoHydrogens = false;  // drop H and D
+    bool NoWater = false;      // drop water residues
+    bool NoHetero = false;     // drop HETATM records: ligands, ions and waters
+};
+
+struct StructureOptions {
+    std::optional<XyzVariant> Variant;        // none: recognised from the text
+    EnergyUnit Energy = EnergyUnit::Hartree;  // the unit of the energies that XYZ comments give
+    bool AllGaussianTables = false;  // every "Standard orientation" table, not only the last
+    MacromoleculeFilter Filter;
+    std::uint64_t SizeLimit = DefaultSizeLimit;
+};
+
+struct Structure {
+    int Frame = 0;                        // its place in the file, from 1
+    std::string Title;                    // an XYZ comment line, a model's name, or empty
+    std::optional<double> EnergyHartree;  // from an XYZ comment line, converted to hartree
+    FileAtoms Atoms;
+    std::string Failure;  // not empty: this structure alone could not be formed, and why
+};
+
+class StructureStream {
+  public:
+    virtual ~StructureStream() = default;
+    // The next structure in file order, or none after the last. Throws FileFormatError or
+    // ConversionError when the rest of the file cannot be read; the structures given before it
+    // stand.
+    virtual std::optional<Structure> Next() = 0;
+};
+
+// Opens a file for reading its structures by the format table. Throws FileFormatError for a path
+// that names no format (NoReaderMessage) or a file that cannot be read (ReadFailureMessage).
+std::unique_ptr<StructureStream> OpenStructures(const std::string& path,
+                                                const StructureOptions& options);
+
+// The same over a text already read, for the tests and the fuzzers.
+std::unique_ptr<StructureStream> StructuresOfText(std::string text, GeometryFormat format,
+                                                  const StructureOptions& options);
+
+// Every structure of a stream, for small files and the tests.
+std::vector<Structure> ReadAllStructures(StructureStream& stream);
+
+}  // namespace kestrane
