@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/OptionValues.h"
 #include "model/RadiusSet.h"
+#include "readers/FormatTable.h"
 
 namespace kestrane::cli {
 
@@ -19,6 +21,8 @@ const std::vector<std::string> kXyzFormats = {"auto", "symbol", "number", "abalo
 const std::vector<std::string> kAveragings = {"grid", "sphere"};
 const std::vector<std::string> kAreas = {"exact", "grid"};
 const std::vector<std::string> kPointSets = {"gauss", "fibonacci", "random"};
+const std::vector<std::string> kFormats = {"text", "json", "csv"};
+const std::vector<std::string> kEnergyUnits = {"hartree", "kcal/mol", "kJ/mol"};
 // Options that belong to one averaging or one area measure only.
 const std::vector<std::string> kGridAveragingOptions = {"--angles", "--alpha", "--beta", "--log"};
 const std::vector<std::string> kSphereOptions = {"--precision", "--directions", "--seed",
@@ -88,7 +92,7 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         "sigma",
         "Projection-approximation cross-section of each FILE (Open, then Calculate sigma)");
     SigmaTexts& s = line.Sigma;
-    sigma->add_option("FILE", s.Files, "Geometry files: .log, .out, .txt, .xyz, .mfj, .mjf")
+    sigma->add_option("FILE", s.Files, "Geometry files: " + ExpectedExtensionsText())
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*sigma, s.XyzFormat);
@@ -157,12 +161,39 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
         ->type_name("N");
     sigma->add_flag("--mobility", s.Mobility, "Add the reduced mobility and diffusion lines");
     DeclareTransport(*sigma, s.Transport);
-    sigma->add_flag("--json", s.Json, "One JSON object per file per line");
+    sigma
+        ->add_option("--frames", s.Frames,
+                     "Structures of each file to measure: all, first, last or a list such as "
+                     "1-10,20 (default: all; of a Gaussian output, its last orientation)")
+        ->type_name("WHICH");
+    sigma
+        ->add_option("--format", s.Format,
+                     "Output: text (the results lines), json (one object per structure per "
+                     "line) or csv (one row per structure); a file of several structures adds "
+                     "its ensemble summary")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember(kFormats));
+    sigma->add_flag("--json", s.Json, "The same as --format json");
+    sigma
+        ->add_option("--energy-unit", s.EnergyUnit,
+                     "Unit of the energies on XYZ comment lines: hartree, kcal/mol or kJ/mol")
+        ->type_name("UNIT")
+        ->check(CLI::IsMember(kEnergyUnits))
+        ->capture_default_str();
+    sigma
+        ->add_option("--boltzmann-temperature", s.BoltzmannTemperature,
+                     "Temperature of the Boltzmann weights of an ensemble, K")
+        ->type_name("K")
+        ->capture_default_str();
+    sigma->add_flag("--no-hydrogens", s.NoHydrogens, "PDB and mmCIF: leave out hydrogen atoms");
+    sigma->add_flag("--no-water", s.NoWater, "PDB and mmCIF: leave out water molecules");
+    sigma->add_flag("--no-hetero", s.NoHetero,
+                    "PDB and mmCIF: leave out HETATM records (ligands, ions and waters)");
     line.SigmaCommand = sigma;
 
     CLI::App* atoms = app.add_subcommand("atoms", "The atoms the readers load from FILE");
     AtomsTexts& a = line.Atoms;
-    atoms->add_option("FILE", a.File, "Geometry file: .log, .out, .txt, .xyz, .mfj, .mjf")
+    atoms->add_option("FILE", a.File, "Geometry file: " + ExpectedExtensionsText())
         ->type_name("FILE")
         ->required();
     DeclareXyzFormat(*atoms, a.XyzFormat);
@@ -274,7 +305,27 @@ SigmaRequest ToSigmaRequest(const SigmaTexts& texts) {
             : std::min(IntegerOption("--threads", texts.Threads, 1, kMaxThreads), DefaultThreads());
     request.Mobility = texts.Mobility;
     request.Transport = ToTransport(texts.Transport);
-    request.Json = texts.Json;
+    if (texts.Json && !texts.Format.empty() && texts.Format != "json")
+        throw UsageError("--json and --format " + texts.Format + ": give one of them");
+    request.Format = texts.Json || texts.Format == "json" ? OutputFormat::Json
+                     : texts.Format == "csv"              ? OutputFormat::Csv
+                                                          : OutputFormat::Text;
+    if (!texts.Frames.empty()) {
+        try {
+            request.Frames = ParseFrameSelection(texts.Frames);
+        } catch (const std::invalid_argument& error) {
+            throw UsageError("--frames: " + std::string(error.what()));
+        }
+    }
+    request.Energy = texts.EnergyUnit == "kcal/mol" ? EnergyUnit::KcalPerMol
+                     : texts.EnergyUnit == "kJ/mol" ? EnergyUnit::KjPerMol
+                                                    : EnergyUnit::Hartree;
+    request.BoltzmannTemperature =
+        RealOption("--boltzmann-temperature", texts.BoltzmannTemperature);
+    if (!(request.BoltzmannTemperature > 0 && request.BoltzmannTemperature <= 1e6))
+        throw UsageError("--boltzmann-temperature: " + texts.BoltzmannTemperature +
+                         " is outside the range above 0 to 1000000 K");
+    request.Filter = {texts.NoHydrogens, texts.NoWater, texts.NoHetero};
     return request;
 }
 

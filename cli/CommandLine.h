@@ -41,6 +41,13 @@ struct SigmaTexts {
     bool Mobility = false;
     MobilityTexts Transport;
     bool Json = false;
+    std::string Format;  // empty: text, or json with --json
+    std::string Frames;  // empty: every structure, the last table of a Gaussian output
+    std::string EnergyUnit = "hartree";
+    std::string BoltzmannTemperature = "298.15";
+    bool NoHydrogens = false;
+    bool NoWater = false;
+    bool NoHetero = false;
 };
 
 struct AtomsTexts {

@@ -20,6 +20,7 @@ constexpr long long kFilePart = 1'000'000;
 ProgressBar::ProgressBar(bool enabled, int fileCount, long long orientationsPerFile)
     : enabled_(enabled),
       fileCount_(fileCount),
+      countFinal_(fileCount > 0),
       orientationsPerFile_(orientationsPerFile),
       start_(std::chrono::steady_clock::now()),
       total_(fileCount * orientationsPerFile) {}
@@ -30,6 +31,15 @@ ProgressBar::~ProgressBar() {
 
 bool ProgressBar::StderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
+}
+
+void ProgressBar::AddItems(int count) {
+    fileCount_ += count;
+    total_ += count * orientationsPerFile_;
+}
+
+void ProgressBar::AllItemsKnown() {
+    countFinal_ = true;
 }
 
 void ProgressBar::AddOrientations(long long count) {
@@ -69,19 +79,29 @@ void ProgressBar::MaybeDraw() {
     if (!lock.owns_lock() || (shown_ && now - lastDrawn_ < kRedrawInterval)) return;
     lastDrawn_ = now;
 
+    // Until every file is read, the part done is of the structures read so far.
     const double fraction = FractionLocked();
     const long long total = total_.load();
     const long long done = std::min(done_.load(), total);
+    const int items = fileCount_.load();
+    const bool final = countFinal_.load();
     const int percent = static_cast<int>(fraction * 100);
     const int filled = static_cast<int>(fraction * kBarWidth);
     std::string line = "\r[";
     line.append(filled, '#');
     line.append(kBarWidth - filled, '.');
-    line += "] " + std::to_string(percent) + "%  " + std::to_string(done) + "/" +
-            std::to_string(total) + " orientations";
-    if (fileCount_ > 1) {
-        line +=
-            ", " + std::to_string(filesDone_.load()) + "/" + std::to_string(fileCount_) + " files";
+    line += "] " + std::to_string(percent) + "%  ";
+    if (items <= 1) {
+        line += std::to_string(done) + "/" + std::to_string(total) + " orientations";
+    } else {
+        line += std::to_string(filesDone_.load()) + "/" + std::to_string(items) +
+                (final ? "" : "+") + " structures";
+    }
+    if (final && fraction > 0.0 && fraction < 1.0) {
+        const double elapsed = std::chrono::duration<double>(now - start_).count();
+        const long long left = static_cast<long long>(elapsed * (1.0 - fraction) / fraction + 0.5);
+        line += ", " + std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") +
+                std::to_string(left % 60) + " left";
     }
     line += "\033[K";
     std::fputs(line.c_str(), stderr);

@@ -1,7 +1,8 @@
 #pragma once
 // One progress bar on standard error for all the scans of a command, drawn only when standard
 // error is a terminal and only once the work has run for a second, so that quick runs and
-// redirected output stay clean.
+// redirected output stay clean. It counts structures (items), whose number may grow as files are
+// read, and the orientations within each; once the count is final it estimates the time left.
 
 #include <atomic>
 #include <chrono>
@@ -13,9 +14,15 @@ namespace kestrane::cli {
 class ProgressBar {
   public:
     // enabled false: every call is a no-op apart from the counting. orientationsPerFile: what one
-    // file's scan measures, when that is known before it starts (the grid averaging), so that the
-    // whole run's total is known from the start; 0 when each scan only tells as it goes.
+    // structure's scan measures, when that is known before it starts (the grid averaging); 0 when
+    // each scan only tells as it goes. itemCount: the structures known from the start; a count of
+    // 0 grows with AddItems until AllItemsKnown.
     ProgressBar(bool enabled, int fileCount, long long orientationsPerFile);
+
+    // More structures to measure, as the files are read.
+    void AddItems(int count);
+    // Every structure has been read: the count is final.
+    void AllItemsKnown();
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -49,7 +56,8 @@ class ProgressBar {
     void EraseLocked();
 
     const bool enabled_;
-    const int fileCount_;
+    std::atomic<int> fileCount_;
+    std::atomic<bool> countFinal_;
     const long long orientationsPerFile_;
     const std::chrono::steady_clock::time_point start_;
     std::atomic<long long> total_;  // orientations, for the count shown

@@ -8,10 +8,14 @@
 
 #include "engine/CrossSection.h"
 #include "readers/FileText.h"
+#include "readers/FrameSelection.h"
 #include "readers/GeometryReaders.h"
+#include "readers/StructureStream.h"
 #include "transport/Mobility.h"
 
 namespace kestrane::cli {
+
+enum class OutputFormat { Text, Json, Csv };
 
 struct SigmaRequest {
     std::vector<std::string> Files;
@@ -33,7 +37,13 @@ struct SigmaRequest {
     int Threads = 1;
     bool Mobility = false;
     MobilityInputs Transport;
-    bool Json = false;
+    OutputFormat Format = OutputFormat::Text;
+    // Which structures of each file: none means every one, but only the last table of a Gaussian
+    // output (as the window reads it).
+    std::optional<FrameSelection> Frames;
+    EnergyUnit Energy = EnergyUnit::Hartree;
+    MacromoleculeFilter Filter;
+    double BoltzmannTemperature = 298.15;  // kelvin
 };
 
 struct AtomsRequest {

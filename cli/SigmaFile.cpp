@@ -5,7 +5,6 @@
 
 #include "cli/CollisionRadii.h"
 #include "cli/ExitStatus.h"
-#include "cli/LoadMolecule.h"
 #include "cli/OrientationLogFile.h"
 #include "engine/ScanTexts.h"
 #include "readers/LoadGeometry.h"
@@ -58,15 +57,18 @@ std::vector<std::string> GridWarnings(const GridFit& fit) {
 
 }  // namespace
 
-SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii,
-                             const std::string& path, int threads, FileProgress& progress) {
+SigmaResult ComputeSigmaStructure(const SigmaRequest& request, const RadiusSet& radii,
+                                  const std::string& path, const Structure& structure, int threads,
+                                  FileProgress& progress) {
+    if (!structure.Failure.empty()) throw FileError(structure.Failure);
+    if (structure.Atoms.Atoms.empty()) throw FileError("no atoms were found in the file");
     // A log that cannot be written fails the file before the scan rather than after it.
     std::optional<OrientationLogFile> log;
     if (!request.LogPath.empty() && request.Average == Averaging::Grid)
         log.emplace(request.LogPath);
 
-    LoadedMolecule loaded = LoadMolecule(path, request.Variant, request.SizeLimit);
-    MoleculeState& state = loaded.State;
+    MoleculeState state;
+    CommitAtoms(state, structure.Atoms);
     SetCollisionRadii(state, request, radii);
 
     const auto onProgress = [&](long long done, long long total) { progress.Report(done, total); };
@@ -75,7 +77,10 @@ SigmaResult ComputeSigmaFile(const SigmaRequest& request, const RadiusSet& radii
 
     SigmaResult result;
     result.File = path;
-    result.PathLine = loaded.PathLine;
+    result.Frame = structure.Frame;
+    result.Title = structure.Title;
+    result.EnergyHartree = structure.EnergyHartree;
+    result.PathLine = path;
     result.Average = request.Average;
     result.Area = request.Area;
     result.Radii = request.Radii;

@@ -15,9 +15,14 @@ std::string SigmaText(const SigmaResult& result) {
 }
 
 std::string SigmaJson(const SigmaResult& result) {
+    return JsonLine(SigmaObject(result));
+}
+
+Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& afterFile) {
     const bool grid = result.Average == Averaging::Grid;
     Json object;
     AddFileName(object, result.File);
+    if (afterFile) afterFile(object);
     object["atoms"] = result.Atoms;
     object["average"] = AveragingName(result.Average);
     object["area"] = AreaKindName(result.Area);
@@ -46,7 +51,7 @@ std::string SigmaJson(const SigmaResult& result) {
         object["mobility"] = result.MobilityLines;
     }
     if (!result.Warnings.empty()) object["warnings"] = result.Warnings;
-    return JsonLine(object);
+    return object;
 }
 
 }  // namespace kestrane::cli

@@ -1,8 +1,10 @@
 #pragma once
 // The sigma command's output for one file: the results-log lines, or one JSON object.
 
+#include <functional>
 #include <string>
 
+#include "cli/JsonLine.h"
 #include "cli/SigmaFile.h"
 
 namespace kestrane::cli {
@@ -16,5 +18,7 @@ std::string SigmaText(const SigmaResult& result);
 //  "directions" and "precision_reached" (sphere), "summary", with --mobility "k0", "diffusion",
 //  "mobility", and "warnings" when there are any}.
 std::string SigmaJson(const SigmaResult& result);
+// The same object; afterFile adds the keys that follow the file's.
+Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& afterFile = {});
 
 }  // namespace kestrane::cli

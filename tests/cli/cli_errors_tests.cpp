@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FileCase{"ConversionError", "bad_coordinate.xyz",
                              "'abc' is not a valid floating point value"},
                     FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
-                    FileCase{"Missing", "missing.xyz", "cannot open the file"},
-                    FileCase{"Directory", "folder.xyz", "is a directory"},
+                    FileCase{"Missing", "missing.xyz", "cannot open the file: No such file or directory"},
+                    FileCase{"Directory", "folder.xyz", "the path is a folder, not a file"},
                     FileCase{"UnknownExtension", "molecule.sdf",
                              "unknown extension '.sdf': expected .log, .out, .txt, .xyz, .mfj, "
                              ".mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF also gzipped, .gz)"},
