@@ -12,18 +12,7 @@ LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> v
     // data once. The readers would take an unreadable file for an empty one; here that is worth
     // saying.
     const FileText read = ReadFileText(path, sizeLimit);
-    switch (read.Status) {
-        case ReadStatus::Read:
-            break;
-        case ReadStatus::IsFolder:
-            throw FileError("is a directory");
-        case ReadStatus::CannotOpen:
-            throw FileError("cannot open the file");
-        case ReadStatus::CannotRead:
-        case ReadStatus::TooLarge:
-        case ReadStatus::OutOfMemory:
-            throw FileError(ReadFailureMessage(read));
-    }
+    if (read.Status != ReadStatus::Read) throw FileError(ReadFailureMessage(read));
 
     LoadedMolecule loaded;
     LoadGeometryText(loaded.State, read.Text, *FormatForFile(path, read.Text, variant));
