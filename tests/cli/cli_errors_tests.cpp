@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FileCase{"ConversionError", "bad_coordinate.xyz",
                              "'abc' is not a valid floating point value"},
                     FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
-                    FileCase{"Missing", "missing.xyz", "cannot open the file: No such file or directory"},
+                    FileCase{"Missing", "missing.xyz",
+                             "cannot open the file: No such file or directory"},
                     FileCase{"Directory", "folder.xyz", "the path is a folder, not a file"},
                     FileCase{"UnknownExtension", "molecule.sdf",
                              "unknown extension '.sdf': expected .log, .out, .txt, .xyz, .mfj, "
@@ -332,11 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "kestrane-cli: @DATA@/c1_control.xyz: '\\xc2\\x9b2J' is not a valid "
                     "floating point value\n"},
-        HostileCase{"EscapeSequenceInAMissingFile",
-                    {"atoms", "@TMP@/\x1b[2J.xyz"},
-                    1,
-                    "",
-                    "kestrane-cli: @TMP@/\\x1b[2J.xyz: cannot open the file\n"},
+        HostileCase{
+            "EscapeSequenceInAMissingFile",
+            {"atoms", "@TMP@/\x1b[2J.xyz"},
+            1,
+            "",
+            "kestrane-cli: @TMP@/\\x1b[2J.xyz: cannot open the file: No such file or directory\n"},
         HostileCase{"EscapeSequenceInARadiusFile",
                     {"sigma", "@TMP@/v.xyz", "--radii", "@TMP@/\x1b.txt"},
                     1,
