@@ -1,0 +1,201 @@
+// kestrane-cli sigma on files of several structures: one row per structure, the ensemble summary,
+// frame selection, CSV that spreadsheets read, and one bad structure among good ones.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "RunCli.h"
+
+namespace {
+
+const std::string kThreeSets = CliData("three-sets.mfj");
+const std::string kTitle = "methane, \"three\" sets";
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> objects;
+    for (const std::string& line : Lines(text)) objects.push_back(nlohmann::json::parse(line));
+    return objects;
+}
+
+// An RFC 4180 reader: quoted fields may hold commas, doubled quotes and line ends; records end at
+// CRLF.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                records.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                records.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            records.emplace_back(1);
+            ++i;
+        } else {
+            records.back().back() += c;
+        }
+    }
+    EXPECT_FALSE(quoted) << "a quoted field is not closed";
+    EXPECT_EQ(records.back(), std::vector<std::string>(1)) << "the last record has no CRLF";
+    records.pop_back();
+    return records;
+}
+
+TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
+    const CliRun all = RunCli({"sigma", kThreeSets, "--format", "json", "--threads", "2"});
+    ASSERT_EQ(all.Status, 0) << all.Err;
+    EXPECT_EQ(RunCli({"sigma", kThreeSets, "--format", "json", "--threads", "1"}).Out, all.Out);
+    const std::vector<nlohmann::json> rows = JsonLines(all.Out);
+    ASSERT_EQ(rows.size(), 4u);
+    double sum = 0.0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        const nlohmann::json& row = rows[frame - 1];
+        EXPECT_EQ(row["frame"], frame);
+        EXPECT_EQ(row["title"], kTitle);
+        const CliRun alone =
+            RunCli({"sigma", kThreeSets, "--json", "--frames", std::to_string(frame)});
+        ASSERT_EQ(alone.Status, 0) << alone.Err;
+        const nlohmann::json single = nlohmann::json::parse(alone.Out);
+        EXPECT_FALSE(single.contains("frame")) << "one structure prints as one molecule always has";
+        EXPECT_EQ(row["sigma"].get<double>(), single["sigma"].get<double>()) << frame;
+        sum += row["sigma"].get<double>();
+    }
+    const nlohmann::json& ensemble = rows[3]["ensemble"];
+    EXPECT_EQ(ensemble["structures"], 3);
+    EXPECT_NEAR(ensemble["mean_sigma"].get<double>(), sum / 3, 1e-12);
+    EXPECT_EQ(ensemble["min_frame"], 1);
+    EXPECT_EQ(ensemble["max_frame"], 3);
+    EXPECT_FALSE(ensemble.contains("boltzmann_sigma")) << "the sets have no energies";
+}
+
+TEST(Ensembles, TextNamesTheFileOnceThenEachStructureThenTheSummary) {
+    const CliRun run = RunCli({"sigma", kThreeSets, "--mobility"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 1u + 3 * 5 + 1);
+    EXPECT_EQ(lines[0], kThreeSets);
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_EQ(lines[1 + 5 * (frame - 1)],
+                  "Structure " + std::to_string(frame) + " '" + kTitle + "'");
+        EXPECT_EQ(lines[2 + 5 * (frame - 1)].rfind("Steps: 100,", 0), 0u);
+    }
+    EXPECT_EQ(lines.back().rfind("Ensemble of 3 structures: mean Sigma = ", 0), 0u) << lines.back();
+}
+
+TEST(Ensembles, CsvIsReadBackFieldForField) {
+    const CliRun run = RunCli({"sigma", kThreeSets, "--format", "csv", "--mobility"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::vector<std::string>> records = CsvRecords(run.Out);
+    ASSERT_EQ(records.size(), 5u);
+    const std::vector<std::string>& header = records[0];
+    for (const std::vector<std::string>& record : records) ASSERT_EQ(record.size(), header.size());
+    const auto column = [&](const std::string& name) {
+        const auto found = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(found, header.end()) << name;
+        return static_cast<std::size_t>(found - header.begin());
+    };
+    double sum = 0.0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        const std::vector<std::string>& row = records[frame];
+        EXPECT_EQ(row[column("kind")], "structure");
+        EXPECT_EQ(row[column("file")], kThreeSets);
+        EXPECT_EQ(row[column("frame")], std::to_string(frame));
+        EXPECT_EQ(row[column("title")], kTitle);
+        EXPECT_EQ(row[column("atoms")], "5");
+        EXPECT_FALSE(row[column("k0")].empty());
+        sum += std::stod(row[column("sigma")]);
+    }
+    const std::vector<std::string>& ensemble = records[4];
+    EXPECT_EQ(ensemble[column("kind")], "ensemble");
+    EXPECT_EQ(ensemble[column("structures")], "3");
+    EXPECT_NEAR(std::stod(ensemble[column("sigma")]), sum / 3, 1e-12);
+}
+
+struct SelectionCase {
+    const char* Frames;
+    std::vector<int> Expected;  // the frames printed; one alone prints as a single molecule
+};
+
+TEST(Ensembles, FramesChooseTheStructures) {
+    const SelectionCase cases[] = {
+        {"all", {1, 2, 3}}, {"first", {1}},    {"last", {3}}, {"2-3", {2, 3}},
+        {"3,1", {1, 3}},    {"1-2,2", {1, 2}}, {"2", {2}},
+    };
+    for (const SelectionCase& c : cases) {
+        const CliRun run = RunCli({"sigma", kThreeSets, "--json", "--frames", c.Frames});
+        ASSERT_EQ(run.Status, 0) << c.Frames << ": " << run.Err;
+        const std::vector<nlohmann::json> rows = JsonLines(run.Out);
+        if (c.Expected.size() == 1) {
+            ASSERT_EQ(rows.size(), 1u) << c.Frames;
+            const CliRun alone =
+                RunCli({"sigma", kThreeSets, "--json", "--frames", std::to_string(c.Expected[0])});
+            EXPECT_EQ(run.Out, alone.Out) << c.Frames;
+            continue;
+        }
+        ASSERT_EQ(rows.size(), c.Expected.size() + 1) << c.Frames;
+        for (std::size_t i = 0; i < c.Expected.size(); ++i)
+            EXPECT_EQ(rows[i]["frame"], c.Expected[i]) << c.Frames;
+        EXPECT_EQ(rows.back()["ensemble"]["structures"], c.Expected.size()) << c.Frames;
+    }
+}
+
+TEST(Ensembles, FramesBeyondTheFileAreThatFilesError) {
+    const CliRun run = RunCli({"sigma", kThreeSets, Naphthalene(), "--frames", "2,7"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kestrane-cli: " + kThreeSets +
+                           ": frame 7 is out of range: the file has 3 structures\n"
+                           "kestrane-cli: " +
+                           Naphthalene() + ": frame 7 is out of range: the file has 1 structure\n");
+    // What is in range is still measured.
+    EXPECT_NE(run.Out.find("Steps: 100"), std::string::npos);
+}
+
+TEST(Ensembles, MalformedFramesAndFormatsAreCommandLineErrors) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frames", "0"}, "--frames: '0' is not a frame number: frames count from 1"},
+        {{"--frames", "3-1"}, "--frames: '3-1' is not a range: it ends before it starts"},
+        {{"--frames", "1,,2"}, "--frames: '' is not a frame number or a range such as 1-10"},
+        {{"--frames", "two"}, "--frames: 'two' is not a frame number or a range such as 1-10"},
+        {{"--frames", "1-"}, "--frames: '1-' is not a frame number or a range such as 1-10"},
+        {{"--json", "--format", "csv"}, "--json and --format csv: give one of them"},
+        {{"--boltzmann-temperature", "0"},
+         "--boltzmann-temperature: 0 is outside the range above 0 to 1000000 K"},
+    };
+    for (const auto& [options, message] : cases) {
+        std::vector<std::string> arguments = {"sigma", kThreeSets};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.Status, 2) << message;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kestrane-cli: " + message + "\n");
+    }
+}
+
+TEST(Ensembles, OneBadStructureNeverStopsTheOthers) {
+    // The third set holds a sulfur atom, which a radius file of C and H lacks.
+    const std::string radii = CliData("radii_ch.txt");
+    const CliRun run = RunCli({"sigma", kThreeSets, "--radii", radii, "--format", "json"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kestrane-cli: " + kThreeSets + ": frame 3: atom 2 (S): the radius set " +
+                           radii + " has no radius for S\n");
+    const std::vector<nlohmann::json> rows = JsonLines(run.Out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]["frame"], 1);
+    EXPECT_EQ(rows[1]["frame"], 2);
+    EXPECT_EQ(rows[2]["ensemble"]["structures"], 2);
+}
+
+}  // namespace
