@@ -169,6 +169,7 @@ class XyzFrameStream final : public StructureStream {
             const char lineEnd = buffer_[position_++];
             if (lineEnd == CtrlZ) {
                 ended_ = true;
+                position_ = size_ = 0;  // nothing after it is read
                 break;
             }
             afterCr_ = lineEnd == '\r';
