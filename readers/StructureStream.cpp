@@ -59,10 +59,9 @@ std::unique_ptr<StructureStream> GaussianTables(std::string_view text, bool sixC
     return std::make_unique<ListedStructures>(std::move(tables), std::move(failure));
 }
 
-std::vector<Structure> OneStructure(FileAtoms atoms, std::string title = {}) {
+std::vector<Structure> OneStructure(FileAtoms atoms) {
     std::vector<Structure> structures(1);
     structures[0].Frame = 1;
-    structures[0].Title = std::move(title);
     structures[0].Atoms = std::move(atoms);
     return structures;
 }
@@ -88,7 +87,7 @@ std::vector<Structure> ReadWholeText(std::string_view text, GeometryFormat forma
         case GeometryFormat::Spartan:
         case GeometryFormat::SymbolXyz:
         case GeometryFormat::NumberXyz:
-        case GeometryFormat::Abalone:
+        case GeometryFormat::Abalone:  // StructuresOfText reads its frames instead
             return OneStructure(ReadFileAtoms(text, format));
         case GeometryFormat::Mfj:
             return MfjStructures(text);
