@@ -1,5 +1,6 @@
 // The block readers: Gaussian orientation tables and the Spartan coordinate block.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,16 +20,14 @@ enum class EndInBlock {
 };
 
 // Reads every block that follows a line containing header, from its first line containing a "1" to
-// the line that isBlockEnd accepts. Gives the last complete block, or nothing when there is none; a
+// the line that isBlockEnd accepts, and hands each complete block to onBlock in file order; a
 // header that the end of the text follows before any data line ends the reading.
 // readRow(line, elementField) gives the atom of a row and sets elementField to its element as
 // written.
-template <class ReadRow, class IsBlockEnd>
-std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view header,
-                                       ReadRow readRow, IsBlockEnd isBlockEnd,
-                                       EndInBlock endInBlock) {
+template <class ReadRow, class IsBlockEnd, class OnBlock>
+void ReadBlocks(std::string_view text, std::string_view header, ReadRow readRow,
+                IsBlockEnd isBlockEnd, EndInBlock endInBlock, OnBlock onBlock) {
     TextReader reader(text);
-    std::optional<FileAtoms> last;
     while (!reader.AtEnd()) {
         std::string line = reader.ReadLine();
         if (line.find(header) == std::string::npos) continue;
@@ -36,7 +35,7 @@ std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view h
         // is one line); it is no row that the end of the file cut short.
         bool headerRow = true;
         while (line.find('1') == std::string::npos) {
-            if (reader.AtEnd()) return last;
+            if (reader.AtEnd()) return;
             line = reader.ReadLine();
             headerRow = false;
         }
@@ -51,14 +50,24 @@ std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view h
                 // job still running, or killed); one that fails inside the file stays an error.
                 if (endInBlock == EndInBlock::CutsTheBlock && !headerRow &&
                     reader.OnlyBlankLinesRemain())
-                    return last;
+                    return;
                 throw;
             }
             line = reader.ReadLine();
             headerRow = false;
         } while (!isBlockEnd(line));
-        last = std::move(block);
+        onBlock(std::move(block));
     }
+}
+
+// The last complete block of ReadBlocks, or nothing when there is none.
+template <class ReadRow, class IsBlockEnd>
+std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view header,
+                                       ReadRow readRow, IsBlockEnd isBlockEnd,
+                                       EndInBlock endInBlock) {
+    std::optional<FileAtoms> last;
+    ReadBlocks(text, header, readRow, isBlockEnd, endInBlock,
+               [&last](FileAtoms block) { last = std::move(block); });
     return last;
 }
 
@@ -76,6 +85,12 @@ AtomRecord ReadGaussianRow(std::string_view line, bool sixColumns, std::string_v
     atom.Y = NextCoordinate(line);
     atom.Z = NextCoordinate(line);
     return atom;
+}
+
+auto GaussianRowReader(bool sixColumns) {
+    return [sixColumns](std::string_view line, std::string_view& elementField) {
+        return ReadGaussianRow(line, sixColumns, elementField);
+    };
 }
 
 bool IsGaussianBlockEnd(std::string_view line) {
@@ -101,17 +116,29 @@ bool IsSpartanBlockEnd(std::string_view line) {
 }  // namespace
 
 FileAtoms ReadGaussian(std::string_view text, bool sixColumns) {
-    const auto readRow = [sixColumns](std::string_view line, std::string_view& elementField) {
-        return ReadGaussianRow(line, sixColumns, elementField);
-    };
     // A NoSymm run prints only input orientations.
     // A table ends only at its closing dashes.
     constexpr auto end = EndInBlock::CutsTheBlock;
-    if (auto standard =
-            ReadLastBlock(text, "Standard orientation", readRow, IsGaussianBlockEnd, end))
+    if (auto standard = ReadLastBlock(text, "Standard orientation", GaussianRowReader(sixColumns),
+                                      IsGaussianBlockEnd, end))
         return std::move(*standard);
-    return ReadLastBlock(text, "Input orientation", readRow, IsGaussianBlockEnd, end)
+    return ReadLastBlock(text, "Input orientation", GaussianRowReader(sixColumns),
+                         IsGaussianBlockEnd, end)
         .value_or(FileAtoms{});
+}
+
+void ReadGaussianTables(std::string_view text, bool sixColumns,
+                        const std::function<void(FileAtoms)>& onTable) {
+    constexpr auto end = EndInBlock::CutsTheBlock;
+    bool anyStandard = false;
+    ReadBlocks(text, "Standard orientation", GaussianRowReader(sixColumns), IsGaussianBlockEnd, end,
+               [&](FileAtoms table) {
+                   anyStandard = true;
+                   onTable(std::move(table));
+               });
+    if (!anyStandard)
+        ReadBlocks(text, "Input orientation", GaussianRowReader(sixColumns), IsGaussianBlockEnd,
+                   end, onTable);
 }
 
 FileAtoms ReadSpartan(std::string_view text) {

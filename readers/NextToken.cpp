@@ -6,39 +6,35 @@
 
 namespace kestrane {
 
-std::string_view NextToken(std::string_view& line) {
-    const std::size_t start = line.find_first_not_of(' ');
+std::string_view NextToken(std::string_view& line, std::string_view separators) {
+    const std::size_t start = line.find_first_not_of(separators);
     if (start == std::string_view::npos) {
         line = {};
         return {};
     }
     line.remove_prefix(start);
-    const std::size_t end = std::min(line.find(' '), line.size());
+    const std::size_t end = std::min(line.find_first_of(separators), line.size());
     const std::string_view token = line.substr(0, end);
     line.remove_prefix(end);
     return token;
 }
 
-int CountTokens(std::string_view line) {
+int CountTokens(std::string_view line, std::string_view separators) {
     int count = 0;
-    while (!NextToken(line).empty()) ++count;
+    while (!NextToken(line, separators).empty()) ++count;
     return count;
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
-    constexpr std::string_view separators = " \t\r";
     std::vector<std::string_view> fields;
-    std::size_t start = line.find_first_not_of(separators);
-    while (start != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(separators, start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(separators, end);
-    }
+    for (std::string_view field = NextToken(line, WhiteSpace); !field.empty();
+         field = NextToken(line, WhiteSpace))
+        fields.push_back(field);
     return fields;
 }
 
-double NextCoordinate(std::string_view& line) {
-    return ParseReal(NextToken(line), '.');
+double NextCoordinate(std::string_view& line, std::string_view separators) {
+    return ParseReal(NextToken(line, separators), '.');
 }
 
 }  // namespace kestrane
