@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -196,6 +197,65 @@ TEST(Ensembles, OneBadStructureNeverStopsTheOthers) {
     EXPECT_EQ(rows[0]["frame"], 1);
     EXPECT_EQ(rows[1]["frame"], 2);
     EXPECT_EQ(rows[2]["ensemble"]["structures"], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Three conformers of methane with energies: on the comment line as a bare number in hartree, and
+// as "Energy:" in kcal/mol.
+TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
+    const CliRun hartree = RunCli({"sigma", CliData("conformers.xyz"), "--json"});
+    ASSERT_EQ(hartree.Status, 0) << hartree.Err;
+    const std::vector<nlohmann::json> rows = JsonLines(hartree.Out);
+    ASSERT_EQ(rows.size(), 4u);
+    const double energies[] = {-40.5183, -40.5171, -40.5190};
+    const double kT = 3.1668115634556e-6 * 298.15;
+    double total = 0.0, weighted = 0.0, weights[3];
+    for (int i = 0; i < 3; ++i) total += weights[i] = std::exp(-(energies[i] - energies[2]) / kT);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i]["energy"].get<double>(), energies[i]);
+        EXPECT_NEAR(rows[i]["weight"].get<double>(), weights[i] / total, 1e-12) << i;
+        weighted += weights[i] / total * rows[i]["sigma"].get<double>();
+    }
+    const nlohmann::json& ensemble = rows[3]["ensemble"];
+    EXPECT_EQ(ensemble["lowest_energy_frame"], 3);
+    EXPECT_EQ(ensemble["lowest_energy_sigma"], rows[2]["sigma"]);
+    EXPECT_EQ(ensemble["boltzmann_temperature"], 298.15);
+    EXPECT_NEAR(ensemble["boltzmann_sigma"].get<double>(), weighted, 1e-10);
+
+    const CliRun kcal =
+        RunCli({"sigma", CliData("conformers-kcal.xyz"), "--json", "--energy-unit", "kcal/mol"});
+    ASSERT_EQ(kcal.Status, 0) << kcal.Err;
+    const std::vector<nlohmann::json> kcalRows = JsonLines(kcal.Out);
+    ASSERT_EQ(kcalRows.size(), 4u);
+    EXPECT_EQ(kcalRows[0]["title"], "conformer 1  Energy: -25425.617120");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(kcalRows[i]["energy"].get<double>(), energies[i], 1e-9) << i;
+        EXPECT_NEAR(kcalRows[i]["weight"].get<double>(), rows[i]["weight"].get<double>(), 1e-6);
+    }
+    // A hotter ensemble weighs its conformers more evenly.
+    const CliRun hot =
+        RunCli({"sigma", CliData("conformers.xyz"), "--json", "--boltzmann-temperature", "2000"});
+    const std::vector<nlohmann::json> hotRows = JsonLines(hot.Out);
+    ASSERT_EQ(hotRows.size(), 4u);
+    EXPECT_GT(hotRows[1]["weight"].get<double>(), rows[1]["weight"].get<double>());
+    EXPECT_EQ(hotRows[3]["ensemble"]["boltzmann_temperature"], 2000.0);
+}
+
+TEST(Ensembles, AGaussianOutputGivesItsLastTableUnlessFramesAreChosen) {
+    const std::string path =
+        std::string(KESTRANE_CLI_DATA) + "/../../data/real/" + "g09-dvb_gopt.out";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not there";
+    const CliRun last = RunCli({"sigma", path, "--json"});
+    ASSERT_EQ(last.Status, 0) << last.Err;
+    const CliRun all = RunCli({"sigma", path, "--json", "--frames", "all"});
+    ASSERT_EQ(all.Status, 0) << all.Err;
+    const std::vector<nlohmann::json> rows = JsonLines(all.Out);
+    ASSERT_GT(rows.size(), 2u) << "an optimisation has several orientation tables";
+    EXPECT_EQ(rows[rows.size() - 2]["sigma"], nlohmann::json::parse(last.Out)["sigma"]);
+    EXPECT_EQ(RunCli({"sigma", path, "--json", "--frames", "last"}).Out, last.Out);
 }
 
 }  // namespace
