@@ -2,22 +2,24 @@
 
 #include "cli/ExitStatus.h"
 #include "readers/LoadGeometry.h"
+#include "readers/StructureStream.h"
 
 namespace kestrane::cli {
 
 LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant,
                             std::uint64_t sizeLimit) {
-    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) throw FileError(NoReaderMessage(path));
-    // One opening and one reading serve the layout detection and the reader: a pipe gives its
-    // data once. The readers would take an unreadable file for an empty one; here that is worth
-    // saying.
-    const FileText read = ReadFileText(path, sizeLimit);
-    if (read.Status != ReadStatus::Read) throw FileError(ReadFailureMessage(read));
+    // The same reading as the sigma command's, so that both say the same of a file; the first
+    // structure is the molecule (of a Gaussian output, its last orientation).
+    StructureOptions options;
+    options.Variant = variant;
+    options.SizeLimit = sizeLimit;
+    std::optional<Structure> first = OpenStructures(path, options)->Next();
+    if (first && !first->Failure.empty()) throw FileError(first->Failure);
+    if (!first || first->Atoms.Atoms.empty()) throw FileError("no atoms were found in the file");
 
     LoadedMolecule loaded;
-    LoadGeometryText(loaded.State, read.Text, *FormatForFile(path, read.Text, variant));
+    CommitAtoms(loaded.State, std::move(first->Atoms));
     loaded.PathLine = path;
-    if (loaded.State.AtomCount == 0) throw FileError("no atoms were found in the file");
     return loaded;
 }
 

@@ -18,7 +18,8 @@ struct LoadedMolecule {
     std::string PathLine;  // the line the results log gets for the file
 };
 
-// variant none: DetectXyzVariant on the file's text. The file is opened and read once (a pipe or
+// The first structure of the file, as the sigma command reads it; variant none: the XYZ layout is
+// recognised from the text. The file is opened and read once (a pipe or
 // standard input can be read only once), at most sizeLimit bytes. Throws FileError,
 // ConversionError or FileFormatError.
 LoadedMolecule LoadMolecule(const std::string& path, std::optional<XyzVariant> variant,

@@ -175,7 +175,7 @@ TEST_P(FileErrors, ReportTheFileAndGoOn) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FileErrors,
     testing::Values(FileCase{"ConversionError", "bad_coordinate.xyz",
-                             "'abc' is not a valid floating point value"},
+                             "frame 1, line 4: 'abc' is not a valid floating point value"},
                     FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
                     FileCase{"Missing", "missing.xyz",
                              "cannot open the file: No such file or directory"},
@@ -319,20 +319,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {"sigma", "@DATA@/escape_sequence.xyz"},
                     1,
                     "",
-                    "kestrane-cli: @DATA@/escape_sequence.xyz: '\\x1b[2J' is not a valid floating "
+                    "kestrane-cli: @DATA@/escape_sequence.xyz: frame 1, line 3: '\\x1b[2J' is not "
+                    "a valid floating "
                     "point value\n"},
         HostileCase{"NotUtf8InAFile",
                     {"atoms", "@DATA@/not_utf8.xyz"},
                     1,
                     "",
-                    "kestrane-cli: @DATA@/not_utf8.xyz: '\\xff\\xfe' is not a valid floating "
+                    "kestrane-cli: @DATA@/not_utf8.xyz: frame 1, line 3: '\\xff\\xfe' is not a "
+                    "valid floating "
                     "point value\n"},
-        HostileCase{"C1ControlInAFile",
-                    {"sigma", "@DATA@/c1_control.xyz"},
-                    1,
-                    "",
-                    "kestrane-cli: @DATA@/c1_control.xyz: '\\xc2\\x9b2J' is not a valid "
-                    "floating point value\n"},
+        HostileCase{
+            "C1ControlInAFile",
+            {"sigma", "@DATA@/c1_control.xyz"},
+            1,
+            "",
+            "kestrane-cli: @DATA@/c1_control.xyz: frame 1, line 3: '\\xc2\\x9b2J' is not a valid "
+            "floating point value\n"},
         HostileCase{
             "EscapeSequenceInAMissingFile",
             {"atoms", "@TMP@/\x1b[2J.xyz"},

@@ -156,18 +156,19 @@ TEST_P(SigmaXyzFormat, ReadsTheLayoutGivenOrDetected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SigmaXyzFormat,
-    testing::Values(
-        XyzFormatCase{"AutoStandard", "one_carbon.xyz", "auto", 0, ""},
-        XyzFormatCase{"AutoRecords", "one_carbon_records.xyz", "auto", 0, ""},
-        XyzFormatCase{"Abalone", "one_carbon.xyz", "abalone", 0, ""},
-        XyzFormatCase{"Symbol", "one_carbon_records.xyz", "symbol", 0, ""},
-        XyzFormatCase{"Number", "one_carbon_records.xyz", "number", 0, ""},
-        // The count line read as a record: its title is no coordinate.
-        XyzFormatCase{"StandardReadAsRecords", "one_carbon.xyz", "symbol", 1,
-                      "'one' is not a valid floating point value"},
-        // A single record read as the standard layout: two header lines and nothing after.
-        XyzFormatCase{"RecordsReadAsStandard", "one_carbon_records.xyz", "abalone", 1,
-                      "no atoms were found in the file"}),
+    testing::Values(XyzFormatCase{"AutoStandard", "one_carbon.xyz", "auto", 0, ""},
+                    XyzFormatCase{"AutoRecords", "one_carbon_records.xyz", "auto", 0, ""},
+                    XyzFormatCase{"Abalone", "one_carbon.xyz", "abalone", 0, ""},
+                    XyzFormatCase{"Symbol", "one_carbon_records.xyz", "symbol", 0, ""},
+                    XyzFormatCase{"Number", "one_carbon_records.xyz", "number", 0, ""},
+                    // The count line read as a record: its title is no coordinate.
+                    XyzFormatCase{"StandardReadAsRecords", "one_carbon.xyz", "symbol", 1,
+                                  "'one' is not a valid floating point value"},
+                    // A single record read as the standard layout: where its count should be.
+                    XyzFormatCase{
+                        "RecordsReadAsStandard", "one_carbon_records.xyz", "abalone", 1,
+                        "frame 1, line 1: an atom record where an atom count is expected: the file "
+                        "mixes layouts"}),
     [](const testing::TestParamInfo<XyzFormatCase>& info) { return std::string(info.param.Name); });
 
 // The number after the label in a line such as "..., Sigma = 65.339" or "Ko = 10.06  - ...".
