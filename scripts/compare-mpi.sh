@@ -59,6 +59,9 @@ cases=(
     "${quick[*]} --format csv ${files[*]}"
     "${quick[*]} --format json --mobility ${files[*]}"
     "${quick[*]} --mobility --threads 1 $ensemble $naphthalene"
+    # Warnings on either rank.
+    "${quick[*]} $naphthalene $data/uranyl.xyz $data/far_apart.xyz $data/atom_at_1e308.xyz $data/uranyl.xyz"
+    "${quick[*]} --format json $naphthalene $data/uranyl.xyz $data/far_apart.xyz $data/uranyl.xyz"
     "--average sphere --directions 64 --format csv $ensemble $two_sets $data/far_apart.xyz"
     "--average sphere --precision 2 --mobility $ensemble $naphthalene"
     "${quick[*]} --frames 2-4,7 --radii mobcal-he --json $ensemble"
