@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # kestrane-mpi on two ranks of one thread each against kestrane-cli sigma on one thread, on the
-# same ensemble; prints both wall times and their ratio, and checks that both printed the same.
-#   bench/mpi_bench.sh [SETS [BUILD]]   (default: 16 sets of melittin, build/)
+# same ensemble; prints the wall and processor times and the ratio of the wall times, and checks
+# that both printed the same. On a machine busy with other work the ratio falls short of the ranks'
+# count; the processor times show whether the ranks wasted any.
+#   bench/mpi_bench.sh [SETS [BUILD]]   (default: 512 sets of melittin, build/)
 # The ensemble is melittin (201 atoms, the shared bench file) in SETS coordinate sets, each
 # stretched a little more than the one before, so that every set is a structure of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-sets=${1:-16}
+sets=${1:-512}
 build=${2:-$root/build}
 source_mfj=$root/../shared/data/bench/melittin.mfj
 ranks=2
@@ -35,24 +37,37 @@ awk -v sets="$sets" '
         }
     }' "$source_mfj" >"$ensemble"
 
-seconds() { date +%s.%N; }
-# a - b, and a / b, without bc.
-minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
+# Runs a command and sets wall and cpu: its wall time and the processor time of it and its
+# children (for mpirun: the ranks), both in seconds.
+TIMEFORMAT='%R %U %S'
+timed() {
+    local times
+    times=$({ time "$@" >"$output"; } 2>&1)
+    read -r wall user system <<<"$times"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-start=$(seconds)
-"$build/kestrane-cli" sigma --threads 1 --format csv "$ensemble" >"$work/cli.csv"
-cli_time=$(minus "$(seconds)" "$start")
+output=$work/cli.csv
+timed "$build/kestrane-cli" sigma --threads 1 --format csv "$ensemble"
+cli_time=$wall cli_cpu=$cpu
 
-start=$(seconds)
-"${launch[@]}" "$build/kestrane-mpi" --threads 1 --format csv "$ensemble" >"$work/mpi.csv"
-mpi_time=$(minus "$(seconds)" "$start")
+output=$work/mpi.csv
+timed "${launch[@]}" "$build/kestrane-mpi" --threads 1 --format csv "$ensemble"
+mpi_time=$wall mpi_cpu=$cpu
+
+# What starting the job alone costs: two ranks that only print the version.
+output=/dev/null
+timed "${launch[@]}" "$build/kestrane-mpi" --version
+launch_time=$wall launch_cpu=$cpu
 
 if ! cmp -s "$work/cli.csv" "$work/mpi.csv"; then
     echo "mpi_bench: kestrane-mpi printed other results than kestrane-cli" >&2
     exit 1
 fi
 printf 'ensemble: melittin, %d sets of 201 atoms (grid averaging, 100 angles, 300 steps)\n' "$sets"
-printf 'kestrane-cli sigma --threads 1:           %8.2f s\n' "$cli_time"
-printf 'kestrane-mpi on %d ranks, --threads 1 each: %8.2f s\n' "$ranks" "$mpi_time"
+printf '                                           wall s    CPU s\n'
+printf 'kestrane-cli sigma --threads 1:           %8.2f %8.2f\n' "$cli_time" "$cli_cpu"
+printf 'kestrane-mpi on %d ranks, --threads 1 each: %8.2f %8.2f\n' "$ranks" "$mpi_time" "$mpi_cpu"
+printf 'of which starting the MPI job:            %8.2f %8.2f\n' "$launch_time" "$launch_cpu"
 printf 'speed-up (kestrane-cli time / kestrane-mpi time): %s\n' "$(ratio "$cli_time" "$mpi_time")"

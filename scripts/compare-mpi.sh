@@ -70,15 +70,21 @@ cases=(
     "${quick[*]} $work/missing.xyz $data/bad_coordinate.xyz"
     "--angles 0 $ensemble"
     "--average sphere --angles 20 $ensemble"
+    "--format xml $ensemble"
+    "--bogus $ensemble"
 )
 
 failed=0
 printed=0
+case_number=0
 for arguments in "${cases[@]}"; do
     read -r -a words <<<"$arguments"
     "$cli" sigma "${words[@]}" >"$work/cli.out" 2>"$work/cli.err"
     cli_status=$?
-    "${launch[@]}" "$mpi" "${words[@]}" >"$work/mpi.out" 2>"$work/mpi.err"
+    # kestrane-mpi takes the word "sigma" or goes without it: every other case gives it.
+    word=()
+    [ $((case_number++ % 2)) -eq 1 ] && word=(sigma)
+    "${launch[@]}" "$mpi" "${word[@]}" "${words[@]}" >"$work/mpi.out" 2>"$work/mpi.err"
     mpi_status=$?
     if [ "$cli_status" -ne "$mpi_status" ] || ! cmp -s "$work/cli.out" "$work/mpi.out" ||
         ! cmp -s "$work/cli.err" "$work/mpi.err"; then
@@ -92,6 +98,17 @@ for arguments in "${cases[@]}"; do
     fi
     printed=$((printed + $(wc -l <"$work/cli.out")))
 done
+# The orientation log: the same path, written by each program in turn, must hold the same bytes.
+"$cli" sigma "${quick[@]}" --log "$work/log.csv" "$naphthalene" >"$work/cli.out" 2>&1
+mv "$work/log.csv" "$work/cli-log.csv"
+"${launch[@]}" "$mpi" "${quick[@]}" --log "$work/log.csv" "$naphthalene" >"$work/mpi.out" 2>&1
+if cmp -s "$work/cli-log.csv" "$work/log.csv" && cmp -s "$work/cli.out" "$work/mpi.out"; then
+    echo "same orientation log and output: sigma ${quick[*]} --log LOG $naphthalene"
+else
+    echo "DIFFERENT: the orientation log or the output of sigma ${quick[*]} --log LOG $naphthalene"
+    failed=1
+fi
+
 # Two programs that print nothing at all would agree too: the table must have measured something.
 if [ "$printed" -lt 50 ]; then
     echo "kestrane-cli printed only $printed lines over the whole table"
