@@ -109,8 +109,12 @@ int PrintEveryStructure(const cli::SigmaRequest& request, const RadiusSet& radii
         return job.Owner == 0 && IsStructure(job.Item);
     };
     const std::function<Outcome(Job&, int)> run = [&](Job& job, int threads) {
-        // Marks and other ranks' structures cost nothing here: MeasureItem only notes their place.
-        return Outcome{cli::MeasureItem(request, radii, job.Item, threads, noBar), job.Owner};
+        if (job.Owner == 0)  // a file's failure or end costs nothing: MeasureItem notes it
+            return Outcome{cli::MeasureItem(request, radii, job.Item, threads, noBar), 0};
+        SigmaRecord place;
+        place.File = job.Item.File;
+        place.Frame = job.Item.Data.Frame;
+        return Outcome{std::move(place), job.Owner};
     };
     const std::function<void(Outcome&)> deliver = [&](Outcome& outcome) {
         if (outcome.Owner == 0) {
