@@ -15,6 +15,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
 
+echo "== kestrane-mpi on two ranks against kestrane-cli"
+if command -v mpirun >/dev/null && [ -x build/kestrane-mpi ]; then
+    ./scripts/compare-mpi.sh build/kestrane-cli build/kestrane-mpi
+else
+    echo "no mpirun or no kestrane-mpi (no MPI library found): skipped"
+fi
+
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON \
     -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_CLI=OFF -DKESTRANE_BUILD_BENCH=OFF >/dev/null
@@ -35,7 +42,7 @@ rm -rf "$probe"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_BENCH=OFF >/dev/null
+    -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_BENCH=OFF -DKESTRANE_MPI=OFF >/dev/null
 "${tsan_run[@]}" cmake --build build-tsan -j"$jobs" --target kestrane_engine_tests kestrane_cli_tests
 # The other core test programs are not built here; their placeholders are left out. The command-
 # line tests run the instrumented kestrane-cli, so its threads are checked too.

@@ -82,16 +82,8 @@ int DefaultThreads() {
 
 }  // namespace
 
-void DeclareCommandLine(CLI::App& app, CommandLine& line) {
-    app.require_subcommand(1);
-    app.footer(
-        "Numbers are read with '.' as the decimal separator. Use --name=value for negative "
-        "values.\nExit status: 0 all went well, 1 a file failed, 2 the command line was wrong.");
-
-    CLI::App* sigma = app.add_subcommand(
-        "sigma",
-        "Projection-approximation cross-section of each FILE (Open, then Calculate sigma)");
-    SigmaTexts& s = line.Sigma;
+void DeclareSigmaOptions(CLI::App& command, SigmaTexts& s) {
+    CLI::App* const sigma = &command;
     sigma->add_option("FILE", s.Files, "Geometry files: " + ExpectedExtensionsText())
         ->type_name("FILE")
         ->required();
@@ -189,6 +181,18 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
     sigma->add_flag("--no-water", s.NoWater, "PDB and mmCIF: leave out water molecules");
     sigma->add_flag("--no-hetero", s.NoHetero,
                     "PDB and mmCIF: leave out HETATM records (ligands, ions and waters)");
+}
+
+void DeclareCommandLine(CLI::App& app, CommandLine& line) {
+    app.require_subcommand(1);
+    app.footer(
+        "Numbers are read with '.' as the decimal separator. Use --name=value for negative "
+        "values.\nExit status: 0 all went well, 1 a file failed, 2 the command line was wrong.");
+
+    CLI::App* sigma = app.add_subcommand(
+        "sigma",
+        "Projection-approximation cross-section of each FILE (Open, then Calculate sigma)");
+    DeclareSigmaOptions(*sigma, line.Sigma);
     line.SigmaCommand = sigma;
 
     CLI::App* atoms = app.add_subcommand("atoms", "The atoms the readers load from FILE");
@@ -212,13 +216,18 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
     line.MobilityCommand = mobility;
 }
 
+void NoteGivenSigmaOptions(const CLI::App& sigma, SigmaTexts& texts) {
+    texts.Given.clear();
+    for (const CLI::Option* option : sigma.get_options()) {
+        if (option->count() == 0 || option->get_lnames().empty()) continue;
+        texts.Given.push_back("--" + option->get_lnames().front());
+    }
+}
+
 void NoteGivenOptions(CommandLine& line) {
     line.Sigma.Given.clear();
     if (!line.SigmaCommand) return;
-    for (const CLI::Option* option : line.SigmaCommand->get_options()) {
-        if (option->count() == 0 || option->get_lnames().empty()) continue;
-        line.Sigma.Given.push_back("--" + option->get_lnames().front());
-    }
+    NoteGivenSigmaOptions(*line.SigmaCommand, line.Sigma);
 }
 
 namespace {

@@ -74,9 +74,13 @@ struct CommandLine {
 
 // Declares the subcommands on app; the texts land in line, which must outlive the parse.
 void DeclareCommandLine(CLI::App& app, CommandLine& line);
+// The sigma command's FILE arguments and options on command, which may be a program of its own
+// (kestrane-mpi); the texts land in texts, which must outlive the parse.
+void DeclareSigmaOptions(CLI::App& command, SigmaTexts& texts);
 // After the parse: notes which options were typed, for the checks of options that do not go
 // together.
 void NoteGivenOptions(CommandLine& line);
+void NoteGivenSigmaOptions(const CLI::App& command, SigmaTexts& texts);
 
 // Throw UsageError naming the option whose value does not convert or is out of range.
 SigmaRequest ToSigmaRequest(const SigmaTexts& texts);

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make clang libclang-rt-14-dev locales
           qt6-base-dev libjpeg62-turbo-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+          libopenmpi-dev openmpi-bin)
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

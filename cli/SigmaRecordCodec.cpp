@@ -1,0 +1,138 @@
+#include "cli/SigmaRecordCodec.h"
+
+#include <bit>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace kestrane::cli {
+
+namespace {
+
+using Cbor = nlohmann::json;
+
+// CBOR's own floats would lose a NaN's sign and payload, and JSON-style strings must be UTF-8.
+Cbor Real(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+double RealOf(const Cbor& value) {
+    return std::bit_cast<double>(value.get<std::uint64_t>());
+}
+
+Cbor Bytes(const std::string& text) {
+    return Cbor::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::string TextOf(const Cbor& value) {
+    const Cbor::binary_t& bytes = value.get_binary();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+template <typename Enum>
+Enum EnumOf(const Cbor& value, Enum last) {
+    const int number = value.get<int>();
+    if (number < 0 || number > static_cast<int>(last))
+        throw RecordCodecError("a sigma record holds an unknown kind " + std::to_string(number));
+    return static_cast<Enum>(number);
+}
+
+Cbor EncodeResult(const SigmaResult& result) {
+    Cbor object;
+    object["file"] = Bytes(result.File);
+    object["frame"] = result.Frame;
+    object["title"] = Bytes(result.Title);
+    if (result.EnergyHartree) object["energy"] = Real(*result.EnergyHartree);
+    object["path_line"] = Bytes(result.PathLine);
+    object["summary"] = Bytes(result.Summary);
+    object["average"] = static_cast<int>(result.Average);
+    object["area"] = static_cast<int>(result.Area);
+    object["radii"] = Bytes(result.Radii);
+    object["atoms"] = result.Atoms;
+    object["frame_width"] = Real(result.FrameWidth);
+    object["grid_steps"] = result.GridSteps;
+    object["requested"] = result.RequestedOrientations;
+    object["measured"] = result.MeasuredOrientations;
+    object["gas_radius"] = Real(result.GasRadius);
+    object["mean"] = Real(result.MeanSigma);
+    object["se"] = Real(result.StandardError);
+    object["precision_reached"] = result.PrecisionReached;
+    if (result.Mobility) {
+        object["mobility"] = Cbor::array({Real(result.Mobility->EffectiveCrossSection),
+                                          Real(result.Mobility->K0), Real(result.Mobility->D)});
+    }
+    Cbor lines = Cbor::array();
+    for (const std::string& line : result.MobilityLines) lines.push_back(Bytes(line));
+    object["mobility_lines"] = std::move(lines);
+    Cbor warnings = Cbor::array();
+    for (const std::string& warning : result.Warnings) warnings.push_back(Bytes(warning));
+    object["warnings"] = std::move(warnings);
+    object["log_failure"] = Bytes(result.LogFailure);
+    return object;
+}
+
+SigmaResult DecodeResult(const Cbor& object) {
+    SigmaResult result;
+    result.File = TextOf(object.at("file"));
+    result.Frame = object.at("frame").get<int>();
+    result.Title = TextOf(object.at("title"));
+    if (object.contains("energy")) result.EnergyHartree = RealOf(object.at("energy"));
+    result.PathLine = TextOf(object.at("path_line"));
+    result.Summary = TextOf(object.at("summary"));
+    result.Average = EnumOf(object.at("average"), Averaging::Sphere);
+    result.Area = EnumOf(object.at("area"), AreaKind::Exact);
+    result.Radii = TextOf(object.at("radii"));
+    result.Atoms = object.at("atoms").get<int>();
+    result.FrameWidth = RealOf(object.at("frame_width"));
+    result.GridSteps = object.at("grid_steps").get<int>();
+    result.RequestedOrientations = object.at("requested").get<int>();
+    result.MeasuredOrientations = object.at("measured").get<long long>();
+    result.GasRadius = RealOf(object.at("gas_radius"));
+    result.MeanSigma = RealOf(object.at("mean"));
+    result.StandardError = RealOf(object.at("se"));
+    result.PrecisionReached = object.at("precision_reached").get<bool>();
+    if (object.contains("mobility")) {
+        const Cbor& mobility = object.at("mobility");
+        result.Mobility =
+            MobilityResult{RealOf(mobility.at(0)), RealOf(mobility.at(1)), RealOf(mobility.at(2))};
+    }
+    const Cbor& lines = object.at("mobility_lines");
+    if (lines.size() != result.MobilityLines.size())
+        throw RecordCodecError("a sigma record holds " + std::to_string(lines.size()) +
+                               " mobility lines");
+    for (std::size_t i = 0; i < lines.size(); ++i) result.MobilityLines[i] = TextOf(lines.at(i));
+    for (const Cbor& warning : object.at("warnings")) result.Warnings.push_back(TextOf(warning));
+    result.LogFailure = TextOf(object.at("log_failure"));
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeSigmaRecord(const SigmaRecord& record) {
+    Cbor object;
+    object["what"] = static_cast<int>(record.What);
+    object["file"] = record.File;
+    object["frame"] = record.Frame;
+    if (record.Result) object["result"] = EncodeResult(*record.Result);
+    object["failure"] = Bytes(record.Failure);
+    object["failure_path"] = Bytes(record.FailurePath);
+    return Cbor::to_cbor(object);
+}
+
+SigmaRecord DecodeSigmaRecord(std::span<const std::uint8_t> bytes) {
+    try {
+        const Cbor object = Cbor::from_cbor(bytes.begin(), bytes.end());
+        SigmaRecord record;
+        record.What = EnumOf(object.at("what"), StructureItem::Kind::FileEnd);
+        record.File = object.at("file").get<int>();
+        record.Frame = object.at("frame").get<int>();
+        if (object.contains("result")) record.Result = DecodeResult(object.at("result"));
+        record.Failure = TextOf(object.at("failure"));
+        record.FailurePath = TextOf(object.at("failure_path"));
+        return record;
+    } catch (const Cbor::exception& error) {
+        throw RecordCodecError(std::string("a sigma record does not decode: ") + error.what());
+    }
+}
+
+}  // namespace kestrane::cli
