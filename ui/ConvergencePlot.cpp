@@ -25,18 +25,18 @@ ConvergencePlot::ConvergencePlot(QWidget* parent) : QChartView(parent) {
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     AreaSeries = new QScatterSeries;
-    AreaSeries->setName(QString::fromUtf8("Area of each orientation (\u00c5\u00b2)"));
+    AreaSeries->setName("Area of each orientation");
     AreaSeries->setMarkerSize(4);
     AreaSeries->setColor(QColor(70, 110, 200, 120));
     AreaSeries->setBorderColor(Qt::transparent);
     upper_ = new QLineSeries;
     lower_ = new QLineSeries;
     BandSeries = new QAreaSeries(upper_, lower_);
-    BandSeries->setName("Standard error");
+    BandSeries->setName("\u00b1 standard error");
     BandSeries->setColor(QColor(230, 120, 40, 70));
     BandSeries->setBorderColor(Qt::transparent);
     MeanSeries = new QLineSeries;
-    MeanSeries->setName("Running mean");
+    MeanSeries->setName("Mean");
     MeanSeries->setPen(QPen(QColor(200, 70, 20), 2));
     for (QAbstractSeries* series :
          std::initializer_list<QAbstractSeries*>{AreaSeries, BandSeries, MeanSeries})
@@ -131,10 +131,17 @@ void ConvergencePlot::Rebuild() {
         // The last estimate is always drawn: it is the figure the scan stands at.
         if (i % lineStride != 0 && i + 1 != estimates_.size()) continue;
         const Estimate& e = estimates_[i];
+        // An estimate with an error is that of a whole set of directions: it holds from the set
+        // before it to its own count, so the line steps as the sets grow.
+        const bool ofSet = std::isfinite(e.Error);
+        const double from = i == 0 ? 0.0 : estimates_[i - 1].At;
+        if (ofSet) means.append(QPointF(from, e.Mean));
         means.append(QPointF(e.At, e.Mean));
         widen(e.Mean);
         last = std::max(last, e.At);
-        if (std::isfinite(e.Error)) {
+        if (ofSet) {
+            uppers.append(QPointF(from, e.Mean + e.Error));
+            lowers.append(QPointF(from, e.Mean - e.Error));
             uppers.append(QPointF(e.At, e.Mean + e.Error));
             lowers.append(QPointF(e.At, e.Mean - e.Error));
             widen(e.Mean + e.Error);
