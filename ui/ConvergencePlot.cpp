@@ -3,6 +3,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineSeries>
@@ -94,6 +95,11 @@ void ConvergencePlot::AddEstimate(double orientations, double mean, double stand
     ScheduleRefresh();
 }
 
+void ConvergencePlot::showEvent(QShowEvent* event) {
+    QChartView::showEvent(event);
+    if (refreshPending_) Rebuild();
+}
+
 void ConvergencePlot::Flush() {
     Rebuild();
 }
@@ -101,12 +107,31 @@ void ConvergencePlot::Flush() {
 void ConvergencePlot::ScheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;
-    QTimer::singleShot(RefreshIntervalMs, this, [this] {
-        if (refreshPending_) Rebuild();
+    // The interval grows with what a refresh costs (rebuilding and painting), so that drawing
+    // takes at most about 4 % of the scan's time however many points there are.
+    const int interval =
+        std::max(RefreshIntervalMs, static_cast<int>(25 * (rebuildMs_ + paintMs_)));
+    QTimer::singleShot(interval, this, [this] {
+        // A hidden plot (another tab is shown) is rebuilt when it is shown.
+        if (refreshPending_ && isVisible()) Rebuild();
     });
 }
 
+void ConvergencePlot::paintEvent(QPaintEvent* event) {
+    QElapsedTimer timer;
+    timer.start();
+    QChartView::paintEvent(event);
+    paintMs_ = timer.nsecsElapsed() / 1e6;
+}
+
 void ConvergencePlot::Rebuild() {
+    QElapsedTimer timer;
+    timer.start();
+    RebuildSeries();
+    rebuildMs_ = timer.nsecsElapsed() / 1e6;
+}
+
+void ConvergencePlot::RebuildSeries() {
     refreshPending_ = false;
     ++refreshes_;
     double low = INFINITY, high = -INFINITY, last = 1;

@@ -38,9 +38,9 @@ class ConvergencePlot : public QChartView {
 
     // Rebuilds the chart now rather than at the next refresh.
     void Flush();
-    int RefreshIntervalMs = 80;
+    int RefreshIntervalMs = 100;
     // Points drawn at most: a larger set is shown by every n-th area.
-    std::size_t MostPointsDrawn = 4000;
+    std::size_t MostPointsDrawn = 1500;
 
     std::size_t AreaCount() const { return areas_.size(); }
     std::size_t EstimateCount() const { return estimates_.size(); }
@@ -55,12 +55,17 @@ class ConvergencePlot : public QChartView {
     bool SaveAsSvg(const QString& path);
     void CopyToClipboard();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     struct Estimate {
         double At, Mean, Error;
     };
     void ScheduleRefresh();
     void Rebuild();
+    void RebuildSeries();
     void SaveWith(const QString& filter, bool (ConvergencePlot::*save)(const QString&));
 
     std::vector<double> areas_;
@@ -68,6 +73,7 @@ class ConvergencePlot : public QChartView {
     QLineSeries *upper_, *lower_;
     QValueAxis *axisX_, *axisY_;
     bool refreshPending_ = false;
+    double rebuildMs_ = 0.0, paintMs_ = 0.0;  // what the last refresh cost
     int refreshes_ = 0;
 };
 
