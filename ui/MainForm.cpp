@@ -20,15 +20,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSvgGenerator>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <span>
 #include <stdexcept>
 
+#include "ConvergencePlot.h"
+#include "EnsembleView.h"
 #include "FileFilters.h"
 #include "IntSpinEdit.h"
+#include "MacromoleculeDialog.h"
 #include "PictureView.h"
 #include "WindowScanHost.h"
 #include "about.h"
@@ -37,6 +44,7 @@
 #include "engine/OrientationScan.h"
 #include "engine/OrientationSets.h"
 #include "engine/ProjectionGrid.h"
+#include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
 #include "text/TextConversions.h"
 #include "transport/Mobility.h"
@@ -118,6 +126,23 @@ QSlider* Slider(const char* name, int maximum, int position, int page, const QSt
     return slider;
 }
 
+// Moves the turned discs so that the centre of their box lies at the picture's centre.
+void CentreOnDiscs(std::vector<double>& x, std::vector<double>& y, std::span<const double> radius) {
+    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (std::size_t i = 0; i < x.size() && i < y.size() && i < radius.size(); ++i) {
+        const double r = std::fabs(radius[i]);
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(r)) continue;
+        left = std::min(left, x[i] - r);
+        right = std::max(right, x[i] + r);
+        bottom = std::min(bottom, y[i] - r);
+        top = std::max(top, y[i] + r);
+    }
+    if (!(left <= right)) return;
+    const double centreX = (left + right) / 2, centreY = (bottom + top) / 2;
+    for (double& value : x) value -= centreX;
+    for (double& value : y) value -= centreY;
+}
+
 // Colours are laid out 0x00BBGGRR.
 QColor ToQColor(Color color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -162,7 +187,8 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setNameFilters(QtNameFilters(GeometryFileFilter));
+    // The format table's list begins with the original rows.
+    OpenDialog1->setNameFilters(QtNameFilters(QString::fromStdString(FileFilterList())));
     OpenDialog1->setDefaultSuffix("xyz");
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
@@ -179,6 +205,30 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
     };
     RunXyzDialog = [this] { Form2->exec(); };
     ShowError = [this](const QString& text) { QMessageBox::critical(this, "Kestrane", text); };
+    auto* macromolecules = new MacromoleculeDialog(this);
+    AskMacromoleculeOptions = [this, macromolecules](MacromoleculeFilter& filter) {
+        filter = macromoleculeFilter_;  // the last choice is offered again
+        if (!macromolecules->Ask(filter)) return false;
+        macromoleculeFilter_ = filter;
+        return true;
+    };
+    ChooseRadiusFile = [this] {
+        return QFileDialog::getOpenFileName(this, "Radius file", OpenDialog1->directory().path(),
+                                            "Radius file (*.txt *.dat *.rad);;Any file (*)");
+    };
+    ChooseSaveFile = [this](const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, title, OpenDialog1->directory().path(), filter);
+    };
+    Plot->ShowError = [this](const QString& text) { ShowError(text); };
+    Plot->ChooseSaveFile = [this](const QString& filter) {
+        return ChooseSaveFile("Save the plot", filter);
+    };
+    Ensemble->ShowError = [this](const QString& text) { ShowError(text); };
+    Ensemble->ChooseCsvFile = [this] {
+        return ChooseSaveFile("Save the table", "CSV file (*.csv)");
+    };
+    Ensemble->OnStructureChosen = [this](int frame) { ShowStructure(frame); };
+    setAcceptDrops(true);
 
     // The initial client area; the layouts' minimums win where the fonts need more room.
     resize(746, 557 + menuBar()->sizeHint().height());
@@ -305,7 +355,11 @@ void TForm1::BuildLeftPanel() {
     layout->addStrut(217);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
+    BuildAveragingGroup();
+    layout->addWidget(AveragingGroup);
     layout->addWidget(GroupBox3);
+    BuildEnsembleGroup();
+    layout->addWidget(EnsembleGroup);
     layout->addStretch();
     Panel1->hide();
 }
@@ -339,8 +393,13 @@ void TForm1::BuildRightPanel() {
     // A long progress text must not widen the window.
     lbAngle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-    Image1 = new PictureView(Panel3);
+    // The picture keeps its place; the plot and the ensemble's table are tabs beside it.
+    PictureTabs = new QTabWidget(Panel3);
+    PictureTabs->setObjectName("PictureTabs");
+    PictureTabs->setDocumentMode(true);
+    Image1 = new PictureView(PictureTabs);
     Image1->setObjectName("Image1");
+    Image1->HintText = "Open a file (File > Open...) or drop one here.";
     Image1->setMinimumSize(400, 400);
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     Image1->OnResized = [this] {
@@ -357,7 +416,12 @@ void TForm1::BuildRightPanel() {
     layout->setSpacing(0);
     layout->addWidget(Panel2);
     layout->addWidget(lbAngle);
-    layout->addWidget(Image1, 1);
+    Plot = new ConvergencePlot(PictureTabs);
+    Ensemble = new EnsembleView(decimalSeparator_, PictureTabs);
+    PictureTabs->addTab(Image1, "Picture");
+    PictureTabs->addTab(Plot, "Convergence");
+    PictureTabs->addTab(Ensemble, "Ensemble");
+    layout->addWidget(PictureTabs, 1);
 }
 
 void TForm1::BuildMenus() {
@@ -380,6 +444,7 @@ void TForm1::BuildMenus() {
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
+    BuildDesktopMenus();
 }
 
 void TForm1::ConnectSlider(QSlider* slider, void (TForm1::*handler)()) {
@@ -415,8 +480,10 @@ void TForm1::RunDeferredCommands() {
         deferred_.pop_front();
         if (command == Deferred::Open)
             OpenClick();
-        else
+        else if (command == Deferred::Calc)
             CalcClick();
+        else
+            EnsembleClick();
     }
 }
 
@@ -491,9 +558,14 @@ QString IgnoredFilesLine(const QStringList& ignored) {
 }
 
 void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
-    setWindowTitle("Kestrane - " + path);
     const std::string name = QFile::encodeName(path).toStdString();
-    if (!FormatForPath(name, XyzVariant::SymbolXYZ)) FailFile(path, NoReaderMessage(name));
+    const std::optional<GeometryFormat> format = FormatForPath(name, XyzVariant::SymbolXYZ);
+    if (format == GeometryFormat::Pdb || format == GeometryFormat::Mmcif) {
+        LoadFirstStructure(path, from);
+        return;
+    }
+    setWindowTitle("Kestrane - " + path);
+    if (!format) FailFile(path, NoReaderMessage(name));
     std::optional<XyzVariant> layout;  // none: recognised from the file's text
     if (from == OpenedFrom::Dialog) {
         if (UpperExtension(name) == ".XYZ") RunXyzDialog();
@@ -513,6 +585,14 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     }
     if (!State.UnknownAtoms.empty() && result.Outcome == LoadOutcome::Read)
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
+    if (result.Outcome == LoadOutcome::Read && State.AtomCount > 0) {
+        AddRecentFile(path);
+        StructureOptions options;
+        options.Variant = layout;
+        options.AllGaussianTables = ReadAllGaussian1->isChecked();
+        options.SizeLimit = FileSizeLimit;
+        ReadStructures(path, options);
+    }
 }
 
 bool TForm1::OpenSteps(const QString& path, OpenedFrom from) {
@@ -552,8 +632,22 @@ void TForm1::CalcClick() {
     if (DeferWhileScanning(Deferred::Calc)) return;
     RunCommand([this] {
         const int count = seNumAngles->Value();
+        const RadiusSet radii = ChosenRadiusSet();
         PrepareAtoms(State, count, edAtomRadius->text().toStdString(), decimalSeparator_);
+        ApplyRadiusSet(radii);
+        if (SphereChosen()) {
+            RunSphere();
+            return;
+        }
+        sphereResult_.reset();
+        Plot->Clear();
+        struct Plotting {
+            bool& Flag;
+            ~Plotting() { Flag = false; }
+        } plotting{plotting_};
+        plotting_ = true;
         RunScan(true);
+        Plot->Flush();
     });
 }
 
@@ -604,6 +698,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (RemembersSettings) SaveSettings();
     if (scanRunning_) {
         // Close at once: the scan leaves at its next yield and nothing waiting for it runs.
         State.StopRequested = true;
@@ -621,26 +716,53 @@ void TForm1::PlaceScaleLabel() {
     lbQuadrate->move(5, Image1->height() - lbQuadrate->height() - 3);
 }
 
+void TForm1::RecordOrientation(double area, double meanSigma) {
+    if (!plotting_) return;
+    Plot->AppendArea(area);
+    Plot->AddEstimate(static_cast<double>(Plot->AreaCount()), meanSigma,
+                      std::numeric_limits<double>::quiet_NaN());
+}
+
 void TForm1::PaintMolecule(const TurnedMolecule& molecule) {
     // Refilled in place: a scan paints every orientation.
     PaintedMolecule& painted = painted_ ? *painted_ : painted_.emplace();
     painted.X.assign(molecule.RotatedX.begin(), molecule.RotatedX.end());
     painted.Y.assign(molecule.RotatedY.begin(), molecule.RotatedY.end());
+    painted.Centred = CentredPicture();
+    if (painted.Centred) CentreOnDiscs(painted.X, painted.Y, molecule.CollisionRadius);
     painted.Z.assign(molecule.RotatedZ.begin(), molecule.RotatedZ.end());
     painted.Radius.assign(molecule.CollisionRadius.begin(), molecule.CollisionRadius.end());
     painted.Colors.assign(molecule.AtomColor.begin(), molecule.AtomColor.end());
     painted.FrameWidth = molecule.FrameWidth;
+    if (painted.Centred) {
+        // The frame of the sphere averaging: the molecule fills the picture wherever it sits.
+        const auto count = static_cast<std::size_t>(std::max(State.AtomCount, 0));
+        const auto first = [count](const std::vector<double>& values) {
+            return std::span<const double>(values.data(), std::min(count, values.size()));
+        };
+        painted.FrameWidth = CentredFrame(first(State.X), first(State.Y), first(State.Z),
+                                          first(State.CollisionRadius))
+                                 .FrameWidth;
+        lbQuadrate->setText(
+            QString::fromStdString(ScaleText(painted.FrameWidth, decimalSeparator_)));
+        lbQuadrate->adjustSize();
+        PlaceScaleLabel();
+    }
     painted.RadiusPosition = TrackBar3->sliderPosition();
     RenderPicture();
 }
 
 // A bitmap of the view's current size, white, with the discs far to near. The projection frame
 // is fitted to the view's shorter side and centred, so a window wider than tall cuts nothing off.
+// The bitmap has the screen's device pixels, so that the antialiased outlines stay crisp on a
+// high-DPI screen; the discs' rectangles are those of the view's own pixels.
 void TForm1::RenderPicture() {
     if (!painted_) return;
     const QSize size = Image1->size();
     if (size.isEmpty()) return;
-    QImage picture(size, QImage::Format_RGB32);
+    const qreal ratio = std::max<qreal>(1.0, Image1->devicePixelRatioF());
+    QImage picture(size * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     const int side = std::min(size.width(), size.height());
     const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
@@ -648,15 +770,40 @@ void TForm1::RenderPicture() {
     const PictureValues values =
         ComputePictureValues(side, painted_->FrameWidth, painted_->RadiusPosition);
     QPainter painter(&picture);
+    PaintDiscs(painter, size, DiscsFarToNear(turned, values));
+    painter.end();
+    Image1->SetPicture(std::move(picture));
+}
+
+bool TForm1::SavePictureSvg(const QString& path) {
+    if (!painted_) return false;
+    const QSize size = Image1->size();
+    const int side = std::min(size.width(), size.height());
+    const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
+                                painted_->Radius, painted_->Colors, painted_->FrameWidth};
+    QSvgGenerator drawing;
+    drawing.setFileName(path);
+    drawing.setSize(size);
+    drawing.setViewBox(QRect(QPoint(0, 0), size));
+    drawing.setTitle(windowTitle());
+    QPainter painter;
+    if (!painter.begin(&drawing)) return false;
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    PaintDiscs(painter, size,
+               DiscsFarToNear(turned, ComputePictureValues(side, painted_->FrameWidth,
+                                                           painted_->RadiusPosition)));
+    return painter.end();
+}
+
+void TForm1::PaintDiscs(QPainter& painter, QSize size, const std::vector<DiscRect>& discs) {
+    const int side = std::min(size.width(), size.height());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate((size.width() - side) / 2, (size.height() - side) / 2);
-    for (const DiscRect& disc : DiscsFarToNear(turned, values)) {
+    for (const DiscRect& disc : discs) {
         painter.setBrush(ToQColor(disc.Fill));
         painter.drawEllipse(
             QRect(disc.Left, disc.Top, disc.Right - disc.Left, disc.Bottom - disc.Top));
     }
-    painter.end();
-    Image1->SetPicture(std::move(picture));
 }
 
 }  // namespace kestrane

@@ -4,30 +4,41 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "engine/CrossSection.h"
+#include "engine/MoleculePicture.h"
 #include "model/MoleculeState.h"
+#include "model/RadiusSet.h"
 #include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
+#include "readers/StructureStream.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
+class QSpinBox;
+class QTabWidget;
 
 namespace kestrane {
 
+class ConvergencePlot;
+class EnsembleView;
 class IntSpinEdit;
 class PictureView;
 class TAboutBox;
@@ -68,6 +79,21 @@ class TForm1 : public QMainWindow {
     // A file is read up to this many bytes: an endless input (a device, a pipe) becomes an error
     // instead of taking all the memory.
     std::uint64_t FileSizeLimit = DefaultSizeLimit;
+    std::function<QString()> ChooseRadiusFile;  // empty: cancelled
+    // The file to save to, for a title and a filter such as "PNG image (*.png)"; empty: cancelled.
+    std::function<QString(const QString& title, const QString& filter)> ChooseSaveFile;
+    // Asked when a PDB or mmCIF file is opened from the dialog or dropped: which atoms are kept.
+    // false: cancelled.
+    std::function<bool(MacromoleculeFilter&)> AskMacromoleculeOptions;
+    // Threads of the sphere averaging; the figures are the same on any count.
+    int Threads = 0;  // 0: as many as the machine has
+
+    // The last folder, the window's place, the fields and the recent files are kept between runs
+    // when this is set (the program sets it; the tests use their own settings location).
+    bool RemembersSettings = false;
+    void RestoreSettings();
+    void SaveSettings();
+    QStringList RecentFiles() const { return recentFiles_; }
 
     // Commands.
     void OpenClick();
@@ -78,6 +104,17 @@ class TForm1 : public QMainWindow {
     void Button4Click();
     void CopyClick();
     void About1Click();
+    // The averaging group's radius choice: "File..." asks for the radius file.
+    void RadiusSetChange();
+    // Measures every structure of the ensemble held and fills the ensemble's table.
+    void EnsembleClick();
+    // Shows structure `frame` (from 1) of the ensemble held.
+    void ShowStructure(int frame);
+    void SaveLogClick();
+    void SavePictureClick();
+    // A file dropped on the window or chosen from Open Recent opens as "Open..." would open it; a
+    // folder or a file of no known kind is said in the error box and the molecule held stays.
+    bool OpenDroppedFile(const QString& path);
 
     // Opens a file named on the command line as "Open..." would, with the XYZ layout recognised
     // from the file's text instead of asked. A file that gives no molecule (no reader for its
@@ -89,11 +126,18 @@ class TForm1 : public QMainWindow {
     bool OpenCommandLineFiles(const QStringList& files);
 
     bool ScanRunning() const { return scanRunning_; }
+    bool SphereChosen() const;
+    // The sphere averaging's last result, when "Calculate sigma" ran it.
+    const std::optional<CrossSectionResult>& SphereResult() const { return sphereResult_; }
+    int StructureCount() const { return static_cast<int>(structures_.size()); }
+    int ShownStructure() const { return shownStructure_; }
     char DecimalSeparator() const { return decimalSeparator_; }
 
     // For the scan host.
     int PictureSide() const;
     void PaintMolecule(const TurnedMolecule& molecule);
+    // An orientation of a "Calculate sigma" grid scan, for the plot.
+    void RecordOrientation(double area, double meanSigma);
     void PlaceScaleLabel();
 
     // The controls, named as the layout names them.
@@ -140,11 +184,29 @@ class TForm1 : public QMainWindow {
     TAboutBox* AboutBox;
     TForm2* Form2;
 
+    // Added beside the original controls.
+    QGroupBox* AveragingGroup;
+    QComboBox* cbAveraging;  // "Alpha/Beta grid", "Sphere (exact area)"
+    QComboBox* cbRadiusSet;  // "Atom radii + gas radius", "MOBCAL helium", "File..."
+    QLineEdit* edPrecision;  // percent
+    QLabel* lbRadiusFile;
+    QGroupBox* EnsembleGroup;
+    QLabel* lbStructure;
+    QSpinBox* seStructure;
+    QPushButton* btnEnsemble;
+    QTabWidget* PictureTabs;  // the picture, the convergence plot and the ensemble's table
+    ConvergencePlot* Plot;
+    EnsembleView* Ensemble;
+    QMenu* RecentMenu;
+    QAction *SaveLog1, *SavePicture1, *ReadAllGaussian1, *Calculate1, *Stop2;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
-    enum class Deferred { Open, Calc };
+    enum class Deferred { Open, Calc, Ensemble };
     // "Open..." asks for the XYZ layout and reports an unreadable file or one without atoms in the
     // results log only; a file named on the command line has its layout recognised, and such a
     // file is an error.
@@ -153,6 +215,22 @@ class TForm1 : public QMainWindow {
     void BuildLeftPanel();
     void BuildRightPanel();
     void BuildMenus();
+    void BuildAveragingGroup();
+    void BuildEnsembleGroup();
+    void BuildDesktopMenus();
+    void AddRecentFile(const QString& path);
+    void RefreshRecentMenu();
+    // The radius set chosen in the averaging group: the built-in default set adds the gas radius.
+    RadiusSet ChosenRadiusSet() const;
+    void ApplyRadiusSet(const RadiusSet& set);
+    CrossSectionSettings SphereSettings() const;
+    void RunSphere();
+    // After a molecule is loaded from `path`: reads its structures when the file may hold several.
+    void ReadStructures(const QString& path, const StructureOptions& options);
+    void LoadFirstStructure(const QString& path, OpenedFrom from);
+    void ShowStructureLabel();
+    // Whether the picture is drawn in the frame centred on the molecule: the sphere averaging's.
+    bool CentredPicture() const;
     void ConnectSlider(QSlider* slider, void (TForm1::*handler)());
 
     // Runs one command; a conversion error ends it and is shown in the error box. Whether it ran
@@ -167,9 +245,20 @@ class TForm1 : public QMainWindow {
     // Results-log lines when the grid of the last scan cannot measure the molecule well.
     void AddGridFitLines();
     void RenderPicture();
+    bool SavePictureSvg(const QString& path);
+    // The discs in their order, the frame fitted to the shorter side of `size` and centred.
+    static void PaintDiscs(QPainter& painter, QSize size, const std::vector<DiscRect>& discs);
 
     char decimalSeparator_;
     bool scanRunning_ = false;
+    bool plotting_ = false;  // a "Calculate sigma" grid scan feeds the plot
+    std::optional<CrossSectionResult> sphereResult_;
+    QString radiusFile_;
+    QStringList recentFiles_;
+    std::vector<Structure> structures_;
+    bool structuresFromMacromolecule_ = false;
+    MacromoleculeFilter macromoleculeFilter_;
+    int shownStructure_ = 0;
     bool closing_ = false;
     std::deque<Deferred> deferred_;
 
@@ -179,6 +268,7 @@ class TForm1 : public QMainWindow {
         std::vector<Color> Colors;
         double FrameWidth = 0.0;
         int RadiusPosition = 0;
+        bool Centred = false;  // in the sphere averaging's frame, centred on the discs
     };
     std::optional<PaintedMolecule> painted_;
 };

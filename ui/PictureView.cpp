@@ -12,9 +12,15 @@ void PictureView::SetPicture(QImage picture) {
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) return;
+    if (picture_.isNull()) {
+        if (HintText.isEmpty()) return;
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, HintText);
+        return;
+    }
     QPainter painter(this);
-    QSize shown = picture_.size();
+    QSize shown = picture_.deviceIndependentSize().toSize();
     if (shown.width() > width() || shown.height() > height())
         shown.scale(size(), Qt::KeepAspectRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -48,8 +48,10 @@ void WindowScanHost::PaintMolecule(const TurnedMolecule& molecule, const Picture
     form_.PaintMolecule(molecule);
 }
 
+// Called once per measured orientation, after its area and the running mean are known.
 void WindowScanHost::SetProgressText(const std::string& text) {
     form_.lbAngle->setText(QString::fromStdString(text));
+    form_.RecordOrientation(form_.State.OrientationSigma, form_.State.MeanSigma);
 }
 
 void WindowScanHost::SetScaleText(const std::string& text) {

@@ -1,9 +1,13 @@
-// Start-up of the desktop program: `kestrane [FILE] [--screenshot PATH]`.
+// Start-up of the desktop program: `kestrane [FILE] [--screenshot PATH [--sphere] [--precision P]
+// [--show picture|plot|ensemble]]`.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <cfenv>
 #include <cstdio>
@@ -33,6 +37,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     kestrane::KeepClassicNumericLocale();
     QApplication::setApplicationName("Kestrane");
+    QApplication::setOrganizationName("Kestrane");
     QApplication::setApplicationVersion("1.2.3.0");
 
     QCommandLineParser parser;
@@ -45,6 +50,17 @@ int main(int argc, char* argv[]) {
         "window's settings, save a PNG picture of the window to PATH and quit.",
         "PATH");
     parser.addOption(screenshot);
+    QCommandLineOption sphere("sphere",
+                              "With --screenshot: average over the sphere instead of the grid.");
+    QCommandLineOption precision(
+        "precision", "With --sphere: the precision sought, in percent (default 0.1).", "P");
+    QCommandLineOption show("show",
+                            "With --screenshot: the tab shown: picture (the default), plot, or "
+                            "ensemble (which measures every structure of the file first).",
+                            "TAB", "picture");
+    parser.addOption(sphere);
+    parser.addOption(precision);
+    parser.addOption(show);
     // A file named here is opened as "Open..." opens it, except that no dialog asks for the layout
     // of an .xyz file: it is recognised from the file's first line.
     parser.addPositionalArgument(
@@ -53,6 +69,20 @@ int main(int argc, char* argv[]) {
 
     kestrane::TForm1 form;
     const bool screenshotMode = parser.isSet(screenshot);
+    const QString tab = parser.value(show);
+    if (tab != "picture" && tab != "plot" && tab != "ensemble") {
+        std::fprintf(stderr, "kestrane: --show: '%s' is not picture, plot or ensemble\n",
+                     tab.toLocal8Bit().constData());
+        return 1;
+    }
+    if (screenshotMode) {
+        // A picture of what was asked for, not of the user's last session.
+        if (parser.isSet(sphere)) form.cbAveraging->setCurrentIndex(1);
+        if (parser.isSet(precision)) form.edPrecision->setText(parser.value(precision));
+    } else {
+        form.RemembersSettings = true;
+        form.RestoreSettings();
+    }
     // Under the offscreen platform nobody could close a modal box: every error goes to standard
     // error instead, and the program ends with status 1.
     bool failed = false;
@@ -79,13 +109,15 @@ int main(int argc, char* argv[]) {
     }
     const QString target = parser.value(screenshot);
     // Once the window is on the screen, so that the picture takes the view's real size.
-    QTimer::singleShot(0, &form, [&form, &failed, report, files, target] {
+    QTimer::singleShot(0, &form, [&form, &failed, report, files, target, tab] {
         const bool loaded = !files.isEmpty() && form.OpenCommandLineFiles(files);
         if (target.isEmpty()) return;
         if (files.size() > 1) report(kestrane::IgnoredFilesLine(files.mid(1)));
         if (loaded) {
             form.CalcClick();
             form.Button4Click();
+            if (tab == "ensemble") form.EnsembleClick();
+            form.PictureTabs->setCurrentIndex(tab == "plot" ? 1 : tab == "ensemble" ? 2 : 0);
         }
         if (!loaded || failed) {
             QCoreApplication::exit(1);

@@ -138,8 +138,10 @@ TEST_F(WindowTest, ControlsHaveTheirRangesStepsHintsAndTexts) {
             EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
         }
     }
-    EXPECT_EQ(menus, (QStringList{"&File", "Open...", "Exit", "Edit", "Copy picture", "&Help",
-                                  "About..."}));
+    // The original items keep their places; the desktop program's own are added before Exit.
+    EXPECT_EQ(menus, (QStringList{"&File", "Open...", "Open Recent", "Save results log...",
+                                  "Save picture...", "Read every geometry of a Gaussian output",
+                                  "Exit", "Edit", "Copy picture", "&Help", "About..."}));
 }
 
 TEST_F(WindowTest, CancelledOpenStillPreparesShowsAndScansTheMoleculeHeld) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "MainForm.h"
 
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     kestrane::KeepClassicNumericLocale();  // as the program does
     QApplication::setApplicationName("Kestrane");
+    QApplication::setOrganizationName("Kestrane");
+    // The tests never read or write the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settingsFolder;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

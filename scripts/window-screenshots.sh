@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Writes the README's window screenshots: the main window with the convergence plot after a
+# sphere average, and an ensemble's table. Usage: scripts/window-screenshots.sh [MOLECULE] [ENSEMBLE]
+# (defaults: MOBCAL's choline and the three-conformer water fixture). Needs build/kestrane.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+molecule=${1:-../shared/data/mobcal/Choline.mfj}
+ensemble=${2:-tests/ui/data/three-conformers.mfj}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+build/kestrane --screenshot docs/screenshot-sphere.png --sphere --precision 0.05 --show plot \
+    "$molecule"
+build/kestrane --screenshot docs/screenshot-ensemble.png --sphere --precision 0.5 \
+    --show ensemble "$ensemble"
+echo "docs/screenshot-sphere.png docs/screenshot-ensemble.png"
