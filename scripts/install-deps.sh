@@ -3,8 +3,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make clang libclang-rt-14-dev locales
-          qt6-base-dev libjpeg62-turbo-dev fonts-dejavu-core
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libjpeg62-turbo-dev
+          fonts-dejavu-core xvfb xauth
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+          gemmi-dev tao-pegtl-dev zlib1g-dev
           libopenmpi-dev openmpi-bin)
 
 sudo_cmd=()
