@@ -1,0 +1,1 @@
+# Installation and Debian packages: placeholder until the rules are written.
