@@ -51,6 +51,7 @@ std::vector<int> ElementsOf(py::handle elements) {
     if (!array || array.ndim() != 1)
         throw py::value_error(
             "elements: expected a one-dimensional sequence of atomic numbers or symbols");
+    if (array.size() == 0) throw py::value_error("elements: a structure needs at least one atom");
     const char kind = array.dtype().kind();
     if (kind != 'i' && kind != 'u' && kind != 'U' && kind != 'O')
         throw py::value_error("elements: expected atomic numbers or symbols, not an array of " +
@@ -90,7 +91,6 @@ py::array_t<double> RealArray(std::string_view name, py::handle value, py::ssize
 PyStructure FromArrays(py::handle elements, py::handle positions, py::handle radii,
                        std::string title, std::optional<double> energy) {
     const std::vector<int> numbers = ElementsOf(elements);
-    if (numbers.empty()) throw py::value_error("elements: a structure needs at least one atom");
     const auto count = static_cast<py::ssize_t>(numbers.size());
     const py::array_t<double> xyz = RealArray("positions", positions, count, 3);
     const auto at = xyz.unchecked<2>();
