@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     kestrane::KeepClassicNumericLocale();
     QApplication::setApplicationName("Kestrane");
-    QApplication::setApplicationVersion("1.2.3.0");
+    QApplication::setApplicationVersion(KESTRANE_VERSION);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Collision cross-section, mobility and diffusion of an ion.");
