@@ -42,7 +42,8 @@ if(TARGET kestrane_python)
             PATTERN "__pycache__" EXCLUDE)
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrane
+        RENAME copyright)
 
 # cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)
@@ -57,17 +58,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrane developers <kestrane@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/kestrane")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "collision cross-sections, mobility and diffusion of ions
- Kestrane computes the collision cross-section of a molecular ion by the
- projection approximation, averaged over orientations on the program's own
- Alpha/Beta grid or over the sphere with a standard error, and from it the
- reduced mobility and the diffusion coefficient. It reads Gaussian, Spartan,
- XYZ, MOBCAL, PDB and mmCIF files.
- .
- The package holds the desktop program (kestrane), the command-line tool
- (kestrane-cli) and the Python module kestrane for Debian's python3, which
- works with RDKit, MDAnalysis and ASE. Licence: Apache-2.0.")
+# CPack puts the summary first and indents the rest as a Debian description wants.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kestrane computes the collision cross-section of a molecular ion by the projection
+approximation, averaged over orientations on the program's own Alpha/Beta grid or over the
+sphere with a standard error, and from it the reduced mobility and the diffusion coefficient.
+It reads Gaussian, Spartan, XYZ, MOBCAL, PDB and mmCIF files.
+
+The package holds the desktop program (kestrane), the command-line tool (kestrane-cli) and the
+Python module kestrane for Debian's python3, which works with RDKit, MDAnalysis and ASE.
+Licence: Apache-2.0.")
+set(CPACK_STRIP_FILES ON)
 # The libraries the programs link decide the package's dependencies; the Python module needs
 # Debian's interpreter of the version it was built for, and NumPy.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(cmake g++ make clang libclang-rt-14-dev locales
           qt6-base-dev libjpeg62-turbo-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+          python3-dev pybind11-dev python3-numpy python3-pytest python3-rdkit python3-mdanalysis
+          python3-ase dpkg-dev)
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
