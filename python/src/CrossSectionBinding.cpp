@@ -220,8 +220,8 @@ Result CrossSection(const PyStructure& structure, py::handle average, py::handle
     const CollisionAtoms atoms = CollisionAtomsOf(state);
     CrossSectionResult computed;
     try {
-        computed = RunInterruptibly([&](std::stop_token stop) {
-            return ComputeCrossSection(atoms, request.Settings, stop);
+        computed = RunInterruptibly([&](std::stop_token stop, const ProgressCallback& progress) {
+            return ComputeCrossSection(atoms, request.Settings, stop, progress);
         });
     } catch (const CrossSectionError& error) {
         throw KestraneFailure(Prefixed(where, error.what()));

@@ -1,42 +1,45 @@
 #pragma once
-// A computation that Ctrl+C can stop: it runs on a worker with the GIL released, while the calling
-// thread wakes every 50 ms to let Python handle its signals. KeyboardInterrupt (or whatever a
-// signal handler raises) asks the computation to stop, waits for it and passes on.
+// A computation that Ctrl+C can stop. It runs on the calling thread with the GIL released; the
+// progress callback it calls now and then takes the GIL back at most every 50 ms to let Python
+// handle its signals. KeyboardInterrupt (or whatever a signal handler raises) asks the
+// computation to stop and is raised once it has. A short computation never takes the GIL back,
+// and no thread is started: a structure costs what it costs the command line.
 
 #include <chrono>
-#include <future>
 #include <stop_token>
-#include <thread>
 
 #include <pybind11/pybind11.h>
 
+#include "engine/CrossSection.h"
+
 namespace kestrane::python {
 
-// compute(std::stop_token) runs on a worker thread and must not touch Python objects. Its result
-// is returned and its exception rethrown here; a Python error raised while waiting is thrown as
-// pybind11::error_already_set once the worker has ended.
+// compute(std::stop_token, const ProgressCallback&) must not touch Python objects; its result is
+// returned and its exception passed on. A Python error raised by a signal handler is thrown as
+// pybind11::error_already_set after the computation has stopped.
 template <typename Compute>
 auto RunInterruptibly(Compute compute) {
-    using Result = decltype(compute(std::stop_token{}));
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Interval = std::chrono::milliseconds(50);
     std::stop_source stop;
-    std::packaged_task<Result()> task([&] { return compute(stop.get_token()); });
-    std::future<Result> done = task.get_future();
     bool interrupted = false;
+    Clock::time_point lastLook = Clock::now();
+    const ProgressCallback lookAtSignals = [&](long long, long long) {
+        if (interrupted || Clock::now() - lastLook < Interval) return;
+        pybind11::gil_scoped_acquire acquire;
+        if (PyErr_CheckSignals() != 0) {
+            interrupted = true;
+            stop.request_stop();
+        }
+        lastLook = Clock::now();
+    };
+    decltype(compute(stop.get_token(), lookAtSignals)) result;
     {
         pybind11::gil_scoped_release release;
-        std::thread worker(std::move(task));
-        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            pybind11::gil_scoped_acquire acquire;
-            if (PyErr_CheckSignals() != 0) {
-                interrupted = true;
-                break;
-            }
-        }
-        if (interrupted) stop.request_stop();
-        worker.join();
+        result = compute(stop.get_token(), lookAtSignals);
     }
     if (interrupted) throw pybind11::error_already_set();  // the signal handler's error, still set
-    return done.get();
+    return result;
 }
 
 }  // namespace kestrane::python
