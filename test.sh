@@ -51,16 +51,12 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     ./fuzz/run-fuzzers.sh build-fuzz "$fuzz_seconds"
 fi
 echo "== Python module and Debian package"
-# The pytest suite ran with the main build's ctest; here it runs once more against a module built
-# with AddressSanitizer, then the package is built, unpacked into a scratch root and tried there.
-cmake -S . -B build-python-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON \
-    -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_CLI=OFF -DKESTRANE_BUILD_BENCH=OFF \
-    -DKESTRANE_BUILD_TESTS=OFF >/dev/null
-cmake --build build-python-asan -j"$jobs" --target kestrane_python
+# The pytest suite ran with the main build's ctest; here it runs once more against the module of
+# the sanitizer build, then the package is built, unpacked into a scratch root and tried there.
 # Python itself is not instrumented: the runtimes are preloaded, and its own leaks not counted.
 LD_PRELOAD="$(c++ -print-file-name=libasan.so) $(c++ -print-file-name=libubsan.so)" \
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    PYTHONPATH="$PWD/build-python-asan/python" KESTRANE_CLI="$PWD/build/kestrane-cli" \
+    PYTHONPATH="$PWD/build-sanitize/python" KESTRANE_CLI="$PWD/build/kestrane-cli" \
     /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
 rm -f build/kestrane_*.deb
 (cd build && cpack -G DEB >/dev/null)
