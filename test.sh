@@ -57,4 +57,21 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     cmake --build build-fuzz -j"$jobs"
     ./fuzz/run-fuzzers.sh build-fuzz "$fuzz_seconds"
 fi
+echo "== Python module and Debian package"
+# The pytest suite ran with the main build's ctest; here it runs once more against the module of
+# the sanitizer build, then the package is built, unpacked into a scratch root and tried there.
+# Python itself is not instrumented: the runtimes are preloaded, and its own leaks not counted.
+LD_PRELOAD="$(c++ -print-file-name=libasan.so) $(c++ -print-file-name=libubsan.so)" \
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    PYTHONPATH="$PWD/build-sanitize/python" KESTRANE_CLI="$PWD/build/kestrane-cli" \
+    /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
+rm -f build/kestrane_*.deb
+(cd build && cpack -G DEB >/dev/null)
+package_root=$(mktemp -d)
+dpkg -x build/kestrane_*.deb "$package_root"
+"$package_root/usr/bin/kestrane-cli" --version
+(cd "$package_root" && PYTHONPATH="$package_root/usr/lib/python3/dist-packages" \
+    /usr/bin/python3 -c "import kestrane; print('kestrane (Python)', kestrane.__version__, kestrane.__file__)")
+rm -rf "$package_root"
+
 echo "== all tests passed"

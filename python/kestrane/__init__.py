@@ -1,0 +1,73 @@
+"""Kestrane: collision cross-sections of ions by the projection approximation, their reduced
+mobility and diffusion coefficient, from Python.
+
+    >>> import kestrane
+    >>> for structure in kestrane.read("conformers.xyz"):
+    ...     result = kestrane.cross_section(structure, average="sphere")
+    ...     print(structure.frame, result.mean, result.standard_error)
+
+The figures are those of ``kestrane-cli sigma`` for the same file and options, bit for bit.
+``from_rdkit``, ``from_mdanalysis`` and ``from_ase`` turn those packages' molecules into
+structures; each imports its package only when called.
+"""
+
+from kestrane._core import (
+    KestraneError,
+    KestraneWarning,
+    Mobility,
+    Result,
+    Structure,
+    Summary,
+    __version__,
+    cross_section,
+    mobility,
+    read,
+    summarize,
+)
+
+# Where tracebacks and help() name them.
+for _name in ("KestraneError", "KestraneWarning", "Mobility", "Result", "Structure", "Summary"):
+    globals()[_name].__module__ = "kestrane"
+del _name
+
+BUILT_IN_RADII = ("default", "mobcal-he")
+
+
+def from_rdkit(mol, conf_id=-1, *, title=None):
+    """The structure of one conformer of an RDKit molecule (its explicit atoms)."""
+    from kestrane.interop_rdkit import from_rdkit as convert
+
+    return convert(mol, conf_id, title=title)
+
+
+def from_mdanalysis(atoms, *, title=None):
+    """The structure of an MDAnalysis AtomGroup (or Universe) at its current frame."""
+    from kestrane.interop_mdanalysis import from_mdanalysis as convert
+
+    return convert(atoms, title=title)
+
+
+def from_ase(atoms, *, title=None):
+    """The structure of an ase.Atoms object."""
+    from kestrane.interop_ase import from_ase as convert
+
+    return convert(atoms, title=title)
+
+
+__all__ = [
+    "BUILT_IN_RADII",
+    "KestraneError",
+    "KestraneWarning",
+    "Mobility",
+    "Result",
+    "Structure",
+    "Summary",
+    "__version__",
+    "cross_section",
+    "from_ase",
+    "from_mdanalysis",
+    "from_rdkit",
+    "mobility",
+    "read",
+    "summarize",
+]

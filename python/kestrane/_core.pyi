@@ -1,0 +1,171 @@
+"""Type stubs of kestrane._core, the compiled half of the package kestrane."""
+
+import os
+from typing import Iterable, Literal, Optional, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+class KestraneError(Exception):
+    """A file, a radius set or a structure that cannot be read or measured."""
+
+class KestraneWarning(UserWarning):
+    """A cross-section that stands but may mislead."""
+
+_Path = Union[str, os.PathLike[str]]
+_Real = Union[float, int, str]
+
+class Structure:
+    """The atoms of one structure: a frame, a model, a conformer."""
+
+    def __init__(
+        self,
+        elements: Union[npt.ArrayLike, Sequence[int], Sequence[str]],
+        positions: npt.ArrayLike,
+        radii: Optional[npt.ArrayLike] = None,
+        title: str = "",
+        energy: Optional[float] = None,
+    ) -> None: ...
+    @property
+    def elements(self) -> npt.NDArray[np.int32]: ...
+    @property
+    def symbols(self) -> list[str]: ...
+    @property
+    def positions(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def radii(self) -> Optional[npt.NDArray[np.float64]]: ...
+    @property
+    def title(self) -> str: ...
+    @property
+    def energy(self) -> Optional[float]: ...
+    @property
+    def frame(self) -> int: ...
+    @property
+    def source(self) -> str: ...
+    @property
+    def failure(self) -> Optional[str]: ...
+    def __len__(self) -> int: ...
+
+class Result:
+    """The cross-section of one structure."""
+
+    @property
+    def mean(self) -> float: ...
+    @property
+    def standard_error(self) -> Optional[float]: ...
+    @property
+    def orientations(self) -> int: ...
+    @property
+    def directions(self) -> Optional[int]: ...
+    @property
+    def precision_reached(self) -> Optional[bool]: ...
+    @property
+    def areas(self) -> Optional[npt.NDArray[np.float64]]: ...
+    @property
+    def average(self) -> Literal["grid", "sphere"]: ...
+    @property
+    def area(self) -> Literal["grid", "exact"]: ...
+    @property
+    def radii(self) -> str: ...
+    @property
+    def atoms(self) -> int: ...
+    @property
+    def gas_radius(self) -> float: ...
+    @property
+    def frame_width(self) -> Optional[float]: ...
+    @property
+    def grid_steps(self) -> Optional[int]: ...
+    @property
+    def summary(self) -> str: ...
+    @property
+    def warnings(self) -> list[str]: ...
+
+class Mobility:
+    """Reduced mobility and diffusion coefficient."""
+
+    @property
+    def k0(self) -> float: ...
+    @property
+    def diffusion(self) -> float: ...
+    @property
+    def effective_cross_section(self) -> float: ...
+    @property
+    def lines(self) -> list[str]: ...
+
+class Summary:
+    """The summary of an ensemble's cross-sections."""
+
+    @property
+    def count(self) -> int: ...
+    @property
+    def mean(self) -> float: ...
+    @property
+    def standard_deviation(self) -> float: ...
+    @property
+    def minimum(self) -> float: ...
+    @property
+    def maximum(self) -> float: ...
+    @property
+    def minimum_index(self) -> int: ...
+    @property
+    def maximum_index(self) -> int: ...
+    @property
+    def lowest_energy_index(self) -> Optional[int]: ...
+    @property
+    def weights(self) -> Optional[npt.NDArray[np.float64]]: ...
+    @property
+    def boltzmann_mean(self) -> Optional[float]: ...
+
+def read(
+    path: _Path,
+    *,
+    frames: Union[str, int] = "all",
+    xyz_format: Literal["auto", "symbol", "number", "abalone"] = "auto",
+    energy_unit: Literal["hartree", "kcal/mol", "kJ/mol"] = "hartree",
+    all_gaussian_tables: bool = False,
+    no_hydrogens: bool = False,
+    no_water: bool = False,
+    no_hetero: bool = False,
+    max_file_size: int = 2048,
+) -> list[Structure]:
+    """The structures of a geometry file, in file order."""
+
+def cross_section(
+    structure: Structure,
+    *,
+    average: Literal["grid", "sphere"] = "grid",
+    area: Optional[Literal["grid", "exact"]] = None,
+    angles: Optional[int] = None,
+    steps: Optional[int] = None,
+    gas_radius: Optional[_Real] = None,
+    radii: Union[str, os.PathLike[str]] = "default",
+    alpha: Optional[int] = None,
+    beta: Optional[int] = None,
+    point_set: Optional[Literal["gauss", "fibonacci", "random"]] = None,
+    precision: Optional[_Real] = None,
+    directions: Optional[int] = None,
+    seed: Optional[int] = None,
+    threads: Optional[int] = None,
+    keep_areas: bool = False,
+) -> Result:
+    """The projection-approximation cross-section of a structure, as kestrane-cli sigma gives it."""
+
+def mobility(
+    sigma: _Real,
+    *,
+    ion_mass: _Real = 19.0,
+    gas_mass: _Real = 4.0,
+    temperature: _Real = 300.0,
+    pressure: _Real = 1.0,
+) -> Mobility:
+    """Reduced mobility and diffusion coefficient from a mean cross-section."""
+
+def summarize(
+    sigmas: Iterable[_Real],
+    energies: Optional[Iterable[Optional[float]]] = None,
+    *,
+    temperature: _Real = 298.15,
+) -> Summary:
+    """The spread, extremes and Boltzmann-weighted mean of an ensemble's cross-sections."""

@@ -1,0 +1,124 @@
+// kestrane.mobility and kestrane.summarize: the transport figures of a cross-section and the
+// summary of an ensemble's cross-sections.
+
+#include <cmath>
+#include <optional>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "Arguments.h"
+#include "Bindings.h"
+#include "engine/EnsembleStatistics.h"
+#include "transport/Mobility.h"
+
+namespace py = pybind11;
+
+namespace kestrane::python {
+
+namespace {
+
+struct Mobility {
+    double K0 = 0.0;
+    double Diffusion = 0.0;
+    double EffectiveCrossSection = 0.0;
+    std::vector<std::string> Lines;  // the separator, "Ko = " and "D = " lines
+};
+
+Mobility MobilityOf(py::handle sigma, py::handle ionMass, py::handle gasMass,
+                    py::handle temperature, py::handle pressure) {
+    const double mean = RealArgument("sigma", sigma);
+    MobilityInputs inputs;
+    inputs.IonMass = RealArgument("ion_mass", ionMass);
+    inputs.GasMass = RealArgument("gas_mass", gasMass);
+    inputs.Temperature = RealArgument("temperature", temperature);
+    inputs.Pressure = RealArgument("pressure", pressure);
+    const MobilityResult computed = ComputeMobility(mean, inputs);
+    const std::array<std::string, 3> lines = MobilityLines(computed, inputs, '.');
+    return {computed.K0, computed.D, computed.EffectiveCrossSection, {lines.begin(), lines.end()}};
+}
+
+EnsembleSummary Summarize(py::handle sigmas, py::handle energies, py::handle temperature) {
+    std::vector<EnsembleMember> members;
+    for (const py::handle sigma : py::iterable(py::reinterpret_borrow<py::object>(sigmas)))
+        members.push_back({RealArgument("sigmas", sigma), std::nullopt});
+    if (members.empty()) throw py::value_error("sigmas: an ensemble needs at least one structure");
+    if (!energies.is_none()) {
+        std::size_t index = 0;
+        for (const py::handle energy : py::iterable(py::reinterpret_borrow<py::object>(energies))) {
+            if (index < members.size() && !energy.is_none())
+                members[index].EnergyHartree = RealArgument("energies", energy);
+            ++index;
+        }
+        if (index != members.size())
+            throw py::value_error("energies: " + std::to_string(index) + " energies for " +
+                                  std::to_string(members.size()) + " cross-sections");
+    }
+    const double kelvin = RealArgument("temperature", temperature);
+    if (!(kelvin > 0 && std::isfinite(kelvin)))
+        throw py::value_error("temperature: " + std::string(py::str(temperature)) +
+                              " is not a temperature above 0 K");
+    return SummarizeEnsemble(members, kelvin);
+}
+
+}  // namespace
+
+void DeclareTransport(py::module_& module) {
+    py::class_<Mobility>(module, "Mobility", "Reduced mobility and diffusion coefficient.")
+        .def_readonly("k0", &Mobility::K0, "Reduced mobility, cm^2/(V s).")
+        .def_readonly("diffusion", &Mobility::Diffusion, "Diffusion coefficient, cm^2/s.")
+        .def_readonly("effective_cross_section", &Mobility::EffectiveCrossSection,
+                      "The cross-section the Mason-Schamp equation takes, square angstrom.")
+        .def_readonly("lines", &Mobility::Lines,
+                      "The lines kestrane-cli --mobility prints: the separator, Ko and D.")
+        .def("__repr__", [](const Mobility& m) {
+            return "<kestrane.Mobility k0=" + std::string(py::repr(py::float_(m.K0))) +
+                   " diffusion=" + std::string(py::repr(py::float_(m.Diffusion))) + ">";
+        });
+    module.def("mobility", &MobilityOf, py::arg("sigma"), py::kw_only(), py::arg("ion_mass") = 19.0,
+               py::arg("gas_mass") = 4.0, py::arg("temperature") = 300.0, py::arg("pressure") = 1.0,
+               R"doc(
+Reduced mobility (first-order Mason-Schamp equation) and diffusion coefficient (Einstein
+relation) from a mean cross-section, as kestrane-cli sigma --mobility and kestrane-cli mobility
+give them.
+
+sigma: the mean cross-section, square angstrom (Result.mean).
+ion_mass, gas_mass: u (defaults 19 and 4); temperature: K (300); pressure: Torr (1).
+Each may be a number or a text read with '.' as the decimal separator.)doc");
+
+    py::class_<EnsembleSummary>(module, "Summary", "The summary of an ensemble's cross-sections.")
+        .def_readonly("count", &EnsembleSummary::Count)
+        .def_readonly("mean", &EnsembleSummary::Mean)
+        .def_readonly("standard_deviation", &EnsembleSummary::StandardDeviation,
+                      "Of the sample (n - 1); 0 for one structure.")
+        .def_readonly("minimum", &EnsembleSummary::Minimum)
+        .def_readonly("maximum", &EnsembleSummary::Maximum)
+        .def_readonly("minimum_index", &EnsembleSummary::MinimumIndex,
+                      "The first structure of the smallest cross-section, from 0.")
+        .def_readonly("maximum_index", &EnsembleSummary::MaximumIndex)
+        .def_readonly("lowest_energy_index", &EnsembleSummary::LowestEnergyIndex,
+                      "The structure of the lowest energy, or None when none has one.")
+        .def_property_readonly(
+            "weights",
+            [](const EnsembleSummary& s) -> py::object {
+                if (s.Weights.empty()) return py::none();
+                return py::array_t<double>(static_cast<py::ssize_t>(s.Weights.size()),
+                                           s.Weights.data());
+            },
+            "Boltzmann weights when every structure has an energy; otherwise None.")
+        .def_readonly("boltzmann_mean", &EnsembleSummary::BoltzmannMean,
+                      "The Boltzmann-weighted mean when every structure has an energy.")
+        .def("__repr__", [](const EnsembleSummary& s) {
+            return "<kestrane.Summary count=" + std::to_string(s.Count) +
+                   " mean=" + std::string(py::repr(py::float_(s.Mean))) + ">";
+        });
+    module.def("summarize", &Summarize, py::arg("sigmas"), py::arg("energies") = py::none(),
+               py::kw_only(), py::arg("temperature") = DefaultBoltzmannTemperature, R"doc(
+The spread, extremes and Boltzmann-weighted mean of an ensemble's cross-sections.
+
+sigmas: the cross-sections, square angstrom.
+energies: None, or one energy in hartree (or None) per cross-section (Structure.energy).
+temperature: of the Boltzmann weights, kelvin (default 298.15).)doc");
+}
+
+}  // namespace kestrane::python

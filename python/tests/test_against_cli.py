@@ -1,0 +1,144 @@
+"""The module's figures against kestrane-cli's for the same files and options, bit for bit."""
+
+import json
+import subprocess
+import warnings
+
+import pytest
+
+import kestrane
+
+# (file, where it lives, read options, cross_section options, mobility options or None)
+CASES = [
+    ("real/g09-MeOH.log", "test", {}, {}, None),
+    ("real/g03-dvb_gopt.out", "test", {}, {"angles": 49, "alpha": 30, "beta": 200}, {}),
+    ("spartan/chloromethane.txt", "test", {}, {"steps": 157, "gas_radius": "1.05"}, None),
+    ("spartan/chloromethane.txt", "test", {}, {"area": "exact", "gas_radius": 0.9}, None),
+    (
+        "mfj/two-sets.mfj",
+        "test",
+        {},
+        {"radii": "mobcal-he", "average": "sphere", "point_set": "fibonacci", "directions": 500},
+        None,
+    ),
+    (
+        "real/g16-dvb_gopt.out",
+        "test",
+        {},
+        {"radii": "radii/helium.txt", "average": "sphere", "precision": "0.5", "seed": 7,
+         "point_set": "random", "threads": 1},
+        None,
+    ),
+    ("xyz/uranyl-lone-pairs.xyz", "test", {}, {"average": "sphere", "area": "grid"}, None),
+    ("xyz/uranyl-lone-pairs.xyz", "test", {"xyz_format": "abalone"}, {"steps": 100}, None),
+    ("bench/naph.xyz", "shared", {}, {"average": "sphere"},
+     {"ion_mass": "128.17", "gas_mass": 28, "temperature": 305, "pressure": "760"}),
+    ("bench/melittin.xyz", "shared", {}, {"steps": 500, "angles": 400}, {}),
+    ("mobcal/Choline.mfj", "shared", {}, {"radii": "mobcal-he"}, {"ion_mass": 104.17}),
+]
+
+CLI_NAMES = {"xyz_format": "--xyz-format", "ion_mass": "--ion-mass", "gas_mass": "--gas-mass"}
+
+
+def cli_arguments(options, test_data):
+    arguments = []
+    for name, value in options.items():
+        if name == "radii" and value not in kestrane.BUILT_IN_RADII:
+            value = test_data / value
+        arguments.append(f"{CLI_NAMES.get(name, '--' + name.replace('_', '-'))}={value}")
+    return arguments
+
+
+def python_options(options, test_data):
+    options = dict(options)
+    if options.get("radii", "default") not in kestrane.BUILT_IN_RADII:
+        options["radii"] = test_data / options["radii"]
+    return options
+
+
+@pytest.mark.parametrize("file,where,read_options,options,transport", CASES,
+                         ids=[f"{c[0]}-{i}" for i, c in enumerate(CASES)])
+def test_figures_equal_the_command_line(cli, test_data, request, file, where, read_options,
+                                        options, transport):
+    folder = test_data if where == "test" else request.getfixturevalue("shared_data")
+    path = folder / file
+    command = [cli, "sigma", "--json", str(path)]
+    command += cli_arguments({**read_options, **options}, test_data)
+    if transport is not None:
+        command += ["--mobility"] + cli_arguments(transport, test_data)
+    run = subprocess.run(command, capture_output=True, text=True, check=True)
+    lines = [json.loads(line) for line in run.stdout.splitlines()]
+    assert lines, run.stderr
+
+    structures = kestrane.read(path, **read_options)
+    # The command line gives the first structure of a file, or each in turn.
+    assert len(structures) >= len(lines)
+    for structure, expected in zip(structures, lines):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", kestrane.KestraneWarning)
+            result = kestrane.cross_section(structure, **python_options(options, test_data))
+        assert result.mean == expected["sigma"]
+        assert result.atoms == expected["atoms"]
+        assert result.average == expected["average"]
+        assert result.area == expected["area"]
+        assert result.gas_radius == expected["gas_radius"]
+        assert result.summary == expected["summary"]
+        assert result.frame_width == expected.get("frame_width")
+        assert result.grid_steps == expected.get("grid_steps")
+        assert result.warnings == expected.get("warnings", [])
+        if result.average == "grid":
+            assert result.orientations == expected["orientations"]
+            assert result.standard_error is None
+        else:
+            assert result.standard_error == expected["sigma_se"]
+            assert result.directions == expected["directions"]
+            assert result.orientations == expected["directions"]
+            assert result.precision_reached == expected["precision_reached"]
+        if transport is not None:
+            mobility = kestrane.mobility(result.mean, **transport)
+            assert mobility.k0 == expected["k0"]
+            assert mobility.diffusion == expected["diffusion"]
+            assert mobility.lines == expected["mobility"]
+
+
+def test_keep_areas_gives_every_orientation_whose_mean_is_the_figure(test_data):
+    structure = kestrane.read(test_data / "real" / "g09-MeOH.log")[0]
+    kept = kestrane.cross_section(structure, angles=25, keep_areas=True)
+    assert kestrane.cross_section(structure, angles=25).areas is None
+    assert kept.areas.shape == (kept.orientations,) == (25,)
+    assert kept.areas.mean() == pytest.approx(kept.mean, rel=1e-12)
+    assert len(set(kept.areas.tolist())) > 1  # the orientations differ
+
+
+def test_figures_are_the_same_on_any_number_of_threads(test_data):
+    structure = kestrane.read(test_data / "real" / "g16-dvb_gopt.out")[0]
+    one = kestrane.cross_section(structure, average="sphere", threads=1, keep_areas=True)
+    many = kestrane.cross_section(structure, average="sphere", threads=4096, keep_areas=True)
+    assert one.mean == many.mean
+    assert one.areas.tolist() == many.areas.tolist()
+
+
+# (file under tests/data, cross_section options): files and options that fail a file.
+FAILING = [
+    ("bad/gaussian-cut-in-table.log", {}),
+    ("bad/spartan-bad-coordinate.txt", {}),
+    ("bad/molecule.sdf", {}),
+    ("bad/empty.log", {}),
+    ("mfj/bad/unknown-mass.mfj", {}),
+    ("xyz/uranyl-lone-pairs.xyz", {"radii": "mobcal-he"}),
+    ("spartan/chloromethane.txt", {"radii": "radii/bad/duplicate.txt"}),
+    ("spartan/chloromethane.txt", {"radii": "radii/no-such-radii.txt"}),
+]
+
+
+@pytest.mark.parametrize("file,options", FAILING, ids=[f[0] for f in FAILING])
+def test_failures_say_what_the_command_line_says(cli, test_data, file, options):
+    path = test_data / file
+    run = subprocess.run([cli, "sigma", str(path)] + cli_arguments(options, test_data),
+                         capture_output=True, text=True)
+    assert run.returncode == 1
+    expected = run.stderr.removeprefix("kestrane-cli: ").rstrip("\n")
+    with pytest.raises(kestrane.KestraneError) as raised:
+        for structure in kestrane.read(path):
+            kestrane.cross_section(structure, **python_options(options, test_data))
+    assert str(raised.value) == expected

@@ -1,0 +1,90 @@
+"""RDKit, MDAnalysis and ASE structures in, cross-sections out. Each converted structure is
+checked against the same atoms written to an XYZ file and read by Kestrane's own reader."""
+
+import warnings
+
+import numpy as np
+import pytest
+
+import kestrane
+
+
+def xyz_text(symbols, positions):
+    lines = [str(len(symbols)), "written by the test"]
+    lines += [f"{s} {x!r} {y!r} {z!r}" for s, (x, y, z) in zip(symbols, positions.tolist())]
+    return "\n".join(lines) + "\n"
+
+
+def same_as_read_from_xyz(structure, tmp_path):
+    path = tmp_path / "atoms.xyz"
+    path.write_text(xyz_text(structure.symbols, structure.positions))
+    read = kestrane.read(path)[0]
+    return kestrane.cross_section(read).mean == kestrane.cross_section(structure).mean
+
+
+def test_rdkit_conformers_of_a_smiles(tmp_path):
+    Chem = pytest.importorskip("rdkit.Chem")
+    AllChem = pytest.importorskip("rdkit.Chem.AllChem")
+    mol = Chem.AddHs(Chem.MolFromSmiles("CC(=O)Oc1ccccc1C(=O)O"))  # aspirin
+    conformers = list(AllChem.EmbedMultipleConfs(mol, numConfs=4, randomSeed=42))
+    assert len(conformers) == 4
+    results = [kestrane.cross_section(kestrane.from_rdkit(mol, c), average="sphere")
+               for c in conformers]
+    assert all(r.atoms == 21 for r in results)
+    assert len({r.mean for r in results}) == 4  # each conformer its own figure
+    assert same_as_read_from_xyz(kestrane.from_rdkit(mol, conformers[2]), tmp_path)
+
+
+def test_rdkit_molecules_of_an_sdf_file(shared_data, tmp_path):
+    Chem = pytest.importorskip("rdkit.Chem")
+    supplier = Chem.SDMolSupplier(str(shared_data / "sdf" / "kinases.sdf"), removeHs=False)
+    molecules = [m for m in supplier if m is not None]
+    assert len(molecules) == 6
+    structures = [kestrane.from_rdkit(m) for m in molecules]
+    assert [len(s) for s in structures] == [m.GetNumAtoms() for m in molecules]
+    assert structures[0].title == molecules[0].GetProp("_Name")
+    means = [kestrane.cross_section(s).mean for s in structures]
+    assert all(50 < m < 500 for m in means)
+    assert same_as_read_from_xyz(structures[1], tmp_path)
+    with pytest.raises(ValueError, match="no conformer"):
+        kestrane.from_rdkit(Chem.MolFromSmiles("CCO"))
+
+
+def test_mdanalysis_every_frame_of_a_trajectory_protein_only(shared_data, tmp_path):
+    mda = pytest.importorskip("MDAnalysis")
+    from MDAnalysis.coordinates.memory import MemoryReader
+    from MDAnalysis.coordinates.TRR import TRRReader
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # MDAnalysis' own deprecations
+        universe = mda.Universe(str(shared_data / "md" / "ubiquitin.gro"))
+        # The trajectory holds the whole solvated system; the GRO file its first atoms.
+        with TRRReader(str(shared_data / "md" / "ubiquitin.trr")) as trajectory:
+            frames = np.stack([ts.positions[: universe.atoms.n_atoms].copy() for ts in trajectory])
+        universe.load_new(frames, format=MemoryReader)
+    protein = universe.select_atoms("protein")
+    structures, means = [], []
+    for _ in universe.trajectory:
+        structures.append(kestrane.from_mdanalysis(protein))
+        means.append(kestrane.cross_section(structures[-1]).mean)
+    assert len(means) == len(universe.trajectory) == 2
+    assert all(len(s) == len(protein) == 1231 for s in structures)
+    assert set(structures[0].symbols) == {"C", "H", "N", "O", "S"}
+    assert means[0] != means[1]
+    assert all(800 < m < 1200 for m in means)  # ubiquitin, about 1000 A^2 by projection
+    assert same_as_read_from_xyz(structures[1], tmp_path)
+
+
+def test_ase_atoms(tmp_path):
+    build = pytest.importorskip("ase.build")
+    benzene = build.molecule("C6H6")
+    structure = kestrane.from_ase(benzene)
+    assert structure.title == benzene.get_chemical_formula()
+    assert structure.symbols == benzene.get_chemical_symbols()
+    sphere = kestrane.cross_section(structure, average="sphere")
+    assert 50 < sphere.mean < 100
+    assert same_as_read_from_xyz(structure, tmp_path)
+    # Moving the molecule as a whole changes nothing of its exact sphere-averaged area.
+    benzene.translate([3.0, -2.0, 1.0])
+    moved = kestrane.cross_section(kestrane.from_ase(benzene), average="sphere")
+    assert moved.mean == pytest.approx(sphere.mean, rel=1e-9)

@@ -1,0 +1,217 @@
+"""The module's own behaviour: structures from arrays, bad arguments, files that fail, the GIL and
+Ctrl+C, ensembles."""
+
+import _thread
+import math
+import pathlib
+import threading
+import time
+import warnings
+
+import numpy as np
+import pytest
+
+import kestrane
+
+WATER = (["O", "H", "H"], [[0.0, 0.0, 0.0], [0.9572, 0.0, 0.0], [-0.24, 0.9266, 0.0]])
+
+
+def water(**keywords):
+    return kestrane.Structure(*WATER, **keywords)
+
+
+def test_a_structure_from_arrays_measures_as_the_same_atoms_read_from_a_file(test_data):
+    read = kestrane.read(test_data / "real" / "g09-MeOH.log")[0]
+    for elements in (read.elements, read.symbols, [s.lower() for s in read.symbols]):
+        built = kestrane.Structure(elements, read.positions.tolist())
+        for options in ({}, {"average": "sphere", "radii": "mobcal-he"}):
+            assert (kestrane.cross_section(built, **options).mean
+                    == kestrane.cross_section(read, **options).mean)
+    # Float32 and Fortran-ordered positions are taken as the values they hold.
+    fortran = np.asfortranarray(read.positions.astype(np.float32))
+    assert np.array_equal(kestrane.Structure(read.elements, fortran).positions,
+                          fortran.astype(np.float64))
+
+
+def test_given_radii_measure_as_a_radius_set_of_the_same_distances(tmp_path):
+    radius_file = tmp_path / "radii.txt"
+    radius_file.write_text("O 2.9\nH 2.25\n")
+    with_set = kestrane.cross_section(water(), radii=radius_file, average="sphere")
+    own = kestrane.cross_section(water(radii=[2.9, 2.25, 2.25]), average="sphere")
+    assert own.mean == with_set.mean
+    assert own.gas_radius == 0.0 and own.radii == "given"
+    with pytest.raises(ValueError, match="the structure has its own collision radii"):
+        kestrane.cross_section(water(radii=[2.9, 2.25, 2.25]), gas_radius=1.0)
+
+
+def test_the_gas_radius_as_a_number_is_the_gas_radius_as_text():
+    for number, text in ((1.2, "1.2"), (0.1, "0.1"), (1, "1"), (2.345678901234567, "2.345678901234567")):
+        assert (kestrane.cross_section(water(), gas_radius=number).mean
+                == kestrane.cross_section(water(), gas_radius=text).mean)
+
+
+BAD_STRUCTURES = [
+    ({"elements": ["O", "H"]}, "positions: expected the shape (2, 3) for 2 atoms, not (3, 3)"),
+    ({"positions": [[0, 0, 0], [1, 0, 0], [0, 1, 0, 3]]}, "positions: expected an array of numbers"),
+    ({"positions": np.zeros((3, 2))}, "positions: expected the shape (3, 3) for 3 atoms, not (3, 2)"),
+    ({"positions": np.zeros(9)}, "positions: expected the shape (3, 3) for 3 atoms, not (9,)"),
+    ({"positions": [["a", "b", "c"]] * 3}, "positions: expected an array of numbers"),
+    ({"positions": [[0, 0, 0], [1, math.nan, 0], [0, 1, 0]]},
+     "positions: atom 2 has a coordinate that is not a finite number"),
+    ({"positions": [[0, 0, 0], [1, 0, 0], [0, math.inf, 0]]},
+     "positions: atom 3 has a coordinate that is not a finite number"),
+    ({"elements": ["O", "Xx", "H"]},
+     "elements[1]: 'Xx' is not an element this program knows (1 to 82, H to Pb)"),
+    ({"elements": ["O", "H1", "H"]},
+     "elements[1]: 'H1' is not an element this program knows (1 to 82, H to Pb)"),
+    ({"elements": [8, 1, 92]},
+     "elements[2]: 92 is not an element this program knows (1 to 82, H to Pb)"),
+    ({"elements": [8, 0, 1]},
+     "elements[1]: 0 is not an element this program knows (1 to 82, H to Pb)"),
+    ({"elements": [8.0, 1.0, 1.0]}, "elements: expected atomic numbers or symbols, not an array of float64"),
+    ({"elements": [[8, 1, 1]]}, "elements: expected a one-dimensional sequence"),
+    ({"elements": [], "positions": np.zeros((0, 3))}, "elements: a structure needs at least one atom"),
+    ({"radii": [1.0, 1.0]}, "radii: expected the shape (3,) for 3 atoms, not (2,)"),
+    ({"radii": [1.0, -1.0, 1.0]}, "radii: atom 2 has radius -1.0; a radius is a finite number"),
+    ({"radii": [1.0, 1.0, math.nan]}, "radii: atom 3 has radius nan"),
+]
+
+
+@pytest.mark.parametrize("change,message", BAD_STRUCTURES, ids=[m for _, m in BAD_STRUCTURES])
+def test_bad_arrays_raise_value_error(change, message):
+    arguments = {"elements": WATER[0], "positions": WATER[1], **change}
+    with pytest.raises(ValueError) as raised:
+        kestrane.Structure(**arguments)
+    assert str(raised.value).startswith(message)
+
+
+BAD_ARGUMENTS = [
+    ({"angles": 0}, "angles: 0 is outside the range 1 to 10000"),
+    ({"angles": 10**30}, "angles: 1000000000000000000000000000000 is outside the range 1 to 10000"),
+    ({"angles": 2.5}, "angles: expected a whole number, not float"),
+    ({"angles": True}, "angles: expected a whole number, not bool"),
+    ({"steps": 99}, "steps: 99 is outside the range 100 to 1000"),
+    ({"alpha": 361}, "alpha: 361 is outside the range 0 to 360"),
+    ({"average": "cube"}, "average: 'cube' is not one of grid, sphere"),
+    ({"area": "rough"}, "area: 'rough' is not one of exact, grid"),
+    ({"gas_radius": "1,2"}, "gas_radius: '1,2' is not a valid floating point value"),
+    ({"gas_radius": math.inf}, "gas_radius: 'inf' is not a valid floating point value"),
+    ({"average": "sphere", "precision": 0}, "precision: 0 is outside the range 0.001 to 100 (percent)"),
+    ({"average": "sphere", "directions": 7}, "directions: 7 is outside the range 8 to 100000000"),
+    ({"average": "sphere", "seed": -1}, "seed: -1 is outside the range 0 to 2147483647"),
+    ({"average": "sphere", "point_set": "grid"}, "point_set: 'grid' is not one of gauss, fibonacci, random"),
+    ({"threads": 0}, "threads: 0 is outside the range 1 to 4096"),
+    ({"precision": 1}, "precision: applies only to average='sphere'; the grid averaging measures"),
+    ({"average": "sphere", "angles": 10}, "angles: applies only to average='grid'; the sphere"),
+    ({"average": "sphere", "directions": 80, "precision": 1},
+     "directions and precision: give one of them"),
+    ({"area": "exact", "steps": 200}, "steps: applies only to area='grid'; the exact area has no grid"),
+    ({"radii": "mobcal-he", "gas_radius": 1}, "gas_radius: applies only to radii='default'; the radii of mobcal-he"),
+    ({"radii": 3}, "radii: expected a path, not int"),
+]
+
+
+@pytest.mark.parametrize("options,message", BAD_ARGUMENTS, ids=[m for _, m in BAD_ARGUMENTS])
+def test_bad_options_raise_value_error_in_the_command_line_words(options, message):
+    with pytest.raises(ValueError) as raised:
+        kestrane.cross_section(water(), **options)
+    assert str(raised.value).startswith(message)
+
+
+@pytest.mark.parametrize("call,message", [
+    (lambda: kestrane.read("x.xyz", frames="0"), "frames: '0' is not a frame number"),
+    (lambda: kestrane.read("x.xyz", xyz_format="csv"), "xyz_format: 'csv' is not one of"),
+    (lambda: kestrane.read("x.xyz", energy_unit="eV"), "energy_unit: 'eV' is not one of"),
+    (lambda: kestrane.read("x.xyz", max_file_size=0), "max_file_size: 0 is outside the range"),
+    (lambda: kestrane.mobility(100, ion_mass="heavy"), "ion_mass: 'heavy' is not a valid"),
+    (lambda: kestrane.summarize([]), "sigmas: an ensemble needs at least one structure"),
+    (lambda: kestrane.summarize([1, 2], [0.1]), "energies: 1 energies for 2 cross-sections"),
+    (lambda: kestrane.summarize([1], temperature=0), "temperature: 0 is not a temperature above"),
+])
+def test_bad_arguments_of_the_other_functions_raise_value_error(call, message):
+    with pytest.raises(ValueError, match="^" + message.replace("(", r"\(").replace(")", r"\)")):
+        call()
+
+
+def test_files_that_cannot_be_read_raise_kestrane_error(tmp_path, test_data):
+    with pytest.raises(kestrane.KestraneError, match=r"no-such\.xyz: cannot open the file: "):
+        kestrane.read(tmp_path / "no-such.xyz")
+    with pytest.raises(kestrane.KestraneError, match=r"molecule\.sdf: unknown extension '\.sdf'"):
+        kestrane.read(test_data / "bad" / "molecule.sdf")
+    assert issubclass(kestrane.KestraneError, Exception)
+
+
+def test_atoms_of_no_known_element_warn_and_keep_radius_zero(test_data):
+    uranyl = kestrane.read(test_data / "xyz" / "uranyl-lone-pairs.xyz")[0]
+    assert uranyl.symbols == ["U", "O", "O", "LP", "LP"]
+    with pytest.warns(kestrane.KestraneWarning, match="atom 1: 'U' is not an element"):
+        result = kestrane.cross_section(uranyl)
+    assert len(result.warnings) == 3
+    with pytest.raises(kestrane.KestraneError, match="atom 1: unknown element; the radius set mobcal-he has no radius for it"):
+        kestrane.cross_section(uranyl, radii="mobcal-he")
+
+
+def test_a_coarse_grid_warns(test_data):
+    # Two atoms far apart: the frame grows to hold them and its cells outgrow the discs.
+    far = kestrane.Structure(["H", "H"], [[0, 0, 0], [5000, 0, 0]])
+    with pytest.warns(kestrane.KestraneWarning, match="the grid is too coarse"):
+        kestrane.cross_section(far, angles=1)
+
+
+def big_structure():
+    rng = np.random.default_rng(5)
+    return kestrane.Structure(["C"] * 3000, rng.uniform(-40, 40, size=(3000, 3)))
+
+
+def test_the_gil_is_released_while_computing():
+    structure = big_structure()
+    done = threading.Event()
+    ticks = 0
+
+    def compute():
+        kestrane.cross_section(structure, average="sphere", directions=4000, threads=1)
+        done.set()
+
+    worker = threading.Thread(target=compute)
+    worker.start()
+    while not done.is_set():
+        ticks += 1
+        time.sleep(0.005)
+    worker.join()
+    assert ticks >= 10  # a held GIL would have stopped this loop for the whole computation
+
+
+def test_ctrl_c_stops_a_long_computation():
+    structure = big_structure()
+    timer = threading.Timer(0.3, _thread.interrupt_main)
+    started = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        # Hours of work: it ends early only if the interrupt stops it.
+        kestrane.cross_section(structure, average="sphere", directions=2000000, threads=1)
+    timer.join()
+    assert time.monotonic() - started < 60
+
+
+def test_an_ensemble_summary_weights_by_energy():
+    kT = 3.1668115634556e-6 * 300
+    summary = kestrane.summarize([100.0, 110.0, 120.0], [0.0, kT, None], temperature=300)
+    assert (summary.count, summary.minimum_index, summary.maximum_index) == (3, 0, 2)
+    assert summary.mean == 110.0 and summary.standard_deviation == 10.0
+    assert summary.lowest_energy_index == 0
+    assert summary.boltzmann_mean is None and summary.weights is None  # one has no energy
+    weighted = kestrane.summarize([100.0, 110.0], [0.0, kT], temperature=300)
+    assert weighted.weights == pytest.approx([1 / (1 + math.exp(-1)), 1 - 1 / (1 + math.exp(-1))])
+    assert weighted.boltzmann_mean == pytest.approx(100 * weighted.weights[0] + 110 * weighted.weights[1])
+
+
+def test_read_keeps_frames_titles_and_paths(test_data):
+    path = test_data / "mfj" / "two-sets.mfj"
+    structures = kestrane.read(str(path))
+    assert [s.frame for s in structures] == [1, 2]
+    assert [s.frame for s in kestrane.read(path, frames="last")] == [2]
+    assert [s.frame for s in kestrane.read(path, frames=1)] == [1]
+    assert all(s.source == str(path) and s.failure is None for s in structures)
+    assert not np.array_equal(structures[0].positions, structures[1].positions)
+    with pytest.raises(kestrane.KestraneError, match="frame 5 is out of range"):
+        kestrane.read(path, frames="5")
