@@ -37,12 +37,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     kestrane::KeepClassicNumericLocale();
     QApplication::setApplicationName("Kestrane");
-<<<<<<< HEAD
     QApplication::setOrganizationName("Kestrane");
-    QApplication::setApplicationVersion("1.2.3.0");
-=======
     QApplication::setApplicationVersion(KESTRANE_VERSION);
->>>>>>> feature/python
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Collision cross-section, mobility and diffusion of an ion.");
