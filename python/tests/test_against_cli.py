@@ -68,6 +68,8 @@ def test_figures_equal_the_command_line(cli, test_data, request, file, where, re
         command += ["--mobility"] + cli_arguments(transport, test_data)
     run = subprocess.run(command, capture_output=True, text=True, check=True)
     lines = [json.loads(line) for line in run.stdout.splitlines()]
+    # A file of several structures ends with its ensemble summary.
+    lines = [line for line in lines if "ensemble" not in line]
     assert lines, run.stderr
 
     structures = kestrane.read(path, **read_options)

@@ -147,7 +147,7 @@ def test_atoms_of_no_known_element_warn_and_keep_radius_zero(test_data):
     with pytest.warns(kestrane.KestraneWarning, match="atom 1: 'U' is not an element"):
         result = kestrane.cross_section(uranyl)
     assert len(result.warnings) == 3
-    with pytest.raises(kestrane.KestraneError, match="atom 1: unknown element; the radius set mobcal-he has no radius for it"):
+    with pytest.raises(kestrane.KestraneError, match=r"atom 1 \(U\): the radius set mobcal-he has no radius for U"):
         kestrane.cross_section(uranyl, radii="mobcal-he")
 
 
