@@ -133,7 +133,8 @@ struct SetOutcome {
 CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                                      const CrossSectionSettings& settings,
                                      const std::stop_token& stop,
-                                     const ProgressCallback& progress) {
+                                     const ProgressCallback& progress,
+                                     const SetFinishedCallback& onSet) {
     RequireFinite(atoms);
     CrossSectionResult result;
     result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
@@ -225,6 +226,7 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
         const bool reached =
             error <= static_cast<long double>(settings.PrecisionPercent) / 100 * std::fabs(mean);
         result.PrecisionReached = fixed || reached;
+        if (onSet) onSet(result);
         if (fixed || reached || !std::isfinite(static_cast<double>(error))) break;
         if (setSize >= LargestSetSize) {
             result.PrecisionReached = false;
@@ -270,10 +272,11 @@ std::string_view AveragingName(Averaging averaging) {
 
 CrossSectionResult ComputeCrossSection(const CollisionAtoms& atoms,
                                        const CrossSectionSettings& settings, std::stop_token stop,
-                                       const ProgressCallback& progress) {
+                                       const ProgressCallback& progress,
+                                       const SetFinishedCallback& onSet) {
     if (settings.Average == Averaging::Grid)
         return AverageOverGrid(atoms, settings, stop, progress);
-    return AverageOverSphere(atoms, settings, stop, progress);
+    return AverageOverSphere(atoms, settings, stop, progress, onSet);
 }
 
 }  // namespace kestrane

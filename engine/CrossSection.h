@@ -73,6 +73,11 @@ struct CrossSectionResult {
 // count expected (which sphere averaging raises as it adds directions).
 using ProgressCallback = std::function<void(long long done, long long total)>;
 
+// Called from the calling thread after each complete set of directions of the sphere averaging,
+// with the figures as they stand then (Mean, StandardError, Areas, Directions, PrecisionReached),
+// so that a user interface can draw the average settling.
+using SetFinishedCallback = std::function<void(const CrossSectionResult& soFar)>;
+
 // A molecule the chosen averaging cannot measure (sphere averaging needs finite coordinates
 // and radii).
 class CrossSectionError : public std::runtime_error {
@@ -89,6 +94,7 @@ std::vector<double> RunningMeans(std::span<const double> areas);
 CrossSectionResult ComputeCrossSection(const CollisionAtoms& atoms,
                                        const CrossSectionSettings& settings,
                                        std::stop_token stop = {},
-                                       const ProgressCallback& progress = {});
+                                       const ProgressCallback& progress = {},
+                                       const SetFinishedCallback& onSet = {});
 
 }  // namespace kestrane

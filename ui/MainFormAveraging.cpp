@@ -18,7 +18,7 @@
 #include "ConvergencePlot.h"
 #include "IntSpinEdit.h"
 #include "MainForm.h"
-#include "SphereBySets.h"
+#include "engine/CrossSection.h"
 #include "engine/ScanTexts.h"
 #include "readers/RadiusFile.h"
 #include "text/TextConversions.h"
@@ -182,7 +182,7 @@ void TForm1::RunSphere() {
         scanRunning_ = true;
         RunInBackground(
             [&](std::stop_token stop) {
-                result = AverageOverSphereBySets(
+                result = ComputeCrossSection(
                     atoms, settings, stop,
                     [&](long long done, long long total) {
                         std::lock_guard lock(handover.Lock);
