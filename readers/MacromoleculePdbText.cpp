@@ -1,6 +1,7 @@
 #include "readers/MacromoleculePdbText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "readers/FileFormatError.h"
@@ -32,6 +33,20 @@ bool IsEndRecord(std::string_view line) {
     return (RecordChar(line, 3) & ~0x2f) == 0;
 }
 
+// The number of a MODEL record, wherever after the record name it is written: some programs
+// write it a few columns to the left of where the format puts it.
+std::optional<int> ModelNumberOf(std::string_view line) {
+    std::size_t start = std::min<std::size_t>(line.size(), 5);
+    start = line.find_first_not_of(" \t", start);
+    if (start == std::string_view::npos) return std::nullopt;
+    const std::size_t end = line.find_first_of(" \t\r", start);
+    std::int32_t number = 0;
+    if (!TryParseInteger(line.substr(start, end == std::string_view::npos ? end : end - start),
+                         number))
+        return std::nullopt;
+    return number;
+}
+
 // Calls visit(line, offset) for every line, without its line end; offset is where it starts.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit visit) {
@@ -45,20 +60,44 @@ void ForEachLine(std::string_view text, Visit visit) {
 
 }  // namespace
 
-std::vector<PdbPart> PdbPartsWithAtoms(std::string_view text) {
+std::vector<PdbPart> PdbModelParts(std::string_view text) {
     std::vector<PdbPart> parts;
-    std::size_t partStart = 0, partLine = 1, lineNumber = 0;
+    PdbPart part;
+    std::size_t partStart = 0, lineNumber = 0;
     bool hasAtoms = false;
+    // Closes the part before offset; a MODEL with no atoms is kept, to be reported as empty. The
+    // first part kept takes the header before it, which names the entry.
+    const auto close = [&](std::size_t offset) {
+        if (!hasAtoms && !part.ModelNumber) return;
+        if (parts.empty()) {
+            partStart = 0;
+            part.FirstLine = 1;
+        }
+        part.Text = text.substr(partStart, offset - partStart);
+        part.HasAtoms = hasAtoms;
+        parts.push_back(part);
+        part = {};
+        hasAtoms = false;
+    };
     ForEachLine(text, [&](std::string_view line, std::size_t offset) {
         ++lineNumber;
-        if (IsAtomRecord(line)) hasAtoms = true;
-        if (!IsEndRecord(line)) return;
-        if (hasAtoms) parts.push_back({text.substr(partStart, offset - partStart), partLine});
-        partStart = std::min(offset + line.size() + 1, text.size());
-        partLine = lineNumber + 1;
-        hasAtoms = false;
+        if (IsAtomRecord(line)) {
+            hasAtoms = true;
+        } else if (IsRecord4(line, "MODE")) {
+            close(offset);
+            hasAtoms = false;
+            partStart = offset;
+            part.FirstLine = lineNumber;
+            part.ModelNumber = ModelNumberOf(line);
+        } else if (IsEndRecord(line)) {
+            close(offset);
+            hasAtoms = false;
+            part.ModelNumber.reset();
+            partStart = std::min(offset + line.size() + 1, text.size());
+            part.FirstLine = lineNumber + 1;
+        }
     });
-    if (hasAtoms) parts.push_back({text.substr(partStart), partLine});
+    close(text.size());
     return parts;
 }
 

@@ -6,9 +6,11 @@
 #include <gemmi/model.hpp>
 #include <gemmi/pdb.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -35,18 +37,29 @@ std::string WithFileLine(std::string message, std::size_t firstLine) {
     return Prefix + std::to_string(line + firstLine - 1) + message.substr(end);
 }
 
-std::vector<gemmi::Structure> ParsePdb(std::string_view text, const std::string& name) {
-    const std::vector<PdbPart> parts = PdbPartsWithAtoms(text);
-    if (parts.empty()) {
+// The models of a parsed text and what they are called.
+struct ParsedModels {
+    gemmi::Structure Parsed;
+    // A PDB part's MODEL number; without one its models go by their place in the file. mmCIF
+    // models go by the names gemmi gives them (pdbx_PDB_model_num).
+    std::optional<int> ModelNumber;
+    bool NamedByGemmi = false;
+};
+
+std::vector<ParsedModels> ParsePdb(std::string_view text, const std::string& name) {
+    const std::vector<PdbPart> parts = PdbModelParts(text);
+    if (std::none_of(parts.begin(), parts.end(),
+                     [](const PdbPart& part) { return part.HasAtoms; })) {
         // A binary file chosen by mistake is said to be one rather than to lack records.
         RequireText(text);
         FailFormat("the file has no ATOM or HETATM records");
     }
-    std::vector<gemmi::Structure> structures;
+    std::vector<ParsedModels> structures;
     for (const PdbPart& part : parts) {
         try {
             structures.push_back(
-                gemmi::read_pdb_from_memory(part.Text.data(), part.Text.size(), name));
+                {gemmi::read_pdb_from_memory(part.Text.data(), part.Text.size(), name),
+                 part.ModelNumber});
         } catch (const std::runtime_error& error) {
             FailFormat(WithFileLine(error.what(), part.FirstLine));
         }
@@ -55,12 +68,12 @@ std::vector<gemmi::Structure> ParsePdb(std::string_view text, const std::string&
     return structures;
 }
 
-std::vector<gemmi::Structure> ParseMmcif(std::string_view text, const std::string& name) {
+std::vector<ParsedModels> ParseMmcif(std::string_view text, const std::string& name) {
     const gemmi::cif::Document document =
         gemmi::cif::read_memory(text.data(), text.size(), name.empty() ? "mmCIF" : name.c_str());
-    std::vector<gemmi::Structure> structures;
-    structures.push_back(gemmi::make_structure(document));
-    if (structures.front().models.empty())
+    std::vector<ParsedModels> structures;
+    structures.push_back({gemmi::make_structure(document), std::nullopt, true});
+    if (structures.front().Parsed.models.empty())
         FailFormat("the file has no atoms: no complete _atom_site table");
     return structures;
 }
@@ -74,11 +87,12 @@ std::string EntryId(const gemmi::Structure& structure) {
 // locations of one are left out.
 using AtomPlace = std::tuple<std::string, int, char, std::string>;
 
-Structure ModelStructure(const gemmi::Model& model, const std::string& entryId, int frame,
-                         const MacromoleculeFilter& filter) {
+// label: the model's number or name, as the messages and the title give it.
+Structure ModelStructure(const gemmi::Model& model, const std::string& label,
+                         const std::string& entryId, int frame, const MacromoleculeFilter& filter) {
     Structure structure;
     structure.Frame = frame;
-    structure.Title = (entryId.empty() ? "" : entryId + " ") + "model " + model.name;
+    structure.Title = (entryId.empty() ? "" : entryId + " ") + "model " + label;
     std::set<AtomPlace> alternativesTaken;
     std::size_t atomsBeforeFilter = 0;
     for (const gemmi::Chain& chain : model.chains)
@@ -93,9 +107,9 @@ Structure ModelStructure(const gemmi::Model& model, const std::string& entryId, 
                     continue;
                 if (!std::isfinite(atom.pos.x) || !std::isfinite(atom.pos.y) ||
                     !std::isfinite(atom.pos.z))
-                    FailFormat("model " + model.name + ": atom " + std::to_string(atom.serial) +
-                               " (" + atom.name + " of " + residue.name + " " +
-                               residue.seqid.str() + ") has a coordinate that is not a number");
+                    FailFormat("model " + label + ": atom " + std::to_string(atom.serial) + " (" +
+                               atom.name + " of " + residue.name + " " + residue.seqid.str() +
+                               ") has a coordinate that is not a number");
                 ++atomsBeforeFilter;
                 if (residueDropped || (filter.NoHydrogens && atom.is_hydrogen())) continue;
                 const int number = atom.element.atomic_number();
@@ -106,8 +120,8 @@ Structure ModelStructure(const gemmi::Model& model, const std::string& entryId, 
         }
     if (structure.Atoms.Atoms.empty())
         structure.Failure = atomsBeforeFilter == 0
-                                ? "model " + model.name + " has no atoms"
-                                : "no atoms are left in model " + model.name + " after the filters";
+                                ? "model " + label + " has no atoms"
+                                : "no atoms are left in model " + label + " after the filters";
     return structure;
 }
 
@@ -118,17 +132,20 @@ std::vector<Structure> ReadModels(std::string_view content, const std::string& n
         inflated = InflateGzip(content, DefaultSizeLimit);
         content = inflated;
     }
-    const std::vector<gemmi::Structure> parsed =
+    const std::vector<ParsedModels> parsed =
         format == GeometryFormat::Mmcif ? ParseMmcif(content, name) : ParsePdb(content, name);
     std::vector<Structure> structures;
-    std::string entryId;
-    for (const gemmi::Structure& part : parsed) {
-        // The header, and with it the entry, comes before the first END only.
-        if (entryId.empty()) entryId = EntryId(part);
-        for (const gemmi::Model& model : part.models)
-            structures.push_back(
-                ModelStructure(model, entryId, static_cast<int>(structures.size()) + 1, filter));
-    }
+    // The header, and with it the entry, is in the first part only.
+    const std::string entryId = EntryId(parsed.front().Parsed);
+    for (const ParsedModels& part : parsed)
+        for (const gemmi::Model& model : part.Parsed.models) {
+            const int frame = static_cast<int>(structures.size()) + 1;
+            const std::string label = part.NamedByGemmi ? model.name
+                                      : part.ModelNumber && part.Parsed.models.size() == 1
+                                          ? std::to_string(*part.ModelNumber)
+                                          : std::to_string(frame);
+            structures.push_back(ModelStructure(model, label, entryId, frame, filter));
+        }
     return structures;
 }
 
