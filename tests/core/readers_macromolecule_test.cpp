@@ -124,14 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 5.829, 0.546, 1.269},
                   "2HKB model 10"},
         RealEntry{Source::Shared,
-                  "pdb/model.pdb",
-                  GeometryFormat::Pdb,
-                  Counts(2, 2223),
-                  2,
-                  {7, 38.189, -9.860, 64.203},
-                  {8, 6.294, 20.124, 69.843},
-                  "model 2"},
-        RealEntry{Source::Shared,
                   "pdb/1ubq.pdb",
                   GeometryFormat::Pdb,
                   {660},
@@ -191,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 4, 5, 6},
                   {0, 4, 5, 6},
                   "model 1"}));
+
+TEST(RealEntriesInPieces, EveryAtomOfAResidueWrittenInPiecesIsKept) {
+    // Every atom of model.pdb is in residue 1 of chain X, under 20 residue names in turn: the
+    // atoms come residue by residue, so not in file order, but all of them. Sums by awk over the
+    // lines of model 2.
+    KESTRANE_REQUIRE_SHARED_DATA("pdb/model.pdb");
+    const std::vector<Structure> models =
+        ReadModels(test::ReadBytes(test::SharedDataPath("pdb/model.pdb")), GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[1].Title, "model 2");
+    ASSERT_EQ(models[1].Atoms.Atoms.size(), 2223u);
+    EXPECT_EQ(models[1].Atoms.Atoms.front(), (AtomRecord{7, 38.189, -9.860, 64.203}));
+    double x = 0, y = 0, z = 0;
+    for (const AtomRecord& atom : models[1].Atoms.Atoms) {
+        x += atom.X;
+        y += atom.Y;
+        z += atom.Z;
+    }
+    EXPECT_NEAR(x, 58210.797, 1e-6);
+    EXPECT_NEAR(y, 21232.004, 1e-6);
+    EXPECT_NEAR(z, 129708.126, 1e-6);
+}
 
 // ---- filters -------------------------------------------------------------------------------
 
