@@ -1,11 +1,5 @@
 #include "readers/MacromoleculeReader.h"
 
-// gemmi's parsers are header-only and slow to compile: this is the one file that includes them.
-#include <gemmi/cif.hpp>
-#include <gemmi/mmcif.hpp>
-#include <gemmi/model.hpp>
-#include <gemmi/pdb.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -19,6 +13,7 @@
 #include "readers/FileFormatError.h"
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
+#include "readers/MacromoleculeGemmi.h"
 #include "readers/MacromoleculeGzip.h"
 #include "readers/MacromoleculePdbText.h"
 
@@ -39,7 +34,7 @@ std::string WithFileLine(std::string message, std::size_t firstLine) {
 
 // The models of a parsed text and what they are called.
 struct ParsedModels {
-    gemmi::Structure Parsed;
+    GemmiModels Parsed;
     // A PDB part's MODEL number; without one its models go by their place in the file. mmCIF
     // models go by the names gemmi gives them (pdbx_PDB_model_num).
     std::optional<int> ModelNumber;
@@ -57,9 +52,7 @@ std::vector<ParsedModels> ParsePdb(std::string_view text, const std::string& nam
     std::vector<ParsedModels> structures;
     for (const PdbPart& part : parts) {
         try {
-            structures.push_back(
-                {gemmi::read_pdb_from_memory(part.Text.data(), part.Text.size(), name),
-                 part.ModelNumber});
+            structures.push_back({ParsePdbWithGemmi(part.Text, name), part.ModelNumber});
         } catch (const std::runtime_error& error) {
             FailFormat(WithFileLine(error.what(), part.FirstLine));
         }
@@ -69,18 +62,11 @@ std::vector<ParsedModels> ParsePdb(std::string_view text, const std::string& nam
 }
 
 std::vector<ParsedModels> ParseMmcif(std::string_view text, const std::string& name) {
-    const gemmi::cif::Document document =
-        gemmi::cif::read_memory(text.data(), text.size(), name.empty() ? "mmCIF" : name.c_str());
     std::vector<ParsedModels> structures;
-    structures.push_back({gemmi::make_structure(document), std::nullopt, true});
-    if (structures.front().Parsed.models.empty())
+    structures.push_back({ParseMmcifWithGemmi(text, name), std::nullopt, true});
+    if (structures.front().Parsed.Models.empty())
         FailFormat("the file has no atoms: no complete _atom_site table");
     return structures;
-}
-
-std::string EntryId(const gemmi::Structure& structure) {
-    const auto found = structure.info.find("_entry.id");
-    return found == structure.info.end() ? std::string() : found->second;
 }
 
 // Atoms are told apart by chain, residue number, insertion code and name: the later alternative
@@ -88,36 +74,32 @@ std::string EntryId(const gemmi::Structure& structure) {
 using AtomPlace = std::tuple<std::string, int, char, std::string>;
 
 // label: the model's number or name, as the messages and the title give it.
-Structure ModelStructure(const gemmi::Model& model, const std::string& label,
+Structure ModelStructure(const GemmiModel& model, const std::string& label,
                          const std::string& entryId, int frame, const MacromoleculeFilter& filter) {
     Structure structure;
     structure.Frame = frame;
     structure.Title = (entryId.empty() ? "" : entryId + " ") + "model " + label;
     std::set<AtomPlace> alternativesTaken;
     std::size_t atomsBeforeFilter = 0;
-    for (const gemmi::Chain& chain : model.chains)
-        for (const gemmi::Residue& residue : chain.residues) {
-            const bool residueDropped = (filter.NoWater && residue.is_water()) ||
-                                        (filter.NoHetero && residue.het_flag == 'H');
-            for (const gemmi::Atom& atom : residue.atoms) {
-                if (atom.altloc != '\0' &&
-                    !alternativesTaken
-                         .emplace(chain.name, *residue.seqid.num, residue.seqid.icode, atom.name)
-                         .second)
-                    continue;
-                if (!std::isfinite(atom.pos.x) || !std::isfinite(atom.pos.y) ||
-                    !std::isfinite(atom.pos.z))
-                    FailFormat("model " + label + ": atom " + std::to_string(atom.serial) + " (" +
-                               atom.name + " of " + residue.name + " " + residue.seqid.str() +
-                               ") has a coordinate that is not a number");
-                ++atomsBeforeFilter;
-                if (residueDropped || (filter.NoHydrogens && atom.is_hydrogen())) continue;
-                const int number = atom.element.atomic_number();
-                // A name gemmi cannot place is shown as the file names the atom.
-                AddAtom(structure.Atoms, {number, atom.pos.x, atom.pos.y, atom.pos.z},
-                        number == 0 ? std::string_view(atom.name) : atom.element.name());
-            }
-        }
+    for (const GemmiAtom& atom : model.Atoms) {
+        if (atom.AltLoc != '\0' &&
+            !alternativesTaken
+                 .emplace(atom.Chain, atom.ResidueNumber, atom.InsertionCode, atom.Name)
+                 .second)
+            continue;
+        if (!std::isfinite(atom.X) || !std::isfinite(atom.Y) || !std::isfinite(atom.Z))
+            FailFormat("model " + label + ": atom " + std::to_string(atom.Serial) + " (" +
+                       atom.Name + " of " + atom.ResidueName + " " +
+                       std::to_string(atom.ResidueNumber) +
+                       ") has a coordinate that is not a number");
+        ++atomsBeforeFilter;
+        if ((filter.NoWater && atom.Water) || (filter.NoHetero && atom.Hetero) ||
+            (filter.NoHydrogens && atom.Hydrogen))
+            continue;
+        // An atom gemmi cannot place is shown as the file names it.
+        AddAtom(structure.Atoms, {atom.AtomicNumber, atom.X, atom.Y, atom.Z},
+                atom.AtomicNumber == 0 ? atom.Name : atom.ElementSymbol);
+    }
     if (structure.Atoms.Atoms.empty())
         structure.Failure = atomsBeforeFilter == 0
                                 ? "model " + label + " has no atoms"
@@ -136,12 +118,12 @@ std::vector<Structure> ReadModels(std::string_view content, const std::string& n
         format == GeometryFormat::Mmcif ? ParseMmcif(content, name) : ParsePdb(content, name);
     std::vector<Structure> structures;
     // The header, and with it the entry, is in the first part only.
-    const std::string entryId = EntryId(parsed.front().Parsed);
+    const std::string entryId = parsed.front().Parsed.EntryId;
     for (const ParsedModels& part : parsed)
-        for (const gemmi::Model& model : part.Parsed.models) {
+        for (const GemmiModel& model : part.Parsed.Models) {
             const int frame = static_cast<int>(structures.size()) + 1;
-            const std::string label = part.NamedByGemmi ? model.name
-                                      : part.ModelNumber && part.Parsed.models.size() == 1
+            const std::string label = part.NamedByGemmi ? model.Name
+                                      : part.ModelNumber && part.Parsed.Models.size() == 1
                                           ? std::to_string(*part.ModelNumber)
                                           : std::to_string(frame);
             structures.push_back(ModelStructure(model, label, entryId, frame, filter));
