@@ -6,6 +6,8 @@
 #include <gemmi/model.hpp>
 #include <gemmi/pdb.hpp>
 
+#include <stdexcept>
+
 namespace kestrane {
 namespace {
 
@@ -48,7 +50,9 @@ GemmiModels ParsePdbWithGemmi(std::string_view text, const std::string& name) {
 
 GemmiModels ParseMmcifWithGemmi(std::string_view text, const std::string& name) {
     const gemmi::cif::Document document =
-        gemmi::cif::read_memory(text.data(), text.size(), name.empty() ? "mmCIF" : name.c_str());
+        gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
+    // gemmi would take the first block with at(0): an out_of_range of no meaning to the user.
+    if (document.blocks.empty()) throw std::runtime_error("the file has no data_ block");
     return Flatten(gemmi::make_structure(document));
 }
 

@@ -36,7 +36,7 @@ struct GemmiModels {
 };
 
 // Each throws what gemmi throws (std::runtime_error, PEGTL's parse errors, ...); name is used in
-// gemmi's messages.
+// gemmi's messages: the mmCIF parser's begin "name:line:column: ".
 GemmiModels ParsePdbWithGemmi(std::string_view text, const std::string& name);
 GemmiModels ParseMmcifWithGemmi(std::string_view text, const std::string& name);
 

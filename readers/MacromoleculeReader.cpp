@@ -32,6 +32,18 @@ std::string WithFileLine(std::string message, std::size_t firstLine) {
     return Prefix + std::to_string(line + firstLine - 1) + message.substr(end);
 }
 
+// PEGTL writes "source:line:column: message"; the other readers say "line N: message".
+std::string WithLineWords(const std::string& message, std::string_view source) {
+    if (message.rfind(std::string(source) + ":", 0) != 0) return message;
+    const std::size_t lineStart = source.size() + 1;
+    const std::size_t lineEnd = message.find(':', lineStart);
+    if (lineEnd == std::string::npos) return message;
+    const std::size_t columnEnd = message.find(": ", lineEnd + 1);
+    if (columnEnd == std::string::npos) return message;
+    return "line " + message.substr(lineStart, lineEnd - lineStart) + ", column " +
+           message.substr(lineEnd + 1, columnEnd - lineEnd - 1) + message.substr(columnEnd);
+}
+
 // The models of a parsed text and what they are called.
 struct ParsedModels {
     GemmiModels Parsed;
@@ -61,9 +73,14 @@ std::vector<ParsedModels> ParsePdb(std::string_view text, const std::string& nam
     return structures;
 }
 
-std::vector<ParsedModels> ParseMmcif(std::string_view text, const std::string& name) {
+std::vector<ParsedModels> ParseMmcif(std::string_view text) {
+    static const std::string Source = "mmCIF";
     std::vector<ParsedModels> structures;
-    structures.push_back({ParseMmcifWithGemmi(text, name), std::nullopt, true});
+    try {
+        structures.push_back({ParseMmcifWithGemmi(text, Source), std::nullopt, true});
+    } catch (const std::runtime_error& error) {
+        FailFormat(WithLineWords(error.what(), Source));
+    }
     if (structures.front().Parsed.Models.empty())
         FailFormat("the file has no atoms: no complete _atom_site table");
     return structures;
@@ -115,7 +132,7 @@ std::vector<Structure> ReadModels(std::string_view content, const std::string& n
         content = inflated;
     }
     const std::vector<ParsedModels> parsed =
-        format == GeometryFormat::Mmcif ? ParseMmcif(content, name) : ParsePdb(content, name);
+        format == GeometryFormat::Mmcif ? ParseMmcif(content) : ParsePdb(content, name);
     std::vector<Structure> structures;
     // The header, and with it the entry, is in the first part only.
     const std::string entryId = parsed.front().Parsed.EntryId;

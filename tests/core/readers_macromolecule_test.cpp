@@ -482,7 +482,12 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(SmallMmcif).substr(0, std::string(SmallMmcif).size() - 20),
                     GeometryFormat::Mmcif, "", true},
         BrokenInput{"mmCIF unterminated string", "data_X\n_entry.id 'X\n", GeometryFormat::Mmcif,
-                    "", true},
+                    "line 2, column 13: unterminated 'string'"},
+        BrokenInput{"mmCIF loop short of a value", "data_X\nloop_\n_a.b\n_a.c\n1\n",
+                    GeometryFormat::Mmcif, "line 2, column 1: Wrong number of values in the loop"},
+        BrokenInput{"empty mmCIF", "", GeometryFormat::Mmcif, "the file has no data_ block"},
+        BrokenInput{"text as mmCIF", "garbage text\n", GeometryFormat::Mmcif,
+                    "line 1, column 1: expected block header (data_)"},
         BrokenInput{"mmCIF without atoms", "data_X\n_entry.id X\n", GeometryFormat::Mmcif,
                     "the file has no atoms: no complete _atom_site table"},
         BrokenInput{
