@@ -1,12 +1,174 @@
 #include "readers/MacromoleculeReader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "readers/FileFormatError.h"
+#include "readers/FileText.h"
+#include "readers/FormatReaders.h"
+#include "readers/MacromoleculeGemmi.h"
+#include "readers/MacromoleculeGzip.h"
+#include "readers/MacromoleculePdbText.h"
 
 namespace kestrane {
+namespace {
 
-std::vector<Structure> ReadMacromoleculeModels(std::string_view, std::string_view, GeometryFormat,
-                                               const MacromoleculeFilter&) {
-    FailFormat("PDB and mmCIF files cannot be read yet");
+// gemmi says "Problem in line N" counting from the start of the text it was given; a part after
+// an END record starts further down the file.
+std::string WithFileLine(std::string message, std::size_t firstLine) {
+    static const std::string Prefix = "Problem in line ";
+    if (firstLine <= 1 || message.rfind(Prefix, 0) != 0) return message;
+    std::size_t end = Prefix.size();
+    std::size_t line = 0;
+    while (end < message.size() && message[end] >= '0' && message[end] <= '9')
+        line = line * 10 + static_cast<std::size_t>(message[end++] - '0');
+    return Prefix + std::to_string(line + firstLine - 1) + message.substr(end);
+}
+
+// PEGTL writes "source:line:column: message"; the other readers say "line N: message".
+std::string WithLineWords(const std::string& message, std::string_view source) {
+    if (message.rfind(std::string(source) + ":", 0) != 0) return message;
+    const std::size_t lineStart = source.size() + 1;
+    const std::size_t lineEnd = message.find(':', lineStart);
+    if (lineEnd == std::string::npos) return message;
+    const std::size_t columnEnd = message.find(": ", lineEnd + 1);
+    if (columnEnd == std::string::npos) return message;
+    return "line " + message.substr(lineStart, lineEnd - lineStart) + ", column " +
+           message.substr(lineEnd + 1, columnEnd - lineEnd - 1) + message.substr(columnEnd);
+}
+
+// The models of a parsed text and what they are called.
+struct ParsedModels {
+    GemmiModels Parsed;
+    // A PDB part's MODEL number; without one its models go by their place in the file. mmCIF
+    // models go by the names gemmi gives them (pdbx_PDB_model_num).
+    std::optional<int> ModelNumber;
+    bool NamedByGemmi = false;
+};
+
+std::vector<ParsedModels> ParsePdb(std::string_view text, const std::string& name) {
+    const std::vector<PdbPart> parts = PdbModelParts(text);
+    if (std::none_of(parts.begin(), parts.end(),
+                     [](const PdbPart& part) { return part.HasAtoms; })) {
+        // A binary file chosen by mistake is said to be one rather than to lack records.
+        RequireText(text);
+        FailFormat("the file has no ATOM or HETATM records");
+    }
+    std::vector<ParsedModels> structures;
+    for (const PdbPart& part : parts) {
+        try {
+            structures.push_back({ParsePdbWithGemmi(part.Text, name), part.ModelNumber});
+        } catch (const std::runtime_error& error) {
+            FailFormat(WithFileLine(error.what(), part.FirstLine));
+        }
+        RequireNumericCoordinates(part);
+    }
+    return structures;
+}
+
+std::vector<ParsedModels> ParseMmcif(std::string_view text) {
+    static const std::string Source = "mmCIF";
+    std::vector<ParsedModels> structures;
+    try {
+        structures.push_back({ParseMmcifWithGemmi(text, Source), std::nullopt, true});
+    } catch (const std::runtime_error& error) {
+        FailFormat(WithLineWords(error.what(), Source));
+    }
+    if (structures.front().Parsed.Models.empty())
+        FailFormat("the file has no atoms: no complete _atom_site table");
+    return structures;
+}
+
+// Atoms are told apart by chain, residue number, insertion code and name: the later alternative
+// locations of one are left out.
+using AtomPlace = std::tuple<std::string, int, char, std::string>;
+
+// label: the model's number or name, as the messages and the title give it.
+Structure ModelStructure(const GemmiModel& model, const std::string& label,
+                         const std::string& entryId, int frame, const MacromoleculeFilter& filter) {
+    Structure structure;
+    structure.Frame = frame;
+    structure.Title = (entryId.empty() ? "" : entryId + " ") + "model " + label;
+    std::set<AtomPlace> alternativesTaken;
+    std::size_t atomsBeforeFilter = 0;
+    for (const GemmiAtom& atom : model.Atoms) {
+        if (atom.AltLoc != '\0' &&
+            !alternativesTaken
+                 .emplace(atom.Chain, atom.ResidueNumber, atom.InsertionCode, atom.Name)
+                 .second)
+            continue;
+        if (!std::isfinite(atom.X) || !std::isfinite(atom.Y) || !std::isfinite(atom.Z))
+            FailFormat("model " + label + ": atom " + std::to_string(atom.Serial) + " (" +
+                       atom.Name + " of " + atom.ResidueName + " " +
+                       std::to_string(atom.ResidueNumber) +
+                       ") has a coordinate that is not a number");
+        ++atomsBeforeFilter;
+        if ((filter.NoWater && atom.Water) || (filter.NoHetero && atom.Hetero) ||
+            (filter.NoHydrogens && atom.Hydrogen))
+            continue;
+        // An atom gemmi cannot place is shown as the file names it.
+        AddAtom(structure.Atoms, {atom.AtomicNumber, atom.X, atom.Y, atom.Z},
+                atom.AtomicNumber == 0 ? atom.Name : atom.ElementSymbol);
+    }
+    if (structure.Atoms.Atoms.empty())
+        structure.Failure = atomsBeforeFilter == 0
+                                ? "model " + label + " has no atoms"
+                                : "no atoms are left in model " + label + " after the filters";
+    return structure;
+}
+
+std::vector<Structure> ReadModels(std::string_view content, const std::string& name,
+                                  GeometryFormat format, const MacromoleculeFilter& filter) {
+    std::string inflated;
+    if (IsGzipContent(content)) {
+        inflated = InflateGzip(content, DefaultSizeLimit);
+        content = inflated;
+    }
+    const std::vector<ParsedModels> parsed =
+        format == GeometryFormat::Mmcif ? ParseMmcif(content) : ParsePdb(content, name);
+    std::vector<Structure> structures;
+    // The header, and with it the entry, is in the first part only.
+    const std::string entryId = parsed.front().Parsed.EntryId;
+    for (const ParsedModels& part : parsed)
+        for (const GemmiModel& model : part.Parsed.Models) {
+            const int frame = static_cast<int>(structures.size()) + 1;
+            const std::string label = part.NamedByGemmi ? model.Name
+                                      : part.ModelNumber && part.Parsed.Models.size() == 1
+                                          ? std::to_string(*part.ModelNumber)
+                                          : std::to_string(frame);
+            structures.push_back(ModelStructure(model, label, entryId, frame, filter));
+        }
+    return structures;
+}
+
+[[noreturn]] void FailNamed(const std::string& fileName, const std::string& message) {
+    FailFormat(fileName.empty() ? message : fileName + ": " + message);
+}
+
+}  // namespace
+
+std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
+                                               GeometryFormat format,
+                                               const MacromoleculeFilter& filter) {
+    const std::string name(fileName);
+    // gemmi throws std::runtime_error (its own failures and PEGTL's parse errors),
+    // std::out_of_range and others of the standard library: all of them are this file's fault.
+    try {
+        return ReadModels(content, name, format, filter);
+    } catch (const std::bad_alloc&) {
+        FailNamed(name, OutOfMemoryMessage);
+    } catch (const std::exception& error) {
+        FailNamed(name, error.what());
+    } catch (...) {
+        FailNamed(name, "the file cannot be read");
+    }
 }
 
 }  // namespace kestrane

@@ -1,0 +1,59 @@
+#include "readers/MacromoleculeGemmi.h"
+
+// gemmi's parsers are header-only and slow to compile: this is the one file that includes them.
+#include <gemmi/cif.hpp>
+#include <gemmi/mmcif.hpp>
+#include <gemmi/model.hpp>
+#include <gemmi/pdb.hpp>
+
+#include <stdexcept>
+
+namespace kestrane {
+namespace {
+
+GemmiModels Flatten(const gemmi::Structure& structure) {
+    GemmiModels flat;
+    const auto entry = structure.info.find("_entry.id");
+    if (entry != structure.info.end()) flat.EntryId = entry->second;
+    for (const gemmi::Model& model : structure.models) {
+        GemmiModel& out = flat.Models.emplace_back();
+        out.Name = model.name;
+        for (const gemmi::Chain& chain : model.chains)
+            for (const gemmi::Residue& residue : chain.residues)
+                for (const gemmi::Atom& atom : residue.atoms) {
+                    GemmiAtom& a = out.Atoms.emplace_back();
+                    a.Name = atom.name;
+                    a.AltLoc = atom.altloc;
+                    a.Chain = chain.name;
+                    a.ResidueNumber = *residue.seqid.num;
+                    a.InsertionCode = residue.seqid.icode;
+                    a.ResidueName = residue.name;
+                    a.Hetero = residue.het_flag == 'H';
+                    a.Water = residue.is_water();
+                    a.AtomicNumber = atom.element.atomic_number();
+                    a.Hydrogen = atom.is_hydrogen();
+                    a.ElementSymbol = atom.element.name();
+                    a.Serial = atom.serial;
+                    a.X = atom.pos.x;
+                    a.Y = atom.pos.y;
+                    a.Z = atom.pos.z;
+                }
+    }
+    return flat;
+}
+
+}  // namespace
+
+GemmiModels ParsePdbWithGemmi(std::string_view text, const std::string& name) {
+    return Flatten(gemmi::read_pdb_from_memory(text.data(), text.size(), name));
+}
+
+GemmiModels ParseMmcifWithGemmi(std::string_view text, const std::string& name) {
+    const gemmi::cif::Document document =
+        gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
+    // gemmi would take the first block with at(0): an out_of_range of no meaning to the user.
+    if (document.blocks.empty()) throw std::runtime_error("the file has no data_ block");
+    return Flatten(gemmi::make_structure(document));
+}
+
+}  // namespace kestrane

@@ -1,0 +1,513 @@
+// PDB and mmCIF files as sequences of models: real entries, the filters, alternative locations,
+// gzip and the errors of broken inputs.
+//
+// The expected figures come from the files' text, not from the reader: atom counts are the
+// ATOM/HETATM lines of each model (grep -c, and awk counting per MODEL), water counts the lines
+// whose residue name (columns 18-20, or label_comp_id) is HOH, hetero counts the HETATM lines,
+// hydrogens the lines whose element column is H; coordinates are the first and last such line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "readers/MacromoleculeGzip.h"
+#include "readers/MacromoleculeReader.h"
+#include "readers_support.h"
+
+namespace kestrane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+enum class Source { Project, Shared };
+
+std::string FullPath(Source source, const char* path) {
+    return source == Source::Project ? test::TestDataPath(path) : test::SharedDataPath(path);
+}
+
+std::vector<Structure> ReadModels(std::string_view content, GeometryFormat format,
+                                  const MacromoleculeFilter& filter = {}) {
+    return ReadMacromoleculeModels(content, "", format, filter);
+}
+
+// One ATOM or HETATM line in the fixed columns of the PDB format; name as the file writes its four
+// columns (" CA ").
+std::string AtomLine(const char* record, int serial, const char* name, char altloc,
+                     const char* residue, int residueNumber, double x, double y, double z,
+                     const char* element) {
+    char line[100];
+    std::snprintf(line, sizeof line,
+                  "%-6s%5d %-4s%c%3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s\n", record,
+                  serial, name, altloc, residue, residueNumber, x, y, z, element);
+    return line;
+}
+
+std::map<int, int> Composition(const FileAtoms& atoms) {
+    std::map<int, int> composition;
+    for (const AtomRecord& atom : atoms.Atoms) ++composition[atom.AtomicNumber];
+    return composition;
+}
+
+// gzip framing over zlib's deflate, as gzip(1) writes it.
+std::string Gzip(std::string_view text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// ---- real entries --------------------------------------------------------------------------
+
+struct RealEntry {
+    Source source;
+    const char* path;
+    GeometryFormat format;
+    std::vector<std::size_t> atomCounts;  // per model
+    std::size_t checkedModel;             // from 1
+    AtomRecord first, last;               // of the checked model
+    const char* title;                    // of the checked model
+};
+
+void PrintTo(const RealEntry& entry, std::ostream* out) {
+    *out << entry.path;
+}
+
+std::vector<std::size_t> Counts(std::size_t models, std::size_t atoms) {
+    return std::vector<std::size_t>(models, atoms);
+}
+
+class RealEntries : public ::testing::TestWithParam<RealEntry> {};
+
+TEST_P(RealEntries, EveryModelInFileOrder) {
+    const RealEntry& entry = GetParam();
+    if (entry.source == Source::Shared) KESTRANE_REQUIRE_SHARED_DATA(entry.path);
+    const std::string content = test::ReadBytes(FullPath(entry.source, entry.path));
+    const std::vector<Structure> models = ReadModels(content, entry.format);
+    ASSERT_EQ(models.size(), entry.atomCounts.size());
+    for (std::size_t k = 0; k < models.size(); ++k) {
+        EXPECT_EQ(models[k].Frame, static_cast<int>(k + 1));
+        EXPECT_EQ(models[k].Failure, "");
+        EXPECT_EQ(models[k].Atoms.Atoms.size(), entry.atomCounts[k]) << "model " << k + 1;
+    }
+    const Structure& checked = models[entry.checkedModel - 1];
+    EXPECT_EQ(checked.Title, entry.title);
+    EXPECT_EQ(checked.Atoms.Atoms.front(), entry.first);
+    EXPECT_EQ(checked.Atoms.Atoms.back(), entry.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RealEntries,
+    ::testing::Values(
+        // 10 MODELs of 757 lines; model 10 from its MODEL record to its ENDMDL.
+        RealEntry{Source::Shared,
+                  "pdb/2hkb.pdb",
+                  GeometryFormat::Pdb,
+                  Counts(10, 757),
+                  10,
+                  {8, 8.034, -9.471, 0.494},
+                  {1, 5.829, 0.546, 1.269},
+                  "2HKB model 10"},
+        RealEntry{Source::Shared,
+                  "pdb/1ubq.pdb",
+                  GeometryFormat::Pdb,
+                  {660},
+                  1,
+                  {7, 27.340, 24.430, 2.614},
+                  {8, 37.667, 43.421, 17.000},
+                  "1UBQ model 1"},
+        RealEntry{Source::Shared,
+                  "pdb/4hhb.pdb",
+                  GeometryFormat::Pdb,
+                  {4779},
+                  1,
+                  {7, 6.204, 16.869, 4.854},
+                  {8, -1.263, -2.837, -21.251},
+                  "4HHB model 1"},
+        // The same entry in mmCIF: the same atoms.
+        RealEntry{Source::Shared,
+                  "cif/4hhb.cif",
+                  GeometryFormat::Mmcif,
+                  {4779},
+                  1,
+                  {7, 6.204, 16.869, 4.854},
+                  {8, -1.263, -2.837, -21.251},
+                  "4HHB model 1"},
+        // 20 models of 1402 rows (pdbx_PDB_model_num 1..20).
+        RealEntry{Source::Shared,
+                  "cif/1j8k.cif",
+                  GeometryFormat::Mmcif,
+                  Counts(20, 1402),
+                  20,
+                  {7, -0.566, 14.887, 6.836},
+                  {1, 9.110, -20.914, -18.216},
+                  "1J8K model 20"},
+        // 3816 rows, 12 of them the B location of an atom whose A location comes just before.
+        RealEntry{Source::Shared,
+                  "cif/1ake.cif.gz",
+                  GeometryFormat::Mmcif,
+                  {3804},
+                  1,
+                  {7, 26.981, 53.977, 40.085},
+                  {8, 34.364, -6.362, 12.342},
+                  "1AKE model 1"},
+        RealEntry{Source::Project,
+                  "real/odd-start.pdb",
+                  GeometryFormat::Pdb,
+                  {20},
+                  1,
+                  {6, 0.867, 53.138, 165.015},
+                  {6, -4.186, 51.104, 163.241},
+                  "model 1"},
+        // Two models, each closed by ENDMDL and the first also by END.
+        RealEntry{Source::Project,
+                  "real/end-endmdl.pdb",
+                  GeometryFormat::Pdb,
+                  {4, 7},
+                  2,
+                  {0, 4, 5, 6},
+                  {0, 4, 5, 6},
+                  "model 1"}));
+
+TEST(RealEntriesInPieces, EveryAtomOfAResidueWrittenInPiecesIsKept) {
+    // Every atom of model.pdb is in residue 1 of chain X, under 20 residue names in turn: the
+    // atoms come residue by residue, so not in file order, but all of them. Sums by awk over the
+    // lines of model 2.
+    KESTRANE_REQUIRE_SHARED_DATA("pdb/model.pdb");
+    const std::vector<Structure> models =
+        ReadModels(test::ReadBytes(test::SharedDataPath("pdb/model.pdb")), GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[1].Title, "model 2");
+    ASSERT_EQ(models[1].Atoms.Atoms.size(), 2223u);
+    EXPECT_EQ(models[1].Atoms.Atoms.front(), (AtomRecord{7, 38.189, -9.860, 64.203}));
+    double x = 0, y = 0, z = 0;
+    for (const AtomRecord& atom : models[1].Atoms.Atoms) {
+        x += atom.X;
+        y += atom.Y;
+        z += atom.Z;
+    }
+    EXPECT_NEAR(x, 58210.797, 1e-6);
+    EXPECT_NEAR(y, 21232.004, 1e-6);
+    EXPECT_NEAR(z, 129708.126, 1e-6);
+}
+
+// ---- filters -------------------------------------------------------------------------------
+
+struct FilterCase {
+    Source source;
+    const char* path;
+    GeometryFormat format;
+    MacromoleculeFilter filter;
+    std::size_t atoms;  // of model 1
+};
+
+void PrintTo(const FilterCase& filterCase, std::ostream* out) {
+    *out << filterCase.path << (filterCase.filter.NoHydrogens ? " no-H" : "")
+         << (filterCase.filter.NoWater ? " no-water" : "")
+         << (filterCase.filter.NoHetero ? " no-hetero" : "");
+}
+
+class Filters : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(Filters, KeepTheAtomsTheFileTextCounts) {
+    const FilterCase& c = GetParam();
+    if (c.source == Source::Shared) KESTRANE_REQUIRE_SHARED_DATA(c.path);
+    const std::vector<Structure> models =
+        ReadModels(test::ReadBytes(FullPath(c.source, c.path)), c.format, c.filter);
+    ASSERT_FALSE(models.empty());
+    EXPECT_EQ(models[0].Failure, "");
+    EXPECT_EQ(models[0].Atoms.Atoms.size(), c.atoms);
+    if (c.filter.NoHydrogens) {
+        for (const AtomRecord& atom : models[0].Atoms.Atoms) EXPECT_NE(atom.AtomicNumber, 1);
+    }
+}
+
+constexpr MacromoleculeFilter NoWater{false, true, false};
+constexpr MacromoleculeFilter NoHetero{false, false, true};
+constexpr MacromoleculeFilter NoHydrogens{true, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Filters,
+    ::testing::Values(
+        // 660 lines, 58 of them HOH (every HETATM of 1UBQ is a water).
+        FilterCase{Source::Shared, "pdb/1ubq.pdb", GeometryFormat::Pdb, NoWater, 602},
+        FilterCase{Source::Shared, "pdb/1ubq.pdb", GeometryFormat::Pdb, NoHetero, 602},
+        // 4779 lines: 221 HOH, 395 HETATM (haem groups and waters).
+        FilterCase{Source::Shared, "pdb/4hhb.pdb", GeometryFormat::Pdb, NoWater, 4558},
+        FilterCase{Source::Shared, "pdb/4hhb.pdb", GeometryFormat::Pdb, NoHetero, 4384},
+        FilterCase{Source::Shared, "cif/4hhb.cif", GeometryFormat::Mmcif, NoWater, 4558},
+        FilterCase{Source::Shared, "cif/4hhb.cif", GeometryFormat::Mmcif, NoHetero, 4384},
+        // 757 lines per model, 271 with element H.
+        FilterCase{Source::Shared, "pdb/2hkb.pdb", GeometryFormat::Pdb, NoHydrogens, 486},
+        // 1402 rows per model, 682 with type_symbol H.
+        FilterCase{Source::Shared, "cif/1j8k.cif", GeometryFormat::Mmcif, NoHydrogens, 720},
+        // 3816 rows, 12 of them second locations: 5 of ARG 167 and 7 of the HETATM ligand AP5.
+        // 499 HETATM rows (7 of them second locations), 378 HOH.
+        FilterCase{Source::Shared, "cif/1ake.cif.gz", GeometryFormat::Mmcif, NoWater, 3426},
+        FilterCase{Source::Shared, "cif/1ake.cif.gz", GeometryFormat::Mmcif, NoHetero, 3312}));
+
+TEST(MacromoleculeFilters, AModelWithNothingLeftIsAFailedStructureNotAFailedFile) {
+    // Every atom of odd-start.pdb is a HETATM of the ligand EST.
+    const std::string content = test::ReadBytes(test::TestDataPath("real/odd-start.pdb"));
+    const std::vector<Structure> models = ReadModels(content, GeometryFormat::Pdb, NoHetero);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_THAT(models[0].Atoms.Atoms, IsEmpty());
+    EXPECT_EQ(models[0].Failure, "no atoms are left in model 1 after the filters");
+
+    // Only model 1 is all hydrogen: model 2 stands.
+    const std::string twoModels =
+        "MODEL        1\n" + AtomLine("ATOM", 1, " H1 ", ' ', "HOH", 1, 0, 0, 0, "H") +
+        "ENDMDL\nMODEL        2\n" + AtomLine("ATOM", 1, " O  ", ' ', "HOH", 1, 1, 2, 3, "O") +
+        AtomLine("ATOM", 2, " D1 ", ' ', "HOH", 1, 0, 0, 0, "D") + "ENDMDL\nEND\n";
+    const std::vector<Structure> water = ReadModels(twoModels, GeometryFormat::Pdb, NoHydrogens);
+    ASSERT_EQ(water.size(), 2u);
+    EXPECT_EQ(water[0].Failure, "no atoms are left in model 1 after the filters");
+    EXPECT_EQ(water[1].Failure, "");
+    EXPECT_THAT(water[1].Atoms.Atoms, ElementsAre(AtomRecord{8, 1, 2, 3}));
+}
+
+// ---- atoms and elements --------------------------------------------------------------------
+
+TEST(MacromoleculeAtoms, ElementsFromTheColumnOrElseFromTheName) {
+    // No element column: " O  " and " H  " name the elements.
+    const std::vector<Structure> water =
+        ReadModels(test::ReadBytes(test::TestDataPath("real/short-atom.pdb")), GeometryFormat::Pdb);
+    ASSERT_EQ(water.size(), 1u);
+    EXPECT_EQ(Composition(water[0].Atoms), (std::map<int, int>{{1, 6}, {8, 3}}));
+    EXPECT_EQ(water[0].Atoms.Atoms.back(), (AtomRecord{1, 0.560, 6.554, 0.717}));
+
+    // Element columns A, B, C and D: A is no element and is noted with the atom's name; D is
+    // deuterium, a hydrogen.
+    const std::vector<Structure> odd = ReadModels(
+        test::ReadBytes(test::TestDataPath("real/insertion-code.pdb")), GeometryFormat::Pdb);
+    ASSERT_EQ(odd.size(), 1u);
+    std::vector<int> numbers;
+    for (const AtomRecord& atom : odd[0].Atoms.Atoms) numbers.push_back(atom.AtomicNumber);
+    EXPECT_THAT(numbers, ElementsAre(0, 5, 6, 1));
+    EXPECT_THAT(odd[0].Atoms.UnknownAtoms, ElementsAre(UnknownAtom{1, "A"}));
+    EXPECT_THAT(ReadModels(test::ReadBytes(test::TestDataPath("real/insertion-code.pdb")),
+                           GeometryFormat::Pdb, NoHydrogens)[0]
+                    .Atoms.Atoms,
+                ::testing::SizeIs(3));
+}
+
+TEST(MacromoleculeAtoms, ElementsBeyondTheRadiusTableAreNotedWithTheirSymbol) {
+    const std::string text = AtomLine("HETATM", 1, "U   ", ' ', "UNL", 1, 1, 2, 3, "U") +
+                             AtomLine("HETATM", 2, "FE  ", ' ', "HEM", 2, 4, 5, 6, "FE");
+    const std::vector<Structure> models = ReadModels(text, GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_THAT(models[0].Atoms.Atoms,
+                ElementsAre(AtomRecord{92, 1, 2, 3}, AtomRecord{26, 4, 5, 6}));
+    EXPECT_THAT(models[0].Atoms.UnknownAtoms, ElementsAre(UnknownAtom{1, "U"}));
+}
+
+TEST(MacromoleculeAtoms, TheFirstAlternativeLocationOfEachAtomIsKept) {
+    // The B locations come after all the A locations of the residue, as some programs write them;
+    // OG has a B location only; N has none and is always kept.
+    const std::string text = AtomLine("ATOM", 1, " N  ", ' ', "SER", 5, 1, 0, 0, "N") +
+                             AtomLine("ATOM", 2, " CA ", 'A', "SER", 5, 2, 0, 0, "C") +
+                             AtomLine("ATOM", 3, " CB ", 'A', "SER", 5, 3, 0, 0, "C") +
+                             AtomLine("ATOM", 4, " CA ", 'B', "SER", 5, 2, 1, 0, "C") +
+                             AtomLine("ATOM", 5, " CB ", 'B', "SER", 5, 3, 1, 0, "C") +
+                             AtomLine("ATOM", 6, " OG ", 'B', "SER", 5, 4, 1, 0, "O") +
+                             AtomLine("ATOM", 7, " CA ", 'A', "GLY", 6, 5, 0, 0, "C");
+    const std::vector<Structure> models = ReadModels(text, GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_THAT(models[0].Atoms.Atoms,
+                ElementsAre(AtomRecord{7, 1, 0, 0}, AtomRecord{6, 2, 0, 0}, AtomRecord{6, 3, 0, 0},
+                            AtomRecord{8, 4, 1, 0}, AtomRecord{6, 5, 0, 0}));
+}
+
+// A small mmCIF entry: two models, a ligand, a water, hydrogens and an alternative location.
+const char* const SmallMmcif = R"(data_TEST
+_entry.id TEST
+loop_
+_atom_site.group_PDB
+_atom_site.id
+_atom_site.type_symbol
+_atom_site.label_atom_id
+_atom_site.label_alt_id
+_atom_site.label_comp_id
+_atom_site.label_asym_id
+_atom_site.label_entity_id
+_atom_site.label_seq_id
+_atom_site.Cartn_x
+_atom_site.Cartn_y
+_atom_site.Cartn_z
+_atom_site.occupancy
+_atom_site.B_iso_or_equiv
+_atom_site.auth_seq_id
+_atom_site.pdbx_PDB_model_num
+ATOM   1 N  N   . GLY A 1 1 1.0 2.0 3.0 1 10 1 1
+ATOM   2 C  CA  A GLY A 1 1 1.5 2.5 3.5 0.5 10 1 1
+ATOM   3 C  CA  B GLY A 1 1 1.6 2.6 3.6 0.5 10 1 1
+ATOM   4 H  HA2 . GLY A 1 1 1.7 2.7 3.7 1 10 1 1
+HETATM 5 ZN ZN  . ZN  B 2 . 5.0 5.0 5.0 1 10 101 1
+HETATM 6 O  O   . HOH C 3 . 6.0 6.0 6.0 1 10 201 1
+ATOM   7 N  N   . GLY A 1 1 -1.0 -2.0 -3.0 1 10 1 2
+ATOM   8 C  CA  . GLY A 1 1 -1.5 -2.5 -3.5 1 10 1 2
+)";
+
+TEST(MacromoleculeAtoms, MmcifModelsFiltersAndGzip) {
+    const std::vector<Structure> models = ReadModels(SmallMmcif, GeometryFormat::Mmcif);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0].Title, "TEST model 1");
+    EXPECT_EQ(models[1].Title, "TEST model 2");
+    EXPECT_THAT(
+        models[0].Atoms.Atoms,
+        ElementsAre(AtomRecord{7, 1.0, 2.0, 3.0}, AtomRecord{6, 1.5, 2.5, 3.5},
+                    AtomRecord{1, 1.7, 2.7, 3.7}, AtomRecord{30, 5, 5, 5}, AtomRecord{8, 6, 6, 6}));
+    EXPECT_THAT(models[1].Atoms.Atoms,
+                ElementsAre(AtomRecord{7, -1.0, -2.0, -3.0}, AtomRecord{6, -1.5, -2.5, -3.5}));
+
+    const auto count = [](const std::vector<Structure>& read) {
+        return read.front().Atoms.Atoms.size();
+    };
+    EXPECT_EQ(count(ReadModels(SmallMmcif, GeometryFormat::Mmcif, NoHydrogens)), 4u);
+    EXPECT_EQ(count(ReadModels(SmallMmcif, GeometryFormat::Mmcif, NoWater)), 4u);
+    EXPECT_EQ(count(ReadModels(SmallMmcif, GeometryFormat::Mmcif, NoHetero)), 3u);
+
+    // The same bytes gzipped, and split into two gzip members as "cat a.gz b.gz" joins them.
+    const std::string text = SmallMmcif;
+    const std::string half = text.substr(0, text.size() / 2);
+    for (const std::string& gzipped : {Gzip(text), Gzip(half) + Gzip(text.substr(half.size()))}) {
+        const std::vector<Structure> unpacked = ReadModels(gzipped, GeometryFormat::Mmcif);
+        ASSERT_EQ(unpacked.size(), 2u);
+        EXPECT_EQ(unpacked[0].Atoms.Atoms, models[0].Atoms.Atoms);
+        EXPECT_EQ(unpacked[1].Atoms.Atoms, models[1].Atoms.Atoms);
+    }
+}
+
+TEST(MacromoleculeAtoms, FramesAfterAnEndRecordAreReadToo) {
+    // One END-terminated frame after another, without MODEL records, as trajectories are written.
+    const std::string frame1 = "CRYST1    1.000    1.000    1.000  90.00  90.00  90.00 P 1\n" +
+                               AtomLine("ATOM", 1, " C  ", ' ', "MOL", 1, 1, 1, 1, "C") + "END\n";
+    const std::string frame2 = AtomLine("ATOM", 1, " C  ", ' ', "MOL", 1, 2, 2, 2, "C") + "END\n";
+    const std::vector<Structure> models =
+        ReadModels(frame1 + frame2 + "CONECT    1\nEND\n", GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[1].Frame, 2);
+    EXPECT_THAT(models[1].Atoms.Atoms, ElementsAre(AtomRecord{6, 2, 2, 2}));
+
+    // An empty MODEL is a structure that says so.
+    const std::vector<Structure> withEmpty =
+        ReadModels("MODEL        1\nENDMDL\nMODEL        2\n" +
+                       AtomLine("ATOM", 1, " C  ", ' ', "MOL", 1, 2, 2, 2, "C") + "ENDMDL\n",
+                   GeometryFormat::Pdb);
+    ASSERT_EQ(withEmpty.size(), 2u);
+    EXPECT_EQ(withEmpty[0].Failure, "model 1 has no atoms");
+    EXPECT_EQ(withEmpty[1].Failure, "");
+}
+
+// ---- errors --------------------------------------------------------------------------------
+
+struct BrokenInput {
+    const char* what;
+    std::string content;
+    GeometryFormat format;
+    std::string message;  // exact, or the start of gemmi's message when partial
+    bool partial = false;
+};
+
+void PrintTo(const BrokenInput& input, std::ostream* out) {
+    *out << input.what;
+}
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+class BrokenInputs : public ::testing::TestWithParam<BrokenInput> {};
+
+TEST_P(BrokenInputs, FailWithTheFileNameAndWhy) {
+    const BrokenInput& input = GetParam();
+    for (const std::string name : {"", "broken.file"}) {
+        const std::string expected = name.empty() ? input.message : name + ": " + input.message;
+        try {
+            ReadMacromoleculeModels(input.content, name, input.format, {});
+            ADD_FAILURE() << "no error for " << input.what;
+        } catch (const FileFormatError& error) {
+            if (input.partial)
+                EXPECT_THAT(error.what(), StartsWith(expected));
+            else
+                EXPECT_STREQ(error.what(), expected.c_str());
+        }
+    }
+}
+
+const std::string GoodAtom = AtomLine("ATOM", 1, " C  ", ' ', "MOL", 1, 1, 2, 3, "C");
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BrokenInputs,
+    ::testing::Values(
+        BrokenInput{"empty PDB", "", GeometryFormat::Pdb, "the file has no ATOM or HETATM records"},
+        BrokenInput{"text without records", "HEADER    NOTHING\nREMARK   1\nEND\n",
+                    GeometryFormat::Pdb, "the file has no ATOM or HETATM records"},
+        BrokenInput{"random bytes as PDB", "\x07" + RandomBytes(4096, 1), GeometryFormat::Pdb,
+                    "line 1: the file is not text (byte 0x07)"},
+        BrokenInput{"random bytes as mmCIF", RandomBytes(4096, 2), GeometryFormat::Mmcif, "", true},
+        BrokenInput{"non-numeric x",
+                    GoodAtom + GoodAtom.substr(0, 30) + "  1.2a.3" + GoodAtom.substr(38),
+                    GeometryFormat::Pdb, "line 2: the x coordinate '  1.2a.3' is not a number"},
+        BrokenInput{"blank z", GoodAtom.substr(0, 46) + "        " + GoodAtom.substr(54),
+                    GeometryFormat::Pdb, "line 1: the z coordinate '        ' is not a number"},
+        BrokenInput{"bad coordinate after END",
+                    GoodAtom + "END\n" + GoodAtom.substr(0, 38) + "   y.000" + GoodAtom.substr(46),
+                    GeometryFormat::Pdb, "line 3: the y coordinate '   y.000' is not a number"},
+        BrokenInput{"cut ATOM line after END", GoodAtom + "END\nREMARK\nATOM      2  C  \n",
+                    GeometryFormat::Pdb, "Problem in line 4: The line is too short", true},
+        BrokenInput{"mmCIF read as PDB", std::string(SmallMmcif), GeometryFormat::Pdb,
+                    "Incorrect file format (perhaps it is cif not pdb?)", true},
+        BrokenInput{"mmCIF cut in its loop",
+                    std::string(SmallMmcif).substr(0, std::string(SmallMmcif).size() - 20),
+                    GeometryFormat::Mmcif, "", true},
+        BrokenInput{"mmCIF unterminated string", "data_X\n_entry.id 'X\n", GeometryFormat::Mmcif,
+                    "line 2, column 13: unterminated 'string'"},
+        BrokenInput{"mmCIF loop short of a value", "data_X\nloop_\n_a.b\n_a.c\n1\n",
+                    GeometryFormat::Mmcif, "line 2, column 1: Wrong number of values in the loop"},
+        BrokenInput{"empty mmCIF", "", GeometryFormat::Mmcif, "the file has no data_ block"},
+        BrokenInput{"text as mmCIF", "garbage text\n", GeometryFormat::Mmcif,
+                    "line 1, column 1: expected block header (data_)"},
+        BrokenInput{"mmCIF without atoms", "data_X\n_entry.id X\n", GeometryFormat::Mmcif,
+                    "the file has no atoms: no complete _atom_site table"},
+        BrokenInput{
+            "mmCIF coordinate '?'",
+            std::string(SmallMmcif).replace(std::string(SmallMmcif).find("1.7 2.7"), 3, "?"),
+            GeometryFormat::Mmcif,
+            "model 1: atom 4 (HA2 of GLY 1) has a coordinate that is not a number"},
+        BrokenInput{"gzip magic then junk", "\x1f\x8b" + RandomBytes(200, 3), GeometryFormat::Pdb,
+                    "the gzip data is damaged: ", true},
+        BrokenInput{"gzip cut short", Gzip(SmallMmcif).substr(0, 60), GeometryFormat::Mmcif,
+                    "the gzip data ends too early: the file is cut short"}));
+
+TEST(MacromoleculeGzip, OutputBeyondTheLimitIsRefusedBeforeItIsHeld) {
+    const std::string zeros(1 << 20, '0');
+    const std::string packed = Gzip(zeros);
+    EXPECT_EQ(InflateGzip(packed, zeros.size()), zeros);
+    EXPECT_FORMAT_ERROR(InflateGzip(packed, zeros.size() - 1),
+                        "the decompressed file is larger than 1048575 bytes, the most this "
+                        "program reads");
+}
+
+}  // namespace
+}  // namespace kestrane
