@@ -5,11 +5,30 @@
 #include <gemmi/mmcif.hpp>
 #include <gemmi/model.hpp>
 #include <gemmi/pdb.hpp>
+#include <gemmi/resinfo.hpp>
 
 #include <stdexcept>
 
 namespace kestrane {
 namespace {
+
+// The atoms of the standard amino acids and nucleotides are all H, C, N, O, S or P. A file without
+// the element column whose atom names start in column 13 ("CA  ", as some simulation programs
+// write them) would make gemmi read calcium, cadmium or neon there, or nothing ("CB"); in such a
+// residue the name's first letter is the element.
+gemmi::Element ElementOf(const gemmi::Atom& atom, const gemmi::ResidueInfo& residue) {
+    if (!residue.is_standard() || residue.kind == gemmi::ResidueInfo::UNKNOWN) return atom.element;
+    static const std::string organic = "HCNOSP";
+    if (organic.find(atom.element.uname()[0]) != std::string::npos &&
+        atom.element.uname()[1] == '\0')
+        return atom.element;
+    for (char c : atom.name) {
+        if (c >= '0' && c <= '9') continue;
+        if (organic.find(c) != std::string::npos) return gemmi::Element(std::string(1, c));
+        break;
+    }
+    return atom.element;
+}
 
 GemmiModels Flatten(const gemmi::Structure& structure) {
     GemmiModels flat;
@@ -21,6 +40,8 @@ GemmiModels Flatten(const gemmi::Structure& structure) {
         for (const gemmi::Chain& chain : model.chains)
             for (const gemmi::Residue& residue : chain.residues)
                 for (const gemmi::Atom& atom : residue.atoms) {
+                    const gemmi::Element element =
+                        ElementOf(atom, gemmi::find_tabulated_residue(residue.name));
                     GemmiAtom& a = out.Atoms.emplace_back();
                     a.Name = atom.name;
                     a.AltLoc = atom.altloc;
@@ -30,9 +51,9 @@ GemmiModels Flatten(const gemmi::Structure& structure) {
                     a.ResidueName = residue.name;
                     a.Hetero = residue.het_flag == 'H';
                     a.Water = residue.is_water();
-                    a.AtomicNumber = atom.element.atomic_number();
-                    a.Hydrogen = atom.is_hydrogen();
-                    a.ElementSymbol = atom.element.name();
+                    a.AtomicNumber = element.atomic_number();
+                    a.Hydrogen = element.is_hydrogen();
+                    a.ElementSymbol = element.name();
                     a.Serial = atom.serial;
                     a.X = atom.pos.x;
                     a.Y = atom.pos.y;

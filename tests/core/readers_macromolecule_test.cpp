@@ -206,6 +206,21 @@ TEST(RealEntriesInPieces, EveryAtomOfAResidueWrittenInPiecesIsKept) {
     EXPECT_NEAR(z, 129708.126, 1e-6);
 }
 
+TEST(RealEntriesInPieces, NamesFromColumn13InStandardResiduesAreNotMetals) {
+    // model.pdb has no element column and writes its atom names from column 13 ("CA  "), which
+    // the format reserves for two-letter elements: calcium, cadmium, neon. In its 20 standard
+    // amino acids the first letter of each name is the element; counts by awk over model 1's
+    // names: C 1436, N 376, O 396, S 15.
+    KESTRANE_REQUIRE_SHARED_DATA("pdb/model.pdb");
+    const std::vector<Structure> models =
+        ReadModels(test::ReadBytes(test::SharedDataPath("pdb/model.pdb")), GeometryFormat::Pdb);
+    ASSERT_FALSE(models.empty());
+    EXPECT_TRUE(models[0].Atoms.UnknownAtoms.empty());
+    std::map<int, int> counts;
+    for (const AtomRecord& atom : models[0].Atoms.Atoms) ++counts[atom.AtomicNumber];
+    EXPECT_EQ(counts, (std::map<int, int>{{6, 1436}, {7, 376}, {8, 396}, {16, 15}}));
+}
+
 // ---- filters -------------------------------------------------------------------------------
 
 struct FilterCase {
