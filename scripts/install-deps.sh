@@ -3,7 +3,6 @@
 set -euo pipefail
 
 packages=(cmake g++ make clang libclang-rt-14-dev locales
-<<<<<<< HEAD
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libjpeg62-turbo-dev
           fonts-dejavu-core xvfb xauth
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
@@ -11,12 +10,6 @@ packages=(cmake g++ make clang libclang-rt-14-dev locales
           libopenmpi-dev openmpi-bin
           python3-dev pybind11-dev python3-numpy python3-pytest dpkg-dev
           python3-rdkit python3-mdanalysis python3-ase)
-=======
-          qt6-base-dev libjpeg62-turbo-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-          python3-dev pybind11-dev python3-numpy python3-pytest python3-rdkit python3-mdanalysis
-          python3-ase dpkg-dev)
->>>>>>> feature/python
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Writes the README's window screenshots: the main window with the convergence plot after a
 # sphere average, and an ensemble's table. Usage: scripts/window-screenshots.sh [MOLECULE] [ENSEMBLE]
-# (defaults: MOBCAL's choline and the three-conformer water fixture). Needs build/kestrane.
+# (defaults: ubiquitin from the PDB and CREST's 55 conformers of fluoxetine). Needs build/kestrane.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-molecule=${1:-../shared/data/mobcal/Choline.mfj}
-ensemble=${2:-tests/ui/data/three-conformers.mfj}
+molecule=${1:-../shared/data/pdb/1ubq.pdb}
+ensemble=${2:-../shared/data/xyz/crest_conformers.xyz}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 build/kestrane --screenshot docs/screenshot-sphere.png --sphere --precision 0.05 --show plot \
     "$molecule"

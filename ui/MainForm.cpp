@@ -1,5 +1,8 @@
 #include "MainForm.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -557,6 +560,28 @@ QString IgnoredFilesLine(const QStringList& ignored) {
     return "Only one file can be opened; ignoring " + list + ".";
 }
 
+namespace {
+
+// Whether an XYZ file of the standard layout holds a second frame. A file of one frame, or one
+// that fails before its second, is left to the one-molecule reader and its messages; so is a pipe,
+// which gives its data to one reading only.
+bool HoldsSeveralFrames(const std::string& name, std::optional<XyzVariant> layout,
+                        std::uint64_t sizeLimit) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) return false;
+    StructureOptions options;
+    options.Variant = layout;
+    options.SizeLimit = sizeLimit;
+    try {
+        const auto stream = OpenStructures(name, options);
+        return stream->Next() && stream->Next();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     const std::string name = QFile::encodeName(path).toStdString();
     const std::optional<GeometryFormat> format = FormatForPath(name, XyzVariant::SymbolXYZ);
@@ -570,6 +595,10 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     if (from == OpenedFrom::Dialog) {
         if (UpperExtension(name) == ".XYZ") RunXyzDialog();
         layout = Form2->Variant();
+    }
+    if (UpperExtension(name) == ".XYZ" && HoldsSeveralFrames(name, layout, FileSizeLimit)) {
+        LoadFirstStructure(path, from, layout);
+        return;
     }
     const LoadResult result = LoadGeometryFile(
         State, name, layout,

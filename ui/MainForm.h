@@ -227,7 +227,10 @@ class TForm1 : public QMainWindow {
     void RunSphere();
     // After a molecule is loaded from `path`: reads its structures when the file may hold several.
     void ReadStructures(const QString& path, const StructureOptions& options);
-    void LoadFirstStructure(const QString& path, OpenedFrom from);
+    // A file read as structures from the start: PDB and mmCIF, and XYZ files of several frames,
+    // which the one-molecule readers would refuse at their second frame. layout: the XYZ layout.
+    void LoadFirstStructure(const QString& path, OpenedFrom from,
+                            std::optional<XyzVariant> layout = std::nullopt);
     void ShowStructureLabel();
     // Whether the picture is drawn in the frame centred on the molecule: the sphere averaging's.
     bool CentredPicture() const;

@@ -89,15 +89,20 @@ void TForm1::ReadStructures(const QString& path, const StructureOptions& options
     ShowStructureLabel();
 }
 
-void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from) {
+void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
+                                std::optional<XyzVariant> layout) {
     StructureOptions options;
+    options.Variant = layout;
     options.SizeLimit = FileSizeLimit;
-    if (from == OpenedFrom::Dialog && AskMacromoleculeOptions &&
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::optional<GeometryFormat> format = FormatForPath(name, XyzVariant::SymbolXYZ);
+    const bool macromolecule = format == GeometryFormat::Pdb || format == GeometryFormat::Mmcif;
+    if (macromolecule && from == OpenedFrom::Dialog && AskMacromoleculeOptions &&
         !AskMacromoleculeOptions(options.Filter))
         return;
     // Everything is read before the molecule held is replaced.
     std::vector<Structure> read;
-    const auto stream = OpenStructures(QFile::encodeName(path).toStdString(), options);
+    const auto stream = OpenStructures(name, options);
     while (std::optional<Structure> next = stream->Next()) read.push_back(std::move(*next));
     if (read.empty() || !read.front().Failure.empty())
         FailFile(path, read.empty() ? "no atoms were found in this file" : read.front().Failure);
@@ -110,7 +115,7 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from) {
     if (!State.UnknownAtoms.empty())
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
     AddRecentFile(path);
-    structuresFromMacromolecule_ = true;
+    structuresFromMacromolecule_ = macromolecule;
     structures_.clear();
     shownStructure_ = 0;
     if (read.size() > 1) {

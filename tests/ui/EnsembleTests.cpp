@@ -66,6 +66,21 @@ TEST_F(EnsembleTest, OpeningShowsTheFirstStructureAndSteps) {
     EXPECT_FALSE(Form->EnsembleGroup->isVisible());
 }
 
+TEST_F(EnsembleTest, AnXyzFileOfSeveralFramesOpensAsAnEnsemble) {
+    // The one-molecule reader stops at a second frame's count line; such a file is read as
+    // structures instead, and a file of one frame still goes through the one-molecule reader.
+    OpenXyz(CoreData("real/trajectory.xyz"),
+            &TForm2::RadioButton1);  // Abalone: the standard layout
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+    EXPECT_EQ(Form->StructureCount(), 2);
+    EXPECT_EQ(Form->State.AtomCount, 9);
+    EXPECT_EQ(Form->State.AtomicNumber[0], 2);
+    EXPECT_EQ(MemoLines().last(), "This file holds 2 structures; structure 1 is shown.");
+    OpenXyz(CoreData("real/spaces.xyz"), &TForm2::RadioButton1);
+    EXPECT_EQ(Form->StructureCount(), 0);
+    EXPECT_EQ(Form->State.AtomCount, 64);
+}
+
 TEST_F(EnsembleTest, CalculateEnsembleFillsTheTableWithEachStructuresSigma) {
     Form->cbAveraging->setCurrentIndex(1);
     Form->edPrecision->setText("0.5");
