@@ -228,7 +228,10 @@ std::string SigmaPrinter::Row(const SigmaResult& result, std::optional<double> w
         case OutputFormat::Text: {
             if (!several) return SigmaText(result);
             std::string text = "Structure " + std::to_string(result.Frame);
-            if (!result.Title.empty()) text += " '" + EscapedText(result.Title) + "'";
+            // A title that is only a number is the energy (CREST writes nothing else), shown next.
+            long double number = 0;
+            if (!result.Title.empty() && !TryParseExtended(result.Title, '.', number))
+                text += " '" + EscapedText(result.Title) + "'";
             if (result.EnergyHartree)
                 text += ",  E = " + FormatFixed(*result.EnergyHartree, 8, '.') + " Eh";
             if (weight) text += ",  weight = " + FormatFixed(*weight, 6, '.');

@@ -125,10 +125,11 @@ Structure ModelStructure(const GemmiModel& model, const std::string& label,
 }
 
 std::vector<Structure> ReadModels(std::string_view content, const std::string& name,
-                                  GeometryFormat format, const MacromoleculeFilter& filter) {
+                                  GeometryFormat format, const MacromoleculeFilter& filter,
+                                  std::uint64_t sizeLimit) {
     std::string inflated;
     if (IsGzipContent(content)) {
-        inflated = InflateGzip(content, DefaultSizeLimit);
+        inflated = InflateGzip(content, sizeLimit);
         content = inflated;
     }
     const std::vector<ParsedModels> parsed =
@@ -156,12 +157,13 @@ std::vector<Structure> ReadModels(std::string_view content, const std::string& n
 
 std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
                                                GeometryFormat format,
-                                               const MacromoleculeFilter& filter) {
+                                               const MacromoleculeFilter& filter,
+                                               std::uint64_t sizeLimit) {
     const std::string name(fileName);
     // gemmi throws std::runtime_error (its own failures and PEGTL's parse errors),
     // std::out_of_range and others of the standard library: all of them are this file's fault.
     try {
-        return ReadModels(content, name, format, filter);
+        return ReadModels(content, name, format, filter, sizeLimit);
     } catch (const std::bad_alloc&) {
         FailNamed(name, OutOfMemoryMessage);
     } catch (const std::exception& error) {

@@ -1,9 +1,11 @@
 #pragma once
 // PDB and mmCIF files through gemmi: every model is a structure.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 #include "readers/StructureStream.h"
 
@@ -17,8 +19,10 @@ namespace kestrane {
 // residue is HETATM when its first record is. A model with no atoms (left after the filter) is a
 // structure whose Failure says so. Throws FileFormatError with gemmi's message, or ours for
 // coordinates that are not numbers and for damaged gzip data, naming fileName when not empty.
+// Gzipped content may inflate to at most sizeLimit bytes, the bound on any file read.
 std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
                                                GeometryFormat format,
-                                               const MacromoleculeFilter& filter);
+                                               const MacromoleculeFilter& filter,
+                                               std::uint64_t sizeLimit = DefaultSizeLimit);
 
 }  // namespace kestrane

@@ -93,7 +93,7 @@ std::vector<Structure> ReadWholeText(std::string_view text, GeometryFormat forma
             return MfjStructures(text);
         case GeometryFormat::Pdb:
         case GeometryFormat::Mmcif:
-            return ReadMacromoleculeModels(text, "", format, options.Filter);
+            return ReadMacromoleculeModels(text, "", format, options.Filter, options.SizeLimit);
     }
     return {};
 }

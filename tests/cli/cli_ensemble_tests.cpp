@@ -259,3 +259,21 @@ TEST(Ensembles, AGaussianOutputGivesItsLastTableUnlessFramesAreChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ensembles, TextGivesEachStructuresEnergyAndWeightAndNoTitleThatOnlyRepeatsIt) {
+    const CliRun bare = RunCli({"sigma", CliData("conformers.xyz"), "--angles", "4"});
+    ASSERT_EQ(bare.Status, 0) << bare.Err;
+    EXPECT_EQ(Lines(bare.Out)[1], "Structure 1,  E = -40.51830000 Eh,  weight = 0.295911");
+    const CliRun titled = RunCli(
+        {"sigma", CliData("conformers-kcal.xyz"), "--angles", "4", "--energy-unit", "kcal/mol"});
+    ASSERT_EQ(titled.Status, 0) << titled.Err;
+    EXPECT_EQ(Lines(titled.Out)[1].rfind("Structure 1 'conformer 1  Energy: -25425.617120',  "
+                                         "E = -40.51830000 Eh,  weight = 0.29591",
+                                         0),
+              0u)
+        << Lines(titled.Out)[1];
+}
+
+}  // namespace

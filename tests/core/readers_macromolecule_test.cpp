@@ -524,5 +524,18 @@ TEST(MacromoleculeGzip, OutputBeyondTheLimitIsRefusedBeforeItIsHeld) {
                         "program reads");
 }
 
+TEST(MacromoleculeGzip, TheStreamsSizeLimitBoundsWhatAFileInflatesTo) {
+    // --max-file-size bounds a gzipped entry's text, not only its compressed bytes.
+    StructureOptions options;
+    options.SizeLimit = 100;
+    EXPECT_FORMAT_ERROR(StructuresOfText(Gzip(SmallMmcif), GeometryFormat::Mmcif, options),
+                        "the decompressed file is larger than 100 bytes, the most this program "
+                        "reads");
+    options.SizeLimit = std::string_view(SmallMmcif).size();
+    EXPECT_EQ(ReadAllStructures(*StructuresOfText(Gzip(SmallMmcif), GeometryFormat::Mmcif, options))
+                  .size(),
+              2u);
+}
+
 }  // namespace
 }  // namespace kestrane
