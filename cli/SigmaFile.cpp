@@ -1,6 +1,5 @@
 #include "cli/SigmaFile.h"
 
-#include <charconv>
 #include <optional>
 
 #include "cli/CollisionRadii.h"
@@ -27,32 +26,6 @@ CrossSectionSettings SettingsFor(const SigmaRequest& request, int threads) {
     settings.Seed = request.Seed;
     settings.Threads = threads;
     return settings;
-}
-
-// Three significant digits: a cell may be 0.05 A or 3e305 A wide.
-std::string Angstrom(double value) {
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
-    return std::string(buffer, end.ptr);
-}
-
-std::vector<std::string> GridWarnings(const GridFit& fit) {
-    std::vector<std::string> warnings;
-    if (fit.TooCoarse) {
-        warnings.push_back("the grid is too coarse for this molecule (a cell is " +
-                           Angstrom(fit.CellWidth) + " A wide, the smallest collision disc " +
-                           Angstrom(fit.SmallestDisc) +
-                           " A across); use --average sphere with the exact area");
-    }
-    if (fit.DiscsOutside > 0) {
-        warnings.push_back(std::to_string(fit.DiscsOutside) +
-                           (fit.DiscsOutside == 1 ? " atom lies" : " atoms lie") +
-                           " too far out for the grid's frame and " +
-                           (fit.DiscsOutside == 1 ? "is" : "are") +
-                           " not counted; check the coordinates");
-    }
-    return warnings;
 }
 
 }  // namespace
@@ -95,7 +68,7 @@ SigmaResult ComputeSigmaStructure(const SigmaRequest& request, const RadiusSet& 
     if (request.Area == AreaKind::Grid) {
         result.FrameWidth = computed.Placement.FrameWidth;
         result.GridSteps = request.Steps;
-        for (std::string& warning : GridWarnings(computed.Fit))
+        for (std::string& warning : GridFitWarnings(computed.Fit, "--average sphere"))
             result.Warnings.push_back(std::move(warning));
     }
     if (request.Average == Averaging::Grid) {

@@ -1,5 +1,7 @@
 #include "engine/ScanTexts.h"
 
+#include <charconv>
+
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -34,6 +36,36 @@ std::string SphereSummaryLine(long long directions, double gasRadius, double mea
            ",  Sigma = " + FormatFixed(mean, 3, decimalSeparator) +
            ",  SE = " + FormatFixed(standardError, 3, decimalSeparator) + " (" +
            FormatFixed(100.0 * standardError / mean, 3, decimalSeparator) + " %)";
+}
+
+namespace {
+
+// Three significant digits: a cell may be 0.05 A or 3e305 A wide.
+std::string Angstrom(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
+    return std::string(buffer, end.ptr);
+}
+
+}  // namespace
+
+std::vector<std::string> GridFitWarnings(const GridFit& fit, std::string_view sphereOption) {
+    std::vector<std::string> warnings;
+    if (fit.TooCoarse) {
+        warnings.push_back("the grid is too coarse for this molecule (a cell is " +
+                           Angstrom(fit.CellWidth) + " A wide, the smallest collision disc " +
+                           Angstrom(fit.SmallestDisc) + " A across); use " +
+                           std::string(sphereOption) + " with the exact area");
+    }
+    if (fit.DiscsOutside > 0) {
+        warnings.push_back(std::to_string(fit.DiscsOutside) +
+                           (fit.DiscsOutside == 1 ? " atom lies" : " atoms lie") +
+                           " too far out for the grid's frame and " +
+                           (fit.DiscsOutside == 1 ? "is" : "are") +
+                           " not counted; check the coordinates");
+    }
+    return warnings;
 }
 
 }  // namespace kestrane

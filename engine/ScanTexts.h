@@ -2,6 +2,10 @@
 // The texts a scan writes: the progress text, the orientation log's lines and the summary line.
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ProjectionGrid.h"
 
 namespace kestrane {
 
@@ -23,5 +27,10 @@ std::string SummaryLine(int orientationCount, double gasRadius, double alpha, do
 // averaging's mean with its standard error, absolute and relative.
 std::string SphereSummaryLine(long long directions, double gasRadius, double mean,
                               double standardError, char decimalSeparator);
+
+// The warnings about a grid that cannot measure the molecule well: cells wider than its smallest
+// collision disc, or atoms outside the frame. sphereOption names how the caller asks for the sphere
+// averaging ("--average sphere"). Sizes are given to three significant digits.
+std::vector<std::string> GridFitWarnings(const GridFit& fit, std::string_view sphereOption);
 
 }  // namespace kestrane

@@ -1,6 +1,6 @@
 #pragma once
 // A long computation on a worker thread while the window stays responsive: the calling (window)
-// thread runs the event loop and looks at the work every few tens of milliseconds, as the Parts'
+// thread runs the event loop and looks at the work every few tens of milliseconds, as the grid
 // scan yields once per orientation. The call returns when the work has ended.
 
 #include <functional>
@@ -14,5 +14,18 @@ namespace kestrane {
 // loop is told to quit (the application ends), the work is asked to stop and waited for.
 void RunInBackground(const std::function<void(std::stop_token)>& work,
                      const std::function<bool()>& look, int intervalMs = 50);
+
+// Holds a flag raised for as long as it lives, such as the window's "a scan is running", and lowers
+// it however the scope is left.
+class RaisedFlag {
+  public:
+    explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RaisedFlag() { flag_ = false; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+  private:
+    bool& flag_;
+};
 
 }  // namespace kestrane

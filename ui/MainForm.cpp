@@ -34,6 +34,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "BackgroundRun.h"
 #include "ConvergencePlot.h"
 #include "EnsembleView.h"
 #include "FileFilters.h"
@@ -525,11 +526,7 @@ void TForm1::RunScan(bool addSummary) {
     settings.DecimalSeparator = decimalSeparator_;
     WindowScanHost host(*this);
     {
-        struct Running {
-            bool& Flag;
-            ~Running() { Flag = false; }
-        } running{scanRunning_};
-        scanRunning_ = true;
+        const RaisedFlag running(scanRunning_);
         ScanOrientations(State, host, settings);
     }
     // The summary names the requested count; a stopped scan measured fewer.

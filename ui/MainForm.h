@@ -227,6 +227,8 @@ class TForm1 : public QMainWindow {
     void RunSphere();
     // After a molecule is loaded from `path`: reads its structures when the file may hold several.
     void ReadStructures(const QString& path, const StructureOptions& options);
+    // The structures of the file just opened, when it holds several: the ensemble group shows them.
+    void KeepStructures(std::vector<Structure> read);
     // A file read as structures from the start: PDB and mmCIF, and XYZ files of several frames,
     // which the one-molecule readers would refuse at their second frame. layout: the XYZ layout.
     void LoadFirstStructure(const QString& path, OpenedFrom from,

@@ -175,11 +175,7 @@ void TForm1::RunSphere() {
     CrossSectionResult result;
     State.StopRequested = false;
     {
-        struct Running {
-            bool& Flag;
-            ~Running() { Flag = false; }
-        } running{scanRunning_};
-        scanRunning_ = true;
+        const RaisedFlag running(scanRunning_);
         RunInBackground(
             [&](std::stop_token stop) {
                 result = ComputeCrossSection(

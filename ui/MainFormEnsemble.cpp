@@ -77,16 +77,7 @@ void TForm1::ReadStructures(const QString& path, const StructureOptions& options
                                        .arg(read.size())
                                        .arg(QString::fromStdString(WithFullStop(error.what()))));
     }
-    structures_.clear();
-    shownStructure_ = 0;
-    if (read.size() > 1) {
-        structures_ = std::move(read);
-        shownStructure_ = 1;
-        Memo1->appendPlainText(
-            QStringLiteral("This file holds %1 structures; structure 1 is shown.")
-                .arg(structures_.size()));
-    }
-    ShowStructureLabel();
+    KeepStructures(std::move(read));
 }
 
 void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
@@ -116,6 +107,10 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
     AddRecentFile(path);
     structuresFromMacromolecule_ = macromolecule;
+    KeepStructures(std::move(read));
+}
+
+void TForm1::KeepStructures(std::vector<Structure> read) {
     structures_.clear();
     shownStructure_ = 0;
     if (read.size() > 1) {
@@ -199,11 +194,7 @@ void TForm1::EnsembleClick() {
         const std::vector<Structure>& structures = structures_;
         State.StopRequested = false;
         {
-            struct Running {
-                bool& Flag;
-                ~Running() { Flag = false; }
-            } running{scanRunning_};
-            scanRunning_ = true;
+            const RaisedFlag running(scanRunning_);
             RunInBackground(
                 [&](std::stop_token stop) {
                     for (const Structure& structure : structures) {

@@ -2,7 +2,6 @@
 // as keywords, its checks and its figures.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -150,31 +149,6 @@ Request ToRequest(const Keywords& given) {
     return request;
 }
 
-// Three significant digits: a cell may be 0.05 A or 3e305 A wide.
-std::string Angstrom(double value) {
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
-    return std::string(buffer, end.ptr);
-}
-
-// The command line's warnings about a grid that cannot measure the molecule well.
-void AddGridWarnings(const GridFit& fit, std::vector<std::string>& warnings) {
-    if (fit.TooCoarse) {
-        warnings.push_back("the grid is too coarse for this molecule (a cell is " +
-                           Angstrom(fit.CellWidth) + " A wide, the smallest collision disc " +
-                           Angstrom(fit.SmallestDisc) +
-                           " A across); use average='sphere' with the exact area");
-    }
-    if (fit.DiscsOutside > 0) {
-        warnings.push_back(std::to_string(fit.DiscsOutside) +
-                           (fit.DiscsOutside == 1 ? " atom lies" : " atoms lie") +
-                           " too far out for the grid's frame and " +
-                           (fit.DiscsOutside == 1 ? "is" : "are") +
-                           " not counted; check the coordinates");
-    }
-}
-
 // The atoms with their collision radii, as `kestrane-cli sigma` prepares a loaded file.
 MoleculeState PreparedState(const PyStructure& structure, const Request& request) {
     MoleculeState state;
@@ -241,7 +215,8 @@ Result CrossSection(const PyStructure& structure, py::handle average, py::handle
     if (request.Settings.Area == AreaKind::Grid) {
         result.FrameWidth = computed.Placement.FrameWidth;
         result.GridSteps = request.Settings.GridSteps;
-        AddGridWarnings(computed.Fit, result.Warnings);
+        for (std::string& warning : GridFitWarnings(computed.Fit, "average='sphere'"))
+            result.Warnings.push_back(std::move(warning));
     }
     if (grid) {
         const Orientation last =
