@@ -21,7 +21,9 @@ namespace {
 CollisionAtoms SharedMolecule(const std::string& name, bool& found) {
     MoleculeState state;
     const std::string path = std::string(KESTRANE_SHARED_DATA) + "/" + name;
-    CommitGeometry(state, ReadGeometryFile(path, GeometryFormat::Abalone));
+    const FileText read = ReadFileText(path);
+    if (read.Status == ReadStatus::Read)
+        CommitGeometry(state, ReadGeometryText(read.Text, GeometryFormat::Abalone));
     found = state.AtomCount > 0;
     if (found) AssignCollisionRadii(state, *BuiltInRadiusSet("mobcal-he"));
     return CollisionAtomsOf(state);
@@ -30,7 +32,7 @@ CollisionAtoms SharedMolecule(const std::string& name, bool& found) {
 CrossSectionSettings SphereSettings() {
     CrossSectionSettings settings;
     settings.Average = Averaging::Sphere;
-    settings.Area = AreaKind::Exact;
+    settings.Method = MethodKind::ProjectionExact;
     settings.PrecisionPercent = 0.1;
     settings.Threads = 1;
     return settings;

@@ -45,7 +45,7 @@ int RunAtomsCommand(const AtomsRequest& request) {
     std::string out;
     try {
         const LoadedMolecule loaded =
-            LoadMolecule(request.File, request.Variant, request.SizeLimit);
+            LoadMolecule(request.File, request.Reading.Variant, request.Reading.SizeLimit);
         out = request.Json ? AtomsJson(request.File, loaded.State) : AtomsText(loaded.State);
     } catch (const std::exception& error) {
         std::fputs(FileFailureLine(request.File, error.what()).c_str(), stderr);

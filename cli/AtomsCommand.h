@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Requests.h"
+#include "cli/CommandLine.h"
 
 namespace kestrane::cli {
 

@@ -1,6 +1,6 @@
 #include "cli/LoadMolecule.h"
 
-#include "cli/ExitStatus.h"
+#include "run/RunErrors.h"
 #include "readers/LoadGeometry.h"
 #include "readers/StructureStream.h"
 

@@ -16,6 +16,7 @@ int RunMobilityCommand(const MobilityRequest& request) {
                             {"gas_mass", request.Transport.GasMass},
                             {"temperature", request.Transport.Temperature},
                             {"pressure", request.Transport.Pressure},
+                            {"charge", request.Transport.Charge},
                             {"effective_cross_section", result.EffectiveCrossSection},
                             {"k0", result.K0},
                             {"diffusion", result.D},

@@ -2,43 +2,23 @@
 
 #include <cstdio>
 #include <exception>
-#include <new>
 
-#include "cli/CollisionRadii.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileFailure.h"
-#include "cli/OrderedStream.h"
-#include "cli/ProgressBar.h"
-#include "cli/SigmaFile.h"
 #include "cli/SigmaPrinter.h"
 #include "cli/StandardOutput.h"
-#include "cli/StructureItems.h"
 #include "engine/OrientationSets.h"
+#include "run/CollisionRadii.h"
+#include "run/OrderedStream.h"
 
 namespace kestrane::cli {
 
-SigmaRecord MeasureItem(const SigmaRequest& request, const RadiusSet& radii, StructureItem& item,
-                        int threads, ProgressBar& bar) {
-    SigmaRecord record;
-    record.What = item.What;
-    record.File = item.File;
-    record.Frame = item.Data.Frame;
-    if (item.What == StructureItem::Kind::FileFailure) record.Failure = item.Failure;
-    if (item.What != StructureItem::Kind::Structure) return record;
+SigmaRecord MeasureItemWithProgress(const SigmaRequest& request, const RadiusSet& radii,
+                                    StructureItem& item, int threads, ProgressBar& bar) {
+    if (item.What != StructureItem::Kind::Structure) return MeasureItem(request, radii, item, 0);
     FileProgress progress(bar);
-    try {
-        record.Result = ComputeSigmaStructure(request, radii, request.Files[item.File], item.Data,
-                                              std::max(1, threads), progress);
-    } catch (const OutputFileError& error) {
-        record.Failure = error.what();
-        record.FailurePath = error.Path();
-    } catch (const std::bad_alloc&) {
-        record.Failure = "there is not enough memory to compute this structure";
-    } catch (const std::exception& error) {
-        // Conversion errors, refused structures, and anything else one structure can raise.
-        record.Failure = error.what();
-    }
-    return record;
+    return MeasureItem(request, radii, item, threads,
+                       [&](long long done, long long total) { progress.Report(done, total); });
 }
 
 int RunSigmaCommand(const SigmaRequest& request) {
@@ -52,8 +32,9 @@ int RunSigmaCommand(const SigmaRequest& request) {
     }
     // The grid averaging's count is known before any scan; the sphere's grows as it goes.
     const long long perStructure =
-        request.Average == Averaging::Grid
-            ? static_cast<long long>(AngleStepsFor(request.Angles)) * AngleStepsFor(request.Angles)
+        request.Measure.Average == Averaging::Grid
+            ? static_cast<long long>(AngleStepsFor(request.Measure.OrientationCount)) *
+                  AngleStepsFor(request.Measure.OrientationCount)
             : 0;
     ProgressBar progress(ProgressBar::StderrIsTerminal(), 0, perStructure);
     SigmaPrinter printer(request, [&](const std::string& out, const std::string& err) {
@@ -76,12 +57,12 @@ int RunSigmaCommand(const SigmaRequest& request) {
     };
     const std::function<SigmaRecord(StructureItem&, int)> run = [&](StructureItem& item,
                                                                     int threads) {
-        return MeasureItem(request, radii, item, threads, progress);
+        return MeasureItemWithProgress(request, radii, item, threads, progress);
     };
     const std::function<void(SigmaRecord&)> deliver = [&](SigmaRecord& record) {
         printer.Take(std::move(record));
     };
-    RunOrderedStream(next, computes, request.Threads, run, deliver);
+    RunOrderedStream(next, computes, request.Measure.Threads, run, deliver);
     progress.Finish();
     return printer.AnyFailed() ? ExitFileFailed : ExitOk;
 }

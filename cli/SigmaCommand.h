@@ -1,20 +1,17 @@
 #pragma once
+// The sigma subcommand: every structure of every file measured through the request layer, several
+// at a time, and printed in the order given.
 
 #include "cli/ProgressBar.h"
-#include "cli/Requests.h"
-#include "cli/SigmaPrinter.h"
-#include "cli/StructureItems.h"
-#include "model/RadiusSet.h"
+#include "run/StructureRecord.h"
 
 namespace kestrane::cli {
 
-// What one item of the work gives: a structure measured on at most threads threads (at least one),
-// or the record of a file's failure or end. Never throws.
-SigmaRecord MeasureItem(const SigmaRequest& request, const RadiusSet& radii, StructureItem& item,
-                        int threads, ProgressBar& bar);
+// MeasureItem with its part of the progress bar.
+SigmaRecord MeasureItemWithProgress(const SigmaRequest& request, const RadiusSet& radii,
+                                    StructureItem& item, int threads, ProgressBar& bar);
 
-// Computes every structure of every file, several at a time, and prints the results in the order
-// given. Returns the exit status.
+// Returns the exit status.
 int RunSigmaCommand(const SigmaRequest& request);
 
 }  // namespace kestrane::cli

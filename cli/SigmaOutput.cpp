@@ -25,9 +25,9 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
     if (afterFile) afterFile(object);
     object["atoms"] = result.Atoms;
     object["average"] = AveragingName(result.Average);
-    object["area"] = AreaKindName(result.Area);
+    object["area"] = MethodOf(result.Method).AreaName;
     object["radii"] = result.Radii;
-    if (result.Area == AreaKind::Grid) {
+    if (MethodOf(result.Method).UsesGrid) {
         object["frame_width"] = result.FrameWidth;
         object["grid_steps"] = result.GridSteps;
     }

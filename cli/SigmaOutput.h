@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/JsonLine.h"
-#include "cli/SigmaFile.h"
+#include "run/MeasureStructure.h"
 
 namespace kestrane::cli {
 

@@ -1,24 +1,16 @@
 #include "cli/SigmaPrinter.h"
 
-#include <charconv>
-
 #include "cli/EscapedText.h"
 #include "cli/FileFailure.h"
 #include "cli/JsonLine.h"
+#include "cli/RealText.h"
 #include "cli/SigmaOutput.h"
-#include "engine/EnsembleStatistics.h"
+#include "run/EnsembleReport.h"
 #include "text/TextConversions.h"
 
 namespace kestrane::cli {
 
 namespace {
-
-// The shortest form that reads back to the same double, as the JSON output writes reals.
-std::string ShortestReal(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end.ptr);
-}
 
 // RFC 4180: a text field in double quotes, its quotes doubled.
 std::string CsvText(const std::string& text) {
@@ -60,10 +52,6 @@ const std::vector<std::string> kCsvColumns = {"kind",
                                               "lowest_energy_frame",
                                               "boltzmann_sigma",
                                               "temperature"};
-
-std::string Sigma3(double value) {
-    return FormatFixed(value, 3, '.');
-}
 
 }  // namespace
 
@@ -115,25 +103,14 @@ void SigmaPrinter::EndFile() {
 
     const auto frameOf = [&](int index) { return members_[index].Frame; };
     const std::string path = request_.Files[file_];
-    const std::string temperature = FormatGeneral(request_.BoltzmannTemperature, '.');
     switch (request_.Format) {
         case OutputFormat::Text: {
-            std::string text = "Ensemble of " + std::to_string(summary->Count) +
-                               " structures: mean Sigma = " + Sigma3(summary->Mean) +
-                               ",  SD = " + Sigma3(summary->StandardDeviation) +
-                               ",  smallest = " + Sigma3(summary->Minimum) + " (structure " +
-                               std::to_string(frameOf(summary->MinimumIndex)) +
-                               "),  largest = " + Sigma3(summary->Maximum) + " (structure " +
-                               std::to_string(frameOf(summary->MaximumIndex)) + ")\n";
-            if (summary->LowestEnergyIndex) {
-                text += "Lowest energy: structure " +
-                        std::to_string(frameOf(*summary->LowestEnergyIndex)) +
-                        ",  Sigma = " + Sigma3(members_[*summary->LowestEnergyIndex].Sigma) + "\n";
-            }
-            if (summary->BoltzmannMean) {
-                text += "Boltzmann-weighted Sigma at " + temperature +
-                        " K = " + Sigma3(*summary->BoltzmannMean) + "\n";
-            }
+            std::vector<int> frames;
+            for (const Member& member : members_) frames.push_back(member.Frame);
+            std::string text;
+            for (const std::string& line : EnsembleReportLines(
+                     {*summary, std::move(frames), request_.BoltzmannTemperature}, '.'))
+                text += line + "\n";
             write_(text, "");
             return;
         }

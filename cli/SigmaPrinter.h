@@ -12,21 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/Requests.h"
-#include "cli/SigmaFile.h"
-#include "cli/StructureItems.h"
+#include "run/SigmaRequest.h"
+#include "run/StructureRecord.h"
 
 namespace kestrane::cli {
-
-// What became of one item of the work.
-struct SigmaRecord {
-    StructureItem::Kind What = StructureItem::Kind::Structure;
-    int File = 0;
-    int Frame = 0;                      // a structure's place in its file
-    std::optional<SigmaResult> Result;  // a structure measured
-    std::string Failure;                // a structure or a file that failed, and why
-    std::string FailurePath;            // where the failure is reported, if not the input file
-};
 
 class SigmaPrinter {
   public:

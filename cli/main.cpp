@@ -19,9 +19,13 @@ namespace {
 
 int Run(const kestrane::cli::CommandLine& line) {
     using namespace kestrane::cli;
-    if (line.SigmaCommand->parsed()) return RunSigmaCommand(ToSigmaRequest(line.Sigma));
-    if (line.AtomsCommand->parsed()) return RunAtomsCommand(ToAtomsRequest(line.Atoms));
-    return RunMobilityCommand(ToMobilityRequest(line.Mobility));
+    if (line.SigmaCommand->parsed())
+        return RunSigmaCommand(
+            ToSigmaRequest(line.Files, GivenOf(*line.SigmaCommand, line.Sigma)));
+    if (line.AtomsCommand->parsed())
+        return RunAtomsCommand(
+            ToAtomsRequest(line.AtomsFile, GivenOf(*line.AtomsCommand, line.Atoms)));
+    return RunMobilityCommand(ToMobilityRequest(GivenOf(*line.MobilityCommand, line.Mobility)));
 }
 
 void PrintUsageError(const std::string& message) {
@@ -45,7 +49,6 @@ int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char*
     using namespace kestrane::cli;
     try {
         app.parse(argc, argv);
-        NoteGivenOptions(line);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {  // help or the version
             std::ostringstream text;

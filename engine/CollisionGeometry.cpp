@@ -10,7 +10,12 @@ namespace kestrane {
 void PrepareAtoms(MoleculeState& state, int count, std::string_view gasRadiusText,
                   char decimalSeparator) {
     state.OrientationCount = count;
-    state.GasRadius = ParseReal(gasRadiusText, decimalSeparator);
+    PrepareAtoms(state, count, ParseReal(gasRadiusText, decimalSeparator));
+}
+
+void PrepareAtoms(MoleculeState& state, int count, double gasRadius) {
+    state.OrientationCount = count;
+    state.GasRadius = gasRadius;
 
     const auto atoms = static_cast<std::size_t>(std::max(state.AtomCount, 0));
     state.CollisionRadius.resize(atoms);

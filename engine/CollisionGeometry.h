@@ -11,5 +11,7 @@ namespace kestrane {
 // OrientationCount has been set), then forms CollisionRadius and CollisionRadiusSq of every atom.
 void PrepareAtoms(MoleculeState& state, int count, std::string_view gasRadiusText,
                   char decimalSeparator);
+// The same with the gas radius already converted.
+void PrepareAtoms(MoleculeState& state, int count, double gasRadius);
 
 }  // namespace kestrane

@@ -23,6 +23,9 @@ constexpr std::size_t ChunkPerThread = 16;
 struct PlacedAtoms {
     MeasuredAtoms Measured;
     std::vector<double> Radius;
+    std::vector<double> Charge;
+
+    MethodAtoms ForMethod() const { return {Radius, Measured.CollisionRadiusSq, Charge}; }
 };
 
 PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) {
@@ -41,7 +44,24 @@ PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) 
     CopyPadded(atoms.CollisionRadiusSq, count, placed.Measured.CollisionRadiusSq);
     CopyPadded(atoms.CollisionRadius, count, placed.Radius);
     for (double& radius : placed.Radius) radius = std::fabs(radius);
+    if (!atoms.Charge.empty()) CopyPadded(atoms.Charge, count, placed.Charge);
     return placed;
+}
+
+// One method workspace per worker.
+std::vector<std::unique_ptr<OrientationMethod>> MethodWorkspaces(
+    const CrossSectionSettings& settings, const MethodAtoms& atoms, const ProjectionGrid& grid,
+    int workers) {
+    const MethodSetup setup{atoms, grid, settings.BufferGas, settings.Temperature};
+    std::vector<std::unique_ptr<OrientationMethod>> methods;
+    for (int worker = 0; worker < workers; ++worker)
+        methods.push_back(MethodOf(settings.Method).Make(setup));
+    return methods;
+}
+
+// The random stream of one orientation: its own, whichever thread measures it.
+RandomStream StreamOf(const CrossSectionSettings& settings, std::uint64_t orientation) {
+    return RandomStream(MixSeed(settings.Seed, 0x6f72000000000000ULL + orientation));
 }
 
 GridFit FitOf(const ProjectionGrid& grid, const FramePlacement& placement,
@@ -76,16 +96,16 @@ CrossSectionResult AverageOverGrid(const CollisionAtoms& atoms,
     result.Placement = PlaceInFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
     const PlacedAtoms placed = Place(atoms, result.Placement);
     const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
-    if (settings.Area == AreaKind::Grid) result.Fit = FitOf(grid, result.Placement, atoms);
+    if (MethodOf(settings.Method).UsesGrid) result.Fit = FitOf(grid, result.Placement, atoms);
+    const MethodAtoms methodAtoms = placed.ForMethod();
 
     const int angleSteps = AngleStepsFor(settings.OrientationCount);
     const std::size_t total =
         static_cast<std::size_t>(angleSteps) * static_cast<std::size_t>(angleSteps);
     WorkerPool pool(std::clamp<long long>(settings.Threads, 1, std::max<long long>(total, 1)));
     std::vector<OrientationMeter> meters(static_cast<std::size_t>(pool.Size()));
-    std::vector<std::unique_ptr<AreaMeasure>> measures;
-    for (int worker = 0; worker < pool.Size(); ++worker)
-        measures.push_back(MakeAreaMeasure(settings.Area, grid));
+    const std::vector<std::unique_ptr<OrientationMethod>> methods =
+        MethodWorkspaces(settings, methodAtoms, grid, pool.Size());
 
     result.Areas.assign(total, 0.0);
     result.Orientations.resize(total);
@@ -97,8 +117,8 @@ CrossSectionResult AverageOverGrid(const CollisionAtoms& atoms,
                 GridOrientation(index, angleSteps, settings.AlphaDegrees, settings.BetaDegrees);
             const TurnedAtoms& turned = meters[w].Turn(placed.Measured, orientation);
             result.Orientations[index] = orientation;
-            result.Areas[index] = measures[w]->Area(
-                {turned.X, turned.Y, placed.Radius, placed.Measured.CollisionRadiusSq});
+            RandomStream random = StreamOf(settings, index);
+            result.Areas[index] = methods[w]->Measure({turned.X, turned.Y, turned.Z}, random, stop);
         });
     result.Areas.resize(measured);
     result.Orientations.resize(measured);
@@ -140,8 +160,9 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
     result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
     const PlacedAtoms placed = Place(atoms, result.Placement);
     const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
-    if (settings.Area == AreaKind::Grid) result.Fit = FitOf(grid, result.Placement, atoms);
+    if (MethodOf(settings.Method).UsesGrid) result.Fit = FitOf(grid, result.Placement, atoms);
     const std::size_t atomCount = placed.Radius.size();
+    const MethodAtoms methodAtoms = placed.ForMethod();
 
     std::vector<Rotation> rotations;
     for (std::size_t copy = 0; copy < ReplicateCount; ++copy)
@@ -149,14 +170,17 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
 
     WorkerPool pool(std::max(settings.Threads, 1));
     struct Workspace {
-        std::vector<double> X, Y;
-        std::unique_ptr<AreaMeasure> Measure;
+        std::vector<double> X, Y, Z;
+        std::unique_ptr<OrientationMethod> Method;
     };
+    std::vector<std::unique_ptr<OrientationMethod>> methods =
+        MethodWorkspaces(settings, methodAtoms, grid, pool.Size());
     std::vector<Workspace> workspaces(static_cast<std::size_t>(pool.Size()));
-    for (Workspace& workspace : workspaces) {
-        workspace.X.resize(atomCount);
-        workspace.Y.resize(atomCount);
-        workspace.Measure = MakeAreaMeasure(settings.Area, grid);
+    for (std::size_t w = 0; w < workspaces.size(); ++w) {
+        workspaces[w].X.resize(atomCount);
+        workspaces[w].Y.resize(atomCount);
+        workspaces[w].Z.resize(atomCount);
+        workspaces[w].Method = std::move(methods[w]);
     }
 
     const bool fixed = settings.Directions > 0;
@@ -191,8 +215,11 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                 for (std::size_t a = 0; a < atomCount; ++a) {
                     w.X[a] = m.X[a] * first.X + m.Y[a] * first.Y + m.Z[a] * first.Z;
                     w.Y[a] = m.X[a] * second.X + m.Y[a] * second.Y + m.Z[a] * second.Z;
+                    w.Z[a] = m.X[a] * toward.X + m.Y[a] * toward.Y + m.Z[a] * toward.Z;
                 }
-                areas[index] = w.Measure->Area({w.X, w.Y, placed.Radius, m.CollisionRadiusSq});
+                RandomStream random =
+                    StreamOf(settings, static_cast<std::uint64_t>(doneBefore) + index);
+                areas[index] = w.Method->Measure({w.X, w.Y, w.Z}, random, stop);
             });
         doneBefore += static_cast<long long>(measured);
         if (measured < total) {

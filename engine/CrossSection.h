@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AreaMeasures.h"
+#include "engine/Methods.h"
 #include "engine/OrientationSets.h"
 #include "engine/ProjectionGrid.h"
 #include "model/MoleculeState.h"
@@ -24,6 +24,7 @@ struct CollisionAtoms {
     std::vector<double> X, Y, Z;            // angstrom, as read
     std::vector<double> CollisionRadius;    // angstrom; a disc covers as far as its magnitude
     std::vector<double> CollisionRadiusSq;  // the grid's hit test
+    std::vector<double> Charge;             // partial charges, e; empty when there are none
 };
 
 // AtomCount entries of the state, a missing entry read as 0.
@@ -38,8 +39,10 @@ std::string_view AveragingName(Averaging averaging);
 
 struct CrossSectionSettings {
     Averaging Average = Averaging::Grid;
-    AreaKind Area = AreaKind::Grid;
-    int GridSteps = 300;  // grid area: "Number of steps"
+    MethodKind Method = MethodKind::ProjectionGrid;
+    int GridSteps = 300;  // the frame's grid: "Number of steps"
+    Gas BufferGas = DefaultGas();
+    double Temperature = 298.15;  // K, for the methods that follow the gas's motion
 
     // Grid averaging.
     int OrientationCount = 100;  // "Number of angles"
@@ -49,7 +52,7 @@ struct CrossSectionSettings {
     SpherePointSet PointSet = SpherePointSet::GaussProduct;
     double PrecisionPercent = 0.1;  // relative standard error to reach
     long long Directions = 0;       // a fixed count instead (0: until the precision is reached)
-    std::uint64_t Seed = 1;
+    std::uint64_t Seed = 1;  // also seeds each orientation's random stream
 
     int Threads = 1;
 };

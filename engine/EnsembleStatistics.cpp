@@ -30,6 +30,7 @@ EnsembleSummary SummarizeEnsemble(std::span<const EnsembleMember> members, doubl
             summary.LowestEnergyIndex = i;
         }
     }
+    if (summary.LowestEnergyIndex) summary.LowestEnergySigma = members[*summary.LowestEnergyIndex].Sigma;
     summary.Mean = sum / summary.Count;
     // Two passes: the deviations from the mean, not the difference of large sums.
     double squares = 0.0;

@@ -24,6 +24,7 @@ struct EnsembleSummary {
     double Minimum = 0.0, Maximum = 0.0;
     int MinimumIndex = 0, MaximumIndex = 0;  // into the members, the first of equal values
     std::optional<int> LowestEnergyIndex;    // when any member has an energy
+    double LowestEnergySigma = 0.0;          // that member's cross-section
     // When every member has an energy: each member's weight exp(-(E - Emin) / kT) / sum, in the
     // members' order, and the weighted mean of the sigmas.
     std::vector<double> Weights;

@@ -6,23 +6,19 @@
 #include <optional>
 #include <string>
 
-#include "cli/CollisionRadii.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileFailure.h"
-#include "cli/OrderedStream.h"
-#include "cli/ProgressBar.h"
-#include "cli/SigmaCommand.h"
 #include "cli/SigmaPrinter.h"
 #include "cli/StandardOutput.h"
-#include "cli/StructureItems.h"
 #include "mpi/RecordChannel.h"
+#include "run/CollisionRadii.h"
+#include "run/OrderedStream.h"
+#include "run/StructureRecord.h"
 
 namespace kestrane::mpi {
 
 namespace {
 
-using cli::SigmaRecord;
-using cli::StructureItem;
 
 bool IsStructure(const StructureItem& item) {
     return item.What == StructureItem::Kind::Structure;
@@ -30,10 +26,9 @@ bool IsStructure(const StructureItem& item) {
 
 // A rank other than 0: measures its own structures, several at a time as kestrane-cli does, and
 // sends their records to rank 0 in order.
-void MeasureOwnStructures(const cli::SigmaRequest& request, const RadiusSet& radii,
+void MeasureOwnStructures(const SigmaRequest& request, const RadiusSet& radii,
                           const MpiSession& session) {
-    cli::ProgressBar noBar(false, 0, 0);
-    cli::StructureItems items(request);
+    StructureItems items(request);
     long long structures = 0;
     const std::function<std::optional<StructureItem>()> next = [&] {
         while (std::optional<StructureItem> item = items.Next()) {
@@ -45,7 +40,7 @@ void MeasureOwnStructures(const cli::SigmaRequest& request, const RadiusSet& rad
     const std::function<bool(const StructureItem&)> computes = IsStructure;
     const std::function<SigmaRecord(StructureItem&, int)> run = [&](StructureItem& item,
                                                                     int threads) {
-        return cli::MeasureItem(request, radii, item, threads, noBar);
+        return MeasureItem(request, radii, item, threads);
     };
     const std::function<void(SigmaRecord&)> deliver = [&](SigmaRecord& record) {
         try {
@@ -54,7 +49,7 @@ void MeasureOwnStructures(const cli::SigmaRequest& request, const RadiusSet& rad
             session.Abort(error.what(), cli::ExitFileFailed);
         }
     };
-    cli::RunOrderedStream(next, computes, request.Threads, run, deliver);
+    RunOrderedStream(next, computes, request.Measure.Threads, run, deliver);
     SendEnd();
 }
 
@@ -79,16 +74,15 @@ struct Outcome {
 
 // Rank 0: walks the whole sequence, measures its own structures, receives the others' records
 // when their turn comes, and prints everything in order.
-int PrintEveryStructure(const cli::SigmaRequest& request, const RadiusSet& radii,
+int PrintEveryStructure(const SigmaRequest& request, const RadiusSet& radii,
                         const MpiSession& session) {
-    cli::ProgressBar noBar(false, 0, 0);
     cli::SigmaPrinter printer(request, [](const std::string& out, const std::string& err) {
         cli::WriteOutput(out);
         std::fputs(err.c_str(), stderr);
         std::fflush(stderr);
     });
 
-    cli::StructureItems items(request);
+    StructureItems items(request);
     long long structures = 0;
     const std::function<std::optional<Job>()> next = [&] {
         std::optional<StructureItem> item = items.Next();
@@ -110,7 +104,7 @@ int PrintEveryStructure(const cli::SigmaRequest& request, const RadiusSet& radii
     };
     const std::function<Outcome(Job&, int)> run = [&](Job& job, int threads) {
         if (job.Owner == 0)  // a file's failure or end costs nothing: MeasureItem notes it
-            return Outcome{cli::MeasureItem(request, radii, job.Item, threads, noBar), 0};
+            return Outcome{MeasureItem(request, radii, job.Item, threads), 0};
         SigmaRecord place;
         place.File = job.Item.File;
         place.Frame = job.Item.Data.Frame;
@@ -136,7 +130,7 @@ int PrintEveryStructure(const cli::SigmaRequest& request, const RadiusSet& radii
         }
         printer.Take(std::move(*record));
     };
-    cli::RunOrderedStream(next, computes, request.Threads, run, deliver);
+    RunOrderedStream(next, computes, request.Measure.Threads, run, deliver);
 
     for (int rank = 1; rank < session.Size(); ++rank) {
         std::optional<SigmaRecord> extra;
@@ -152,12 +146,12 @@ int PrintEveryStructure(const cli::SigmaRequest& request, const RadiusSet& radii
 
 }  // namespace
 
-int RunDistributedSigma(const cli::SigmaRequest& request, const MpiSession& session) {
+int RunDistributedSigma(const SigmaRequest& request, const MpiSession& session) {
     // Every rank loads the radii; a radius file that fails fails them all, said once.
     RadiusSet radii;
     std::string failure;
     try {
-        radii = cli::LoadRadiusSet(request.Radii);
+        radii = LoadRadiusSet(request.Radii);
     } catch (const std::exception& error) {
         failure = error.what();
         if (failure.empty()) failure = "cannot be read";

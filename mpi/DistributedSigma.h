@@ -4,7 +4,7 @@
 // prints every record in the sequence's order, its own and those it receives, through the same
 // printer as kestrane-cli, so that what it prints is kestrane-cli's output byte for byte.
 
-#include "cli/Requests.h"
+#include "run/SigmaRequest.h"
 #include "mpi/MpiSession.h"
 
 namespace kestrane::mpi {
@@ -16,6 +16,6 @@ inline int OwnerOfStructure(long long index, int ranks) {
 
 // Runs this rank's part; every rank must call it with the same request. Returns the exit status
 // (rank 0's is the job's: only rank 0 prints).
-int RunDistributedSigma(const cli::SigmaRequest& request, const MpiSession& session);
+int RunDistributedSigma(const SigmaRequest& request, const MpiSession& session);
 
 }  // namespace kestrane::mpi

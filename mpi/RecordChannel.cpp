@@ -9,7 +9,7 @@
 
 #include <mpi.h>
 
-#include "cli/SigmaRecordCodec.h"
+#include "mpi/SigmaRecordCodec.h"
 
 namespace kestrane::mpi {
 
@@ -42,9 +42,9 @@ void Send(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-void SendRecord(const cli::SigmaRecord& record) {
-    const std::vector<std::uint8_t> bytes = cli::EncodeSigmaRecord(record);
-    if (bytes.size() > INT_MAX) throw cli::RecordCodecError("a sigma record too large to send");
+void SendRecord(const SigmaRecord& record) {
+    const std::vector<std::uint8_t> bytes = EncodeSigmaRecord(record);
+    if (bytes.size() > INT_MAX) throw RecordCodecError("a sigma record too large to send");
     Send(bytes);
 }
 
@@ -52,7 +52,7 @@ void SendEnd() {
     Send({});
 }
 
-std::optional<cli::SigmaRecord> ReceiveRecord(int source) {
+std::optional<SigmaRecord> ReceiveRecord(int source) {
     MPI_Status status;
     WaitWithoutSpinning([&] {
         int arrived = 0;
@@ -64,7 +64,7 @@ std::optional<cli::SigmaRecord> ReceiveRecord(int source) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
     MPI_Recv(bytes.data(), count, MPI_BYTE, source, kRecordTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
     if (bytes.empty()) return std::nullopt;
-    return cli::DecodeSigmaRecord(bytes);
+    return DecodeSigmaRecord(bytes);
 }
 
 }  // namespace kestrane::mpi

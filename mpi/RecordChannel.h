@@ -6,16 +6,16 @@
 
 #include <optional>
 
-#include "cli/SigmaPrinter.h"
+#include "run/StructureRecord.h"
 
 namespace kestrane::mpi {
 
-void SendRecord(const cli::SigmaRecord& record);
+void SendRecord(const SigmaRecord& record);
 // After a rank's last record.
 void SendEnd();
 
 // The next record from rank source, or none if it sent its end mark. Throws
-// cli::RecordCodecError for bytes that are no record.
-std::optional<cli::SigmaRecord> ReceiveRecord(int source);
+// RecordCodecError for bytes that are no record.
+std::optional<SigmaRecord> ReceiveRecord(int source);
 
 }  // namespace kestrane::mpi

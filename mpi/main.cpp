@@ -23,12 +23,11 @@ namespace {
 using namespace kestrane;
 
 // Every rank parses the same words and so reaches the same verdict; only rank 0 says it.
-int ParseAndRun(CLI::App& app, cli::SigmaTexts& texts, std::vector<char*>& words,
-                const mpi::MpiSession& session) {
+int ParseAndRun(CLI::App& app, std::vector<std::string>& files, cli::OptionTexts& texts,
+                std::vector<char*>& words, const mpi::MpiSession& session) {
     const bool speaks = session.Rank() == 0;
     try {
         app.parse(static_cast<int>(words.size()), words.data());
-        cli::NoteGivenSigmaOptions(app, texts);
     } catch (const CLI::ParseError& error) {
         std::ostringstream out, complaint;
         app.exit(error, out, complaint);
@@ -38,9 +37,9 @@ int ParseAndRun(CLI::App& app, cli::SigmaTexts& texts, std::vector<char*>& words
         }
         return error.get_exit_code() == 0 ? cli::ExitOk : cli::ExitUsage;
     }
-    cli::SigmaRequest request;
+    SigmaRequest request;
     try {
-        request = cli::ToSigmaRequest(texts);
+        request = cli::ToSigmaRequest(files, cli::GivenOf(app, texts));
     } catch (const cli::UsageError& error) {
         // kestrane-cli's words exactly, so that what reads one program's messages reads these.
         if (speaks)
@@ -64,13 +63,14 @@ int main(int argc, char** argv) {
         "Numbers are read with '.' as the decimal separator. Use --name=value for negative "
         "values.\n--threads: threads on each rank (default: every core of its node).\nExit "
         "status: 0 all went well, 1 a file failed, 2 the command line was wrong.");
-    cli::SigmaTexts texts;
-    cli::DeclareSigmaOptions(app, texts);
+    std::vector<std::string> files;
+    cli::OptionTexts texts;
+    cli::DeclareSigmaOptions(app, files, texts, OnMpi);
 
     std::vector<char*> words(argv, argv + argc);
     if (words.size() > 1 && std::string_view(words[1]) == "sigma") words.erase(words.begin() + 1);
 
-    int status = ParseAndRun(app, texts, words, session);
+    int status = ParseAndRun(app, files, texts, words, session);
     if (session.Rank() == 0) status = cli::CheckedExitStatus(status);
     // Every rank ends with rank 0's status, whichever one the launcher reports.
     return session.Broadcast(status);

@@ -1,11 +1,16 @@
-// The block readers: Gaussian orientation tables and the Spartan coordinate block.
+// The block readers: Gaussian orientation tables and the Spartan coordinate block, and the rows of
+// the two formats.
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/ElementTable.h"
 #include "readers/FormatReaders.h"
+#include "readers/FormatRows.h"
+#include "readers/ListedStructures.h"
 #include "readers/NextToken.h"
 #include "readers/TextReader.h"
 #include "text/TextConversions.h"
@@ -113,6 +118,40 @@ bool IsSpartanBlockEnd(std::string_view line) {
     return line.size() <= 4;
 }
 
+// Every table of a Gaussian output, each a structure; a table that fails ends them.
+std::unique_ptr<StructureStream> GaussianTables(std::string_view text, bool sixColumns) {
+    std::vector<Structure> tables;
+    std::exception_ptr failure;
+    try {
+        ReadGaussianTables(text, sixColumns, [&tables](FileAtoms atoms) {
+            Structure table;
+            table.Frame = static_cast<int>(tables.size()) + 1;
+            table.Atoms = std::move(atoms);
+            tables.push_back(std::move(table));
+        });
+    } catch (const ConversionError&) {
+        failure = std::current_exception();
+    }
+    return ListedStructures(std::move(tables), std::move(failure));
+}
+
+// The last table, as the window reads it, unless every table is asked for.
+template <bool SixColumns>
+std::unique_ptr<StructureStream> GaussianStructures(std::string text,
+                                                    const StructureOptions& options) {
+    if (options.AllGaussianTables) return GaussianTables(text, SixColumns);
+    return OneStructure(ReadGaussian(text, SixColumns));
+}
+
+template <bool SixColumns>
+FileAtoms GaussianAtoms(std::string_view text) {
+    return ReadGaussian(text, SixColumns);
+}
+
+std::unique_ptr<StructureStream> SpartanStructures(std::string text, const StructureOptions&) {
+    return OneStructure(ReadSpartan(text));
+}
+
 }  // namespace
 
 FileAtoms ReadGaussian(std::string_view text, bool sixColumns) {
@@ -145,6 +184,29 @@ FileAtoms ReadSpartan(std::string_view text) {
     return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd,
                          EndInBlock::EndsTheBlock)
         .value_or(FileAtoms{});
+}
+
+FormatEntry GaussianOutputRow() {
+    return {
+        .Name = "Gaussian output",
+        .Label = "Gaussian output file",
+        .Extensions = {{".log", GeometryFormat::GaussianLog},
+                       {".out", GeometryFormat::GaussianOut}},
+        .MimeTypes = {"chemical/x-gaussian-log", "text/x-log"},
+        .Readers = {{GeometryFormat::GaussianLog, GaussianAtoms<true>, GaussianStructures<true>},
+                    {GeometryFormat::GaussianOut, GaussianAtoms<false>, GaussianStructures<false>}},
+        .SeveralStructures = true,
+        .AllTablesOnRequest = true,
+    };
+}
+
+FormatEntry SpartanRow() {
+    return {
+        .Name = "Spartan export",
+        .Label = "Spartan export file",
+        .Extensions = {{".txt", GeometryFormat::Spartan}},
+        .Readers = {{GeometryFormat::Spartan, ReadSpartan, SpartanStructures}},
+    };
 }
 
 }  // namespace kestrane

@@ -1,6 +1,8 @@
 #include "readers/FormatTable.h"
 
-#include <array>
+#include <utility>
+
+#include "readers/FormatRows.h"
 
 namespace kestrane {
 
@@ -8,13 +10,7 @@ namespace {
 
 const std::vector<FormatEntry>& Table() {
     static const std::vector<FormatEntry> table = {
-        {"Gaussian output file",
-         {{".log", GeometryFormat::GaussianLog}, {".out", GeometryFormat::GaussianOut}}},
-        {"Spartan export file", {{".txt", GeometryFormat::Spartan}}},
-        {"Cartesian file", {{".xyz", GeometryFormat::Abalone}}},
-        {"MOBCAL input file", {{".mfj", GeometryFormat::Mfj}, {".mjf", GeometryFormat::Mfj}}},
-        {"PDB file", {{".pdb", GeometryFormat::Pdb}, {".ent", GeometryFormat::Pdb}}, true},
-        {"mmCIF file", {{".cif", GeometryFormat::Mmcif}, {".mmcif", GeometryFormat::Mmcif}}, true},
+        GaussianOutputRow(), SpartanRow(), XyzRow(), MfjRow(), PdbRow(), MmcifRow(),
     };
     return table;
 }
@@ -30,6 +26,29 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) {
     return true;
 }
 
+// The row and the extension of a path; both none for an extension no row has.
+std::pair<const FormatEntry*, const FormatExtension*> ExtensionOfPath(std::string_view path) {
+    const bool gzipped = IsGzipPath(path);
+    if (gzipped) path.remove_suffix(3);
+    std::string extension = UpperExtension(path);
+    if (extension.empty()) return {};
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const FormatEntry& entry : Table()) {
+        if (gzipped && !entry.MayBeGzipped) continue;
+        for (const FormatExtension& row : entry.Extensions)
+            if (row.Extension == extension) return {&entry, &row};
+    }
+    return {};
+}
+
+std::string ExtensionList(const FormatEntry& entry) {
+    std::string list;
+    for (const FormatExtension& row : entry.Extensions)
+        list += (list.empty() ? "" : ", ") + std::string(row.Extension);
+    return list;
+}
+
 }  // namespace
 
 std::span<const FormatEntry> FileFormats() {
@@ -40,41 +59,51 @@ bool IsGzipPath(std::string_view path) {
     return EndsWithNoCase(path, ".gz") && UpperExtension(path) == ".GZ";
 }
 
+const FormatEntry* FormatEntryOfPath(std::string_view path) {
+    return ExtensionOfPath(path).first;
+}
+
 std::optional<GeometryFormat> FormatOfPath(std::string_view path, XyzVariant variant) {
-    const bool gzipped = IsGzipPath(path);
-    if (gzipped) path.remove_suffix(3);
-    std::string extension = UpperExtension(path);
-    if (extension.empty()) return std::nullopt;
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    for (const FormatEntry& entry : Table()) {
-        if (gzipped && !entry.MayBeGzipped) continue;
-        for (const FormatExtension& row : entry.Extensions) {
-            if (row.Extension != extension) continue;
-            if (row.Format != GeometryFormat::Abalone) return row.Format;
-            switch (variant) {
-                case XyzVariant::SymbolXYZ:
-                    return GeometryFormat::SymbolXyz;
-                case XyzVariant::NumberXYZ:
-                    return GeometryFormat::NumberXyz;
-                case XyzVariant::Abalone:
-                    return GeometryFormat::Abalone;
-            }
-        }
-    }
-    return std::nullopt;
+    const auto [entry, extension] = ExtensionOfPath(path);
+    if (!entry) return std::nullopt;
+    if (entry->Layouts)
+        for (const FormatReader& reader : entry->Readers)
+            if (reader.Layout == variant) return reader.Format;
+    return extension->Format;
+}
+
+const FormatReader* FormatReaderOf(GeometryFormat format) {
+    for (const FormatEntry& entry : Table())
+        for (const FormatReader& reader : entry.Readers)
+            if (reader.Format == format) return &reader;
+    return nullptr;
 }
 
 std::string ExpectedExtensionsText() {
     std::vector<std::string_view> all;
-    for (const FormatEntry& entry : Table())
+    std::string gzipped;
+    for (const FormatEntry& entry : Table()) {
         for (const FormatExtension& row : entry.Extensions) all.push_back(row.Extension);
+        if (entry.MayBeGzipped)
+            gzipped += (gzipped.empty() ? "" : " and ") + std::string(entry.Name);
+    }
     std::string text;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i > 0) text += i + 1 == all.size() ? " or " : ", ";
         text += all[i];
     }
-    return text + " (PDB and mmCIF also gzipped, .gz)";
+    if (!gzipped.empty()) text += " (" + gzipped + " also gzipped, .gz)";
+    return text;
+}
+
+std::string FormatListText() {
+    std::string text;
+    for (const FormatEntry& entry : Table()) {
+        if (!text.empty()) text += ", ";
+        text += std::string(entry.Name) + " (" + ExtensionList(entry) +
+                (entry.MayBeGzipped ? ", also gzipped)" : ")");
+    }
+    return text;
 }
 
 std::string FileFilterList() {

@@ -1,8 +1,8 @@
 #pragma once
-// Reading a geometry file into a list of atoms: Gaussian output, Spartan export, three XYZ layouts
-// and MOBCAL input. A reader is a function from text to atoms; it either returns every atom of the
-// file or throws (ConversionError; FileFormatError from the MOBCAL reader), and never touches a
-// MoleculeState.
+// Reading the one molecule of a geometry file's text into a list of atoms, by the reader its
+// format's row names (readers/FormatTable.h). A reader either returns every atom of the file or
+// throws (ConversionError; FileFormatError from the MOBCAL, PDB and mmCIF readers), and never
+// touches a MoleculeState.
 
 #include <optional>
 #include <string>
@@ -45,9 +45,6 @@ struct FileAtoms {
 // empty when the name has none.
 std::string UpperExtension(std::string_view path);
 
-// The reader that an extension selects (".XYZ" through the variant); none for other extensions.
-std::optional<GeometryFormat> FormatForPath(std::string_view path, XyzVariant variant);
-
 // Why a path has no reader, with the extension as the path writes it: "unknown extension '.sdf':
 // expected .log, .out, ...", or "no extension: expected ..." (ExpectedExtensionsText).
 std::string NoReaderMessage(std::string_view path);
@@ -62,15 +59,5 @@ Geometry ReadGeometryText(std::string_view text, GeometryFormat format);
 // 1..ElementCount) with its element field as written: the symbol or the number; for a MOBCAL
 // input, whose atoms are written by mass, the symbol of the element the mass names.
 FileAtoms ReadFileAtoms(std::string_view text, GeometryFormat format);
-
-// Reads a file. A file that cannot be opened reads as an empty file. Throws ConversionError or
-// FileFormatError.
-Geometry ReadGeometryFile(const std::string& path, GeometryFormat format);
-
-// The whole content of a file, or empty when it cannot be read (readers/FileText.h says why).
-std::string ReadWholeFile(const std::string& path);
-// The whole content of a file, or nothing when it cannot be opened or read or is larger than
-// DefaultSizeLimit.
-std::optional<std::string> TryReadWholeFile(const std::string& path);
 
 }  // namespace kestrane

@@ -8,6 +8,7 @@
 #include "model/AtomStyles.h"
 #include "readers/FileFormatError.h"
 #include "readers/FormatReaders.h"
+#include "readers/FormatTable.h"
 
 namespace kestrane {
 
@@ -71,8 +72,10 @@ std::string UnknownAtomsLine(const std::vector<UnknownAtom>& atoms) {
 
 std::optional<GeometryFormat> FormatForFile(std::string_view path, std::string_view text,
                                             std::optional<XyzVariant> variant) {
-    if (!variant && UpperExtension(path) == ".XYZ") variant = DetectXyzVariant(text);
-    return FormatForPath(path, variant.value_or(XyzVariant::SymbolXYZ));
+    const FormatEntry* entry = FormatEntryOfPath(path);
+    if (!entry) return std::nullopt;
+    if (!variant && entry->Layouts) variant = DetectXyzVariant(text);
+    return FormatOfPath(path, variant.value_or(XyzVariant::SymbolXYZ));
 }
 
 void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryFormat format) {
@@ -87,7 +90,7 @@ void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryForma
 LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
                             std::optional<XyzVariant> variant, const AppendLine& appendLine,
                             std::uint64_t sizeLimit) {
-    if (!FormatForPath(path, XyzVariant::SymbolXYZ)) return {LoadOutcome::NoReader, {}};
+    if (!FormatEntryOfPath(path)) return {LoadOutcome::NoReader, {}};
     if (appendLine) appendLine(path);
     // Once: a pipe gives its data to one reading only.
     const FileText read = ReadFileText(path, sizeLimit);

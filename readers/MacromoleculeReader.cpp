@@ -13,6 +13,8 @@
 #include "readers/FileFormatError.h"
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
+#include "readers/FormatRows.h"
+#include "readers/ListedStructures.h"
 #include "readers/MacromoleculeGemmi.h"
 #include "readers/MacromoleculeGzip.h"
 #include "readers/MacromoleculePdbText.h"
@@ -171,6 +173,53 @@ std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::st
     } catch (...) {
         FailNamed(name, "the file cannot be read");
     }
+}
+
+namespace {
+
+// The first model is the molecule; one left with no atoms cannot be one.
+template <GeometryFormat Format>
+FileAtoms FirstModelAtoms(std::string_view text) {
+    std::vector<Structure> models = ReadMacromoleculeModels(text, "", Format, {});
+    if (models.empty()) return {};
+    if (!models.front().Failure.empty()) FailFormat(models.front().Failure);
+    return std::move(models.front().Atoms);
+}
+
+template <GeometryFormat Format>
+std::unique_ptr<StructureStream> Models(std::string text, const StructureOptions& options) {
+    return ListedStructures(
+        ReadMacromoleculeModels(text, "", Format, options.Filter, options.SizeLimit));
+}
+
+}  // namespace
+
+FormatEntry PdbRow() {
+    return {
+        .Name = "PDB",
+        .Label = "PDB file",
+        .Extensions = {{".pdb", GeometryFormat::Pdb}, {".ent", GeometryFormat::Pdb}},
+        .MimeTypes = {"chemical/x-pdb"},
+        .Readers = {{GeometryFormat::Pdb, FirstModelAtoms<GeometryFormat::Pdb>,
+                     Models<GeometryFormat::Pdb>}},
+        .SeveralStructures = true,
+        .Filters = true,
+        .MayBeGzipped = true,
+    };
+}
+
+FormatEntry MmcifRow() {
+    return {
+        .Name = "mmCIF",
+        .Label = "mmCIF file",
+        .Extensions = {{".cif", GeometryFormat::Mmcif}, {".mmcif", GeometryFormat::Mmcif}},
+        .MimeTypes = {"chemical/x-cif", "chemical/x-mmcif"},
+        .Readers = {{GeometryFormat::Mmcif, FirstModelAtoms<GeometryFormat::Mmcif>,
+                     Models<GeometryFormat::Mmcif>}},
+        .SeveralStructures = true,
+        .Filters = true,
+        .MayBeGzipped = true,
+    };
 }
 
 }  // namespace kestrane

@@ -6,6 +6,9 @@
 
 #include "model/ElementMasses.h"
 #include "readers/FileFormatError.h"
+#include "readers/FormatReaders.h"
+#include "readers/FormatRows.h"
+#include "readers/ListedStructures.h"
 #include "readers/NextToken.h"
 #include "readers/TextReader.h"
 #include "text/TextConversions.h"
@@ -226,6 +229,43 @@ std::vector<MfjStructure> ReadMfjText(std::string_view text) {
 
 std::vector<MfjStructure> ReadMfjFile(const std::string& path) {
     return ReadMfjText(ReadTextFile(path));
+}
+
+namespace {
+
+// Written by mass: the element the mass names is the clearest way to say which.
+FileAtoms AtomsOfSet(const MfjStructure& set) {
+    FileAtoms atoms;
+    for (const AtomRecord& atom : set.Atoms) AddAtom(atoms, atom, ElementSymbol(atom.AtomicNumber));
+    return atoms;
+}
+
+FileAtoms FirstSetAtoms(std::string_view text) {
+    return AtomsOfSet(ReadMfjText(text).front());
+}
+
+std::unique_ptr<StructureStream> MfjStructures(std::string text, const StructureOptions&) {
+    std::vector<Structure> structures;
+    for (MfjStructure& set : ReadMfjText(text)) {
+        Structure structure;
+        structure.Frame = set.CoordinateSet;
+        structure.Title = set.Title;
+        structure.Atoms = AtomsOfSet(set);
+        structures.push_back(std::move(structure));
+    }
+    return ListedStructures(std::move(structures));
+}
+
+}  // namespace
+
+FormatEntry MfjRow() {
+    return {
+        .Name = "MOBCAL input",
+        .Label = "MOBCAL input file",
+        .Extensions = {{".mfj", GeometryFormat::Mfj}, {".mjf", GeometryFormat::Mfj}},
+        .Readers = {{GeometryFormat::Mfj, FirstSetAtoms, MfjStructures}},
+        .SeveralStructures = true,
+    };
 }
 
 }  // namespace kestrane

@@ -38,6 +38,10 @@ struct Structure {
     std::string Title;                    // an XYZ comment line, a model's name, or empty
     std::optional<double> EnergyHartree;  // from an XYZ comment line, converted to hartree
     FileAtoms Atoms;
+    // Per atom, empty when the file gives none: partial charges (e), and collision radii
+    // (angstrom, distances that include the gas) that replace the radius set's.
+    std::vector<double> PartialCharges;
+    std::vector<double> CollisionRadii;
     std::string Failure;  // not empty: this structure alone could not be formed, and why
 };
 

@@ -1,12 +1,22 @@
-// The XYZ readers: numeric records and the two-header-line listing.
+// The XYZ readers: numeric records and the two-header-line listing, whose frames XyzFrames streams;
+// and the row of the format.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "model/ElementTable.h"
+#include "readers/FileFormatError.h"
+#include "readers/FileText.h"
 #include "readers/FormatReaders.h"
+#include "readers/FormatRows.h"
+#include "readers/InputFile.h"
+#include "readers/ListedStructures.h"
 #include "readers/NextToken.h"
 #include "readers/TextReader.h"
+#include "readers/XyzFrames.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -25,6 +35,61 @@ int ElementField(std::string_view field) {
 
 double CoordinateField(TextReader& reader) {
     return ParseReal(reader.ReadField(CoordinateFieldLength), '.');
+}
+
+std::unique_ptr<StructureStream> NumericStructures(std::string text, const StructureOptions&) {
+    return OneStructure(ReadNumericXyz(text));
+}
+
+std::unique_ptr<StructureStream> StandardStructures(std::string text,
+                                                    const StructureOptions& options) {
+    return XyzFramesOfText(std::move(text), options.Energy);
+}
+
+// The standard layout streams from the file; the headerless layouts are read whole.
+std::unique_ptr<StructureStream> OpenXyzFile(const std::string& path,
+                                             const StructureOptions& options) {
+    if (options.Variant == XyzVariant::Abalone)
+        return ReadXyzFrames(
+            [file = std::make_shared<InputFile>(path)](char* to, std::size_t capacity) {
+                return file->Read(to, capacity);
+            },
+            options.Energy);
+    if (options.Variant) {
+        // Once: a pipe gives its data to one reading only.
+        FileText read = ReadFileText(path, options.SizeLimit);
+        if (read.Status != ReadStatus::Read) FailFormat(ReadFailureMessage(read));
+        return NumericStructures(std::move(read.Text), options);
+    }
+    // No layout given: the first line says which (DetectXyzVariant), with a lone CR also a line
+    // end. Only that line is read ahead; the standard layout then streams from the bytes read so
+    // far and the rest of the file.
+    auto file = std::make_shared<InputFile>(path);
+    std::string head;
+    char buffer[4096];
+    while (head.find_first_of("\r\n") == std::string::npos && head.size() <= MaxXyzLineLength)
+        if (const std::size_t count = file->Read(buffer, sizeof buffer))
+            head.append(buffer, count);
+        else
+            break;
+    const std::string_view firstLine = std::string_view(head).substr(0, head.find_first_of("\r\n"));
+    if (DetectXyzVariant(firstLine) != XyzVariant::Abalone) {
+        if (head.size() > options.SizeLimit)
+            FailFormat("the file is larger than " + SizeText(options.SizeLimit) +
+                       ", the most this program reads");
+        file->ReadRest(head, options.SizeLimit);
+        return NumericStructures(std::move(head), options);
+    }
+    return ReadXyzFrames(
+        [file, head = std::move(head), offset = std::size_t{0}](char* to,
+                                                                std::size_t capacity) mutable {
+            if (offset == head.size()) return file->Read(to, capacity);
+            const std::size_t count = std::min(capacity, head.size() - offset);
+            head.copy(to, count, offset);
+            offset += count;
+            return count;
+        },
+        options.Energy);
 }
 
 }  // namespace
@@ -66,6 +131,23 @@ FileAtoms ReadAbalone(std::string_view text) {
         AddAtom(atoms, atom, element);
     }
     return atoms;
+}
+
+FormatEntry XyzRow() {
+    return {
+        .Name = "XYZ",
+        .Label = "Cartesian file",
+        .Extensions = {{".xyz", GeometryFormat::Abalone}},
+        .MimeTypes = {"chemical/x-xyz"},
+        .Readers =
+            {{GeometryFormat::SymbolXyz, ReadNumericXyz, NumericStructures, XyzVariant::SymbolXYZ},
+             {GeometryFormat::NumberXyz, ReadNumericXyz, NumericStructures, XyzVariant::NumberXYZ},
+             {GeometryFormat::Abalone, ReadAbalone, StandardStructures, XyzVariant::Abalone}},
+        .OpenFile = OpenXyzFile,
+        .SeveralStructures = true,
+        .Energies = true,
+        .Layouts = true,
+    };
 }
 
 }  // namespace kestrane

@@ -40,9 +40,12 @@ MobilityResult ComputeMobility(double meanSigma, const MobilityInputs& inputs) {
     const long double reducedMass =
         std::sqrt((ionMass + gasMass) / (ionMass * gasMass) * 6.0221367e23L * 1000);
 
-    result.K0 = static_cast<double>(reducedMass * masonSchamp / result.EffectiveCrossSection);
-    result.D = static_cast<double>(1.38e-23L * result.K0 * inputs.Temperature / 1.6e-19L * 760 /
-                                   inputs.Pressure);
+    // For z = 1 both products by the charge are exact, so singly charged ions keep their figures.
+    const long double charge = std::fabs(static_cast<long double>(inputs.Charge));
+    result.K0 =
+        static_cast<double>(charge * reducedMass * masonSchamp / result.EffectiveCrossSection);
+    result.D = static_cast<double>(1.38e-23L * result.K0 * inputs.Temperature /
+                                   (1.6e-19L * charge) * 760 / inputs.Pressure);
     return result;
 }
 

@@ -13,12 +13,15 @@ struct MobilityInputs {
     double GasMass = 4.0;        // u
     double Temperature = 300.0;  // K
     double Pressure = 1.0;       // Torr
+    int Charge = 1;              // the ion's charge state z, a whole number other than 0
 };
 
 struct MobilityResult {
     double EffectiveCrossSection = 0.0;
     double K0 = 0.0;  // cm^2/(V s)
     double D = 0.0;   // cm^2/s
+
+    bool operator==(const MobilityResult&) const = default;
 };
 
 // Converts the four field texts in order; the first that fails throws ConversionError.
@@ -26,6 +29,8 @@ MobilityInputs ParseMobilityInputs(std::string_view ionMass, std::string_view ga
                                    std::string_view temperature, std::string_view pressure,
                                    char decimalSeparator);
 
+// The Mason-Schamp mobility is proportional to |z|; the Einstein relation divides it by |z| again,
+// so the diffusion coefficient does not depend on the charge.
 MobilityResult ComputeMobility(double meanSigma, const MobilityInputs& inputs);
 
 // The separator line, the "Ko = " line and the "D = " line.

@@ -48,9 +48,9 @@ MoleculeState RandomMolecule(int atoms, unsigned seed, double shift = 0.0) {
 // The bundled naphthalene (MOBCAL's example geometry), moved by `shift` along every axis.
 MoleculeState Naphthalene(double shift, const char* gasRadius) {
     MoleculeState state;
-    const Geometry atoms =
-        ReadGeometryFile(std::string(KESTRANE_TEST_DATA) + "/../../examples/naphthalene.xyz",
-                         GeometryFormat::Abalone);
+    const Geometry atoms = ReadGeometryText(
+        ReadFileText(std::string(KESTRANE_TEST_DATA) + "/../../examples/naphthalene.xyz").Text,
+        GeometryFormat::Abalone);
     Geometry moved = atoms;
     for (AtomRecord& atom : moved) {
         atom.X += shift;
@@ -159,10 +159,10 @@ TEST(GridAveraging, StopsBetweenChunksAndKeepsWhatItMeasured) {
                                                static_cast<int>(result.Areas.size())));
 }
 
-CrossSectionSettings Sphere(AreaKind area = AreaKind::Exact) {
+CrossSectionSettings Sphere(MethodKind method = MethodKind::ProjectionExact) {
     CrossSectionSettings settings;
     settings.Average = Averaging::Sphere;
-    settings.Area = area;
+    settings.Method = method;
     return settings;
 }
 
@@ -245,7 +245,7 @@ TEST(SphereAveraging, TheGridAreaConvergesToTheExactArea) {
     double previous = INFINITY;
     for (const int steps : {100, 300, 1000}) {
         CrossSectionSettings grid = exact;
-        grid.Area = AreaKind::Grid;
+        grid.Method = MethodKind::ProjectionGrid;
         grid.GridSteps = steps;
         const std::vector<double> areas = ComputeCrossSection(atoms, grid).Areas;
         ASSERT_EQ(areas.size(), reference.size());
@@ -334,7 +334,7 @@ TEST(GridFit, TellsACellWiderThanTheSmallestRadiusAndDiscsLeftOutOfTheFrame) {
         SCOPED_TRACE(c.Name);
         CrossSectionSettings settings;
         settings.Average = c.Average;
-        settings.Area = AreaKind::Grid;
+        settings.Method = MethodKind::ProjectionGrid;
         settings.OrientationCount = 1;
         settings.Directions = 8;
         const CrossSectionResult result =
@@ -347,7 +347,7 @@ TEST(GridFit, TellsACellWiderThanTheSmallestRadiusAndDiscsLeftOutOfTheFrame) {
         EXPECT_EQ(result.Fit.TooCoarse, c.TooCoarse);
 
         // The exact area has no grid to fit.
-        settings.Area = AreaKind::Exact;
+        settings.Method = MethodKind::ProjectionExact;
         EXPECT_FALSE(ComputeCrossSection(AtomsOnTheXAxis(c.X, c.Radius), settings).Fit.TooCoarse);
     }
 }

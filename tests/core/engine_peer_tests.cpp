@@ -20,8 +20,10 @@ namespace {
 TEST(PeerComparison, TheGridCountOverEvenDirectionsMeetsMobcalForNaphthalene) {
     MoleculeState state;
     CommitGeometry(
-        state, ReadGeometryFile(std::string(KESTRANE_TEST_DATA) + "/../../examples/naphthalene.xyz",
-                                GeometryFormat::Abalone));
+        state,
+        ReadGeometryText(
+            ReadFileText(std::string(KESTRANE_TEST_DATA) + "/../../examples/naphthalene.xyz").Text,
+            GeometryFormat::Abalone));
     ASSERT_EQ(state.AtomCount, 18);
     PrepareAtoms(state, 1, "1.0", '.');
     ASSERT_EQ(state.CollisionRadius[0], 2.7);

@@ -3,12 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestData.h"
+#include "readers/FormatTable.h"
 #include "readers/GeometryReaders.h"
+#include "readers/StructureStream.h"
 #include "readers_support.h"
 
 namespace kestrane {
@@ -401,26 +408,41 @@ TEST(ReadGeometryText, MoreThanTwoHundredAtoms) {
     }
 }
 
-TEST(ReadGeometryFile, SpartanExportsWrittenByHand) {
+TEST(ReadGeometryText, SpartanExportsWrittenByHand) {
     // CRLF line ends and two blocks of an optimisation: the last block gives the molecule.
-    EXPECT_THAT(ReadGeometryFile(test::TestDataPath("spartan/chloromethane.txt"), Spartan),
+    EXPECT_THAT(ReadGeometryFixture(test::TestDataPath("spartan/chloromethane.txt"), Spartan),
                 ElementsAre(AtomRecord{6, 0.0, 0.0, -1.141352}, AtomRecord{17, 0.0, 0.0, 0.661748},
                             AtomRecord{1, 1.034519, 0.0, -1.483157},
                             AtomRecord{1, -0.517260, 0.895921, -1.483157},
                             AtomRecord{1, -0.517260, -0.895921, -1.483157}));
     // A block that the end of the file follows directly ends at the empty line read there.
     EXPECT_THAT(
-        ReadGeometryFile(test::TestDataPath("spartan/water-ends-in-block.txt"), Spartan),
+        ReadGeometryFixture(test::TestDataPath("spartan/water-ends-in-block.txt"), Spartan),
         ElementsAre(AtomRecord{8, 0.0, 0.0, 0.119262}, AtomRecord{1, 0.0, 0.763239, -0.477047},
                     AtomRecord{1, 0.0, -0.763239, -0.477047}));
 }
 
-TEST(ReadGeometryFile, FileThatCannotBeOpenedReadsAsEmpty) {
-    const std::string missing = (test::ScratchFolder() / "missing.log").string();
-    for (auto format : {Log, Out, Spartan, Symbol, Number, Abalone})
-        EXPECT_THAT(ReadGeometryFile(missing, format), IsEmpty());
-    EXPECT_EQ(ReadWholeFile(missing), "");
-    EXPECT_EQ(ReadWholeFile(test::ScratchFolder().string()), "");
+// Whether the row reads the file whole or streams it, and whatever the layout, a file that cannot
+// be opened is a failure that says why, never a file of no atoms.
+TEST(OpenStructures, AFileOrFolderThatCannotBeOpenedSaysWhyInEveryFormat) {
+    const auto folder = test::ScratchFolder();
+    for (const FormatEntry& entry : FileFormats())
+        for (const FormatExtension& extension : entry.Extensions) {
+            const std::string missing =
+                (folder / "missing").string() + std::string(extension.Extension);
+            const auto directory = folder / ("folder" + std::string(extension.Extension));
+            std::filesystem::create_directory(directory);
+            std::vector<StructureOptions> options(1);
+            for (const FormatReader& reader : entry.Readers)
+                if (reader.Layout) options.emplace_back().Variant = reader.Layout;
+            for (const StructureOptions& option : options) {
+                SCOPED_TRACE(missing + (option.Variant ? " in a layout given" : ""));
+                EXPECT_FORMAT_ERROR(OpenStructures(missing, option),
+                                    "cannot open the file: No such file or directory");
+                EXPECT_FORMAT_ERROR(OpenStructures(directory.string(), option),
+                                    "the path is a folder, not a file");
+            }
+        }
 }
 
 struct UnknownCase {
@@ -486,7 +508,7 @@ struct ExtensionCase {
     std::optional<GeometryFormat> format;  // with the variant SymbolXYZ
 };
 
-TEST(FormatForPath, ExtensionsInAnyLetterCase) {
+TEST(FormatOfPath, ExtensionsInAnyLetterCase) {
     const ExtensionCase cases[] = {
         {"mol.xyz", ".XYZ", GeometryFormat::SymbolXyz},
         {"/data/MOL.Log", ".LOG", Log},
@@ -502,10 +524,10 @@ TEST(FormatForPath, ExtensionsInAnyLetterCase) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UpperExtension(c.path), c.extension) << c.path;
-        EXPECT_EQ(FormatForPath(c.path, XyzVariant::SymbolXYZ), c.format) << c.path;
+        EXPECT_EQ(FormatOfPath(c.path, XyzVariant::SymbolXYZ), c.format) << c.path;
     }
-    EXPECT_EQ(FormatForPath("m.Xyz", XyzVariant::NumberXYZ), GeometryFormat::NumberXyz);
-    EXPECT_EQ(FormatForPath("m.xyz", XyzVariant::Abalone), GeometryFormat::Abalone);
+    EXPECT_EQ(FormatOfPath("m.Xyz", XyzVariant::NumberXYZ), GeometryFormat::NumberXyz);
+    EXPECT_EQ(FormatOfPath("m.xyz", XyzVariant::Abalone), GeometryFormat::Abalone);
 }
 
 TEST(NoReaderMessage, QuotesTheExtensionAsWritten) {
@@ -531,6 +553,222 @@ TEST(DetectXyzVariant, OneWholeNumberOnTheFirstLineIsTheStandardLayout) {
         {"", XyzVariant::SymbolXYZ},
     };
     for (const auto& [text, variant] : cases) EXPECT_EQ(DetectXyzVariant(text), variant) << text;
+}
+
+// ---- the table of formats ---------------------------------------------------------------------
+
+constexpr XyzVariant AllVariants[] = {XyzVariant::SymbolXYZ, XyzVariant::NumberXYZ,
+                                      XyzVariant::Abalone};
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool HoldsReader(const FormatEntry& entry, const FormatReader* reader) {
+    return std::any_of(entry.Readers.begin(), entry.Readers.end(),
+                       [reader](const FormatReader& own) { return &own == reader; });
+}
+
+// Each format has one reader in one row, and a row of layouts one reader for each layout.
+TEST(FormatTable, EachFormatHasOneReaderAndEachLayoutOneReader) {
+    for (const FormatEntry& entry : FileFormats()) {
+        SCOPED_TRACE(entry.Label);
+        ASSERT_FALSE(entry.Readers.empty());
+        for (const FormatReader& reader : entry.Readers) {
+            EXPECT_EQ(FormatReaderOf(reader.Format), &reader);
+            EXPECT_NE(reader.ReadAtoms, nullptr);
+            EXPECT_NE(reader.ReadStructures, nullptr);
+            EXPECT_EQ(reader.Layout.has_value(), entry.Layouts);
+        }
+        for (const XyzVariant variant : AllVariants)
+            EXPECT_EQ(std::count_if(entry.Readers.begin(), entry.Readers.end(),
+                                    [variant](const FormatReader& reader) {
+                                        return reader.Layout == variant;
+                                    }),
+                      entry.Layouts ? 1 : 0);
+    }
+}
+
+// Every extension of a row leads back to that row, in any letter case and after folders whose
+// names hold dots, gzipped exactly where the row allows it; its format is read by a reader of the
+// row, the one of the variant in a row of layouts.
+TEST(FormatTable, EveryExtensionLeadsBackToItsRow) {
+    for (const FormatEntry& entry : FileFormats())
+        for (const FormatExtension& extension : entry.Extensions) {
+            const std::string written(extension.Extension);
+            const FormatEntry* gzipped = entry.MayBeGzipped ? &entry : nullptr;
+            for (const std::string& path :
+                 {"m" + written, "/data.d/M" + UpperCase(written), "C:\\runs.v2\\a.b" + written}) {
+                SCOPED_TRACE(path);
+                EXPECT_EQ(FormatEntryOfPath(path), &entry);
+                EXPECT_EQ(FormatEntryOfPath(path + ".gz"), gzipped);
+                EXPECT_EQ(FormatEntryOfPath(path + ".GZ"), gzipped);
+                EXPECT_EQ(FormatEntryOfPath(path + ".bak"), nullptr);
+                EXPECT_EQ(FormatEntryOfPath(path + ".bak.gz"), nullptr);
+                for (const XyzVariant variant : AllVariants) {
+                    const std::optional<GeometryFormat> format = FormatOfPath(path, variant);
+                    ASSERT_TRUE(format.has_value());
+                    const FormatReader* reader = FormatReaderOf(*format);
+                    EXPECT_TRUE(HoldsReader(entry, reader));
+                    if (entry.Layouts)
+                        EXPECT_EQ(reader->Layout, variant);
+                    else
+                        EXPECT_EQ(*format, extension.Format);
+                }
+            }
+        }
+    for (const char* path : {"m", "m.gz", ".gz", "m.", "m.sdf"}) {
+        EXPECT_EQ(FormatEntryOfPath(path), nullptr) << path;
+        EXPECT_EQ(FormatOfPath(path, XyzVariant::Abalone), std::nullopt) << path;
+    }
+}
+
+std::string PdbAtom(int serial, const char* name, double x, double y, double z,
+                    const char* element) {
+    char line[100];
+    std::snprintf(line, sizeof line,
+                  "ATOM  %5d %-4s MOL A   1    %8.3f%8.3f%8.3f  1.00  0.00          %2s\n", serial,
+                  name, x, y, z, element);
+    return line;
+}
+
+struct FormatSample {
+    GeometryFormat format;
+    std::string text;
+    Geometry molecule;       // what the reader of the one molecule gives
+    std::size_t structures;  // how many the structure reader gives
+    std::size_t allTables;   // the same with AllGaussianTables
+};
+
+// Each a molecule of one oxygen and one hydrogen, so that the hydrogen filter shows where it
+// applies; where the format holds several, a second structure of other coordinates.
+std::vector<FormatSample> FormatSamples() {
+    const Geometry molecule = {{8, 0.0, 0.0, 0.5}, {1, 0.0, 0.7, -0.5}};
+    // Rows of seven tokens are read in the extension's layout, which tells .log from .out.
+    const std::string gaussian =
+        Standard({"      1          6           0        0.0  0.0  0.0"}) +
+        Standard({"      1          8           0        0.0  0.0  0.5  9.5",
+                  "      2          1           0        0.0  0.7 -0.5  9.5"});
+    const std::string pdbModel1 =
+        PdbAtom(1, " O  ", 0.0, 0.0, 0.5, "O") + PdbAtom(2, " H1 ", 0.0, 0.7, -0.5, "H");
+    const std::string pdbModel2 =
+        PdbAtom(1, " O  ", 0.0, 0.0, 0.0, "O") + PdbAtom(2, " H1 ", 0.0, 0.0, 1.0, "H");
+    return {
+        {GeometryFormat::GaussianLog, gaussian, molecule, 1, 2},
+        {GeometryFormat::GaussianOut, gaussian, {{8, 0.0, 0.0, 0.0}, {1, 0.0, 0.0, 0.7}}, 1, 2},
+        {Spartan, SpartanHeader + "   1  O     O1    0.0 0.0 0.5\n   2  H     H1    0.0 0.7 -0.5\n",
+         molecule, 1, 1},
+        {Symbol, "O 0.0 0.0 0.5\nH 0.0 0.7 -0.5\n", molecule, 1, 1},
+        {Number, "8 0.0 0.0 0.5\n1 0.0 0.7 -0.5\n", molecule, 1, 1},
+        {Abalone, "2\n-76.4\nO 0.0 0.0 0.5\nH 0.0 0.7 -0.5\n", molecule, 1, 1},
+        {GeometryFormat::Mfj,
+         "water\n2\n2\nang\nnone\n1.0\n0.0 0.0 0.5 16\n0.0 0.7 -0.5 1\n\n0 0 0 16\n0 0 1 1\n",
+         molecule, 2, 2},
+        {GeometryFormat::Pdb,
+         "MODEL        1\n" + pdbModel1 + "ENDMDL\nMODEL        2\n" + pdbModel2 + "ENDMDL\nEND\n",
+         molecule, 2, 2},
+        {GeometryFormat::Mmcif,
+         "data_S\nloop_\n_atom_site.group_PDB\n_atom_site.id\n_atom_site.type_symbol\n"
+         "_atom_site.label_atom_id\n_atom_site.label_alt_id\n_atom_site.label_comp_id\n"
+         "_atom_site.label_asym_id\n_atom_site.label_seq_id\n_atom_site.Cartn_x\n"
+         "_atom_site.Cartn_y\n_atom_site.Cartn_z\n_atom_site.occupancy\n"
+         "_atom_site.B_iso_or_equiv\n_atom_site.auth_seq_id\n_atom_site.pdbx_PDB_model_num\n"
+         "ATOM 1 O O  . MOL A 1 0.0 0.0 0.5 1 10 1 1\nATOM 2 H H1 . MOL A 1 0.0 0.7 -0.5 1 10 1 1\n"
+         "ATOM 3 O O  . MOL A 1 0.0 0.0 0.0 1 10 1 2\nATOM 4 H H1 . MOL A 1 0.0 0.0 1.0 1 10 1 2\n",
+         molecule, 2, 2},
+    };
+}
+
+// Through the row's readers, over the text and over a file named by the row's extension: the one
+// molecule, the structures, and the row's capabilities as the readers show them.
+TEST(FormatTable, EveryReaderReadsASampleOfItsFormat) {
+    const std::vector<FormatSample> samples = FormatSamples();
+    const auto folder = test::ScratchFolder();
+    StructureOptions allTables;
+    allTables.AllGaussianTables = true;
+    StructureOptions noHydrogens;
+    noHydrogens.Filter.NoHydrogens = true;
+    for (const FormatEntry& entry : FileFormats())
+        for (const FormatReader& reader : entry.Readers) {
+            SCOPED_TRACE(std::string(entry.Label) + ", format " +
+                         std::to_string(static_cast<int>(reader.Format)));
+            const auto sample = std::find_if(
+                samples.begin(), samples.end(),
+                [&reader](const FormatSample& s) { return s.format == reader.Format; });
+            ASSERT_NE(sample, samples.end()) << "no sample of this reader";
+            EXPECT_EQ(reader.ReadAtoms(sample->text).Atoms, sample->molecule);
+
+            const std::vector<Structure> structures =
+                ReadAllStructures(*reader.ReadStructures(sample->text, {}));
+            ASSERT_EQ(structures.size(), sample->structures);
+            EXPECT_EQ(structures.front().Atoms.Atoms, sample->molecule);
+            EXPECT_EQ(ReadAllStructures(*reader.ReadStructures(sample->text, allTables)).size(),
+                      sample->allTables);
+            EXPECT_EQ(entry.AllTablesOnRequest, sample->allTables != sample->structures);
+            EXPECT_TRUE(entry.SeveralStructures ||
+                        std::max(sample->structures, sample->allTables) == 1u);
+            EXPECT_TRUE(entry.Energies ||
+                        std::none_of(structures.begin(), structures.end(),
+                                     [](const Structure& s) { return s.EnergyHartree; }));
+            EXPECT_EQ(ReadAllStructures(*reader.ReadStructures(sample->text, noHydrogens))
+                          .front()
+                          .Atoms.Atoms.size(),
+                      sample->molecule.size() - (entry.Filters ? 1 : 0));
+
+            // The file's extension and the layout given lead to the same reader.
+            const auto extension = std::find_if(
+                entry.Extensions.begin(), entry.Extensions.end(), [&](const FormatExtension& row) {
+                    return entry.Layouts || row.Format == reader.Format;
+                });
+            ASSERT_NE(extension, entry.Extensions.end());
+            const std::string path =
+                (folder / ("sample" + std::to_string(static_cast<int>(reader.Format)))).string() +
+                std::string(extension->Extension);
+            std::ofstream(path, std::ios::binary) << sample->text;
+            StructureOptions options;
+            options.Variant = reader.Layout;
+            const std::vector<Structure> opened = ReadAllStructures(*OpenStructures(path, options));
+            ASSERT_EQ(opened.size(), sample->structures);
+            EXPECT_EQ(opened.front().Atoms.Atoms, sample->molecule);
+        }
+    for (const FormatSample& sample : samples) EXPECT_NE(FormatReaderOf(sample.format), nullptr);
+}
+
+// The desktop entry offers the program for what it opens, and for nothing else.
+TEST(FormatTable, TheDesktopEntryAdvertisesTheMimeTypesOfTheRows) {
+    std::vector<std::string> rows;
+    for (const FormatEntry& entry : FileFormats())
+        for (const std::string_view type : entry.MimeTypes) rows.emplace_back(type);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
+
+    std::istringstream desktop(
+        test::ReadBytes(std::string(KESTRANE_TEST_DATA) + "/../../packaging/kestrane.desktop"));
+    std::vector<std::string> advertised;
+    for (std::string line; std::getline(desktop, line);) {
+        if (!line.starts_with("MimeType=")) continue;
+        std::istringstream types(line.substr(line.find('=') + 1));
+        for (std::string type; std::getline(types, type, ';');)
+            if (!type.empty()) advertised.push_back(type);
+    }
+    std::sort(advertised.begin(), advertised.end());
+    EXPECT_EQ(advertised, rows);
+}
+
+TEST(FormatTable, ListsTheFormatsAsTheHelpAndTheDialogWriteThem) {
+    EXPECT_EQ(
+        FormatListText(),
+        "Gaussian output (.log, .out), Spartan export (.txt), XYZ (.xyz), MOBCAL input (.mfj, "
+        ".mjf), PDB (.pdb, .ent, also gzipped), mmCIF (.cif, .mmcif, also gzipped)");
+    EXPECT_EQ(
+        FileFilterList(),
+        "Any file (*.*)|*.*|Gaussian output file (*.log;*.out)|*.log;*.out|Spartan export "
+        "file (*.txt)|*.txt|Cartesian file (*.xyz)|*.xyz|MOBCAL input file "
+        "(*.mfj;*.mjf)|*.mfj;*.mjf|PDB file (*.pdb;*.pdb.gz;*.ent;*.ent.gz)|*.pdb;*.pdb.gz;"
+        "*.ent;*.ent.gz|mmCIF file (*.cif;*.cif.gz;*.mmcif;*.mmcif.gz)|*.cif;*.cif.gz;*.mmcif;"
+        "*.mmcif.gz");
 }
 
 }  // namespace

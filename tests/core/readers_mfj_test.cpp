@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestData.h"
+#include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
 #include "readers/MfjReader.h"
 #include "readers_support.h"
@@ -61,7 +62,7 @@ TEST_P(RealMfjFiles, ReadExactly) {
     EXPECT_EQ(set.Atoms.back(), file.last);
     EXPECT_EQ(set.Charges.front(), file.firstCharge);
     // "Open..." takes the same atoms.
-    EXPECT_EQ(ReadGeometryFile(path, GeometryFormat::Mfj), set.Atoms);
+    EXPECT_EQ(ReadGeometryFixture(path, GeometryFormat::Mfj), set.Atoms);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,7 +365,7 @@ TEST(MfjFixtures, BadFilesGiveTheirMessages) {
         SCOPED_TRACE(file);
         const std::string path = test::TestDataPath(std::string("mfj/bad/") + file);
         EXPECT_FORMAT_ERROR(ReadMfjFile(path), message);
-        EXPECT_FORMAT_ERROR(ReadGeometryFile(path, GeometryFormat::Mfj), message);
+        EXPECT_FORMAT_ERROR(ReadGeometryFixture(path, GeometryFormat::Mfj), message);
     }
 }
 
@@ -374,13 +375,13 @@ TEST(ReadMfjFile, UnreadableFileNamesThePathAndTheReason) {
                         "cannot open '" + missing + "': No such file or directory");
 }
 
-TEST(FormatForPath, MfjAndMjfInAnyCaseWhateverTheXyzVariant) {
+TEST(FormatOfPath, MfjAndMjfInAnyCaseWhateverTheXyzVariant) {
     for (const char* path : {"a.mfj", "dir/a.MFJ", "a.b.Mjf", "C:\\x\\naph.mjf"})
         for (const XyzVariant variant :
              {XyzVariant::SymbolXYZ, XyzVariant::NumberXYZ, XyzVariant::Abalone})
-            EXPECT_EQ(FormatForPath(path, variant), GeometryFormat::Mfj) << path;
+            EXPECT_EQ(FormatOfPath(path, variant), GeometryFormat::Mfj) << path;
     for (const char* path : {"a.mf", "a.mfjx", "mfj", "a.mfj.bak"})
-        EXPECT_EQ(FormatForPath(path, XyzVariant::SymbolXYZ), std::nullopt) << path;
+        EXPECT_EQ(FormatOfPath(path, XyzVariant::SymbolXYZ), std::nullopt) << path;
 }
 
 TEST(LoadGeometryFile, FirstCoordinateSetBecomesTheMolecule) {

@@ -49,7 +49,7 @@ TEST_P(RealFiles, LoadExactly) {
     if (file.source == Source::Shared) KESTRANE_REQUIRE_SHARED_DATA(file.path);
     for (const GeometryFormat format : file.formats) {
         SCOPED_TRACE(static_cast<int>(format));
-        const Geometry atoms = ReadGeometryFile(FullPath(file), format);
+        const Geometry atoms = ReadGeometryFixture(FullPath(file), format);
         ASSERT_EQ(atoms.size(), file.count);
         EXPECT_EQ(atoms.front(), file.first);
         EXPECT_EQ(atoms.back(), file.last);
@@ -317,7 +317,7 @@ TEST_P(RealFilesThatFail, GiveTheConversionError) {
     if (file.source == Source::Shared) KESTRANE_REQUIRE_SHARED_DATA(file.path);
     const std::string path = file.source == Source::Project ? test::TestDataPath(file.path)
                                                             : test::SharedDataPath(file.path);
-    EXPECT_CONVERSION_ERROR(ReadGeometryFile(path, file.format), file.error);
+    EXPECT_CONVERSION_ERROR(ReadGeometryFixture(path, file.format), file.error);
 }
 
 // Trajectories: the count line of the second frame is no "symbol x y z" line.
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
 // before stands, and in this file it holds the same molecule as the whole file's last table.
 TEST(RealFiles, OutputCutOffInsideItsLastTableKeepsTheTableBefore) {
     const Geometry whole =
-        ReadGeometryFile(test::TestDataPath("real/g09-MeOH.log"), GeometryFormat::GaussianLog);
+        ReadGeometryFixture(test::TestDataPath("real/g09-MeOH.log"), GeometryFormat::GaussianLog);
     ASSERT_EQ(whole.size(), 6u);
     const std::string cut =
         test::ReadBytes(test::TestDataPath("bad/gaussian-cut-in-last-table.log"));
@@ -351,7 +351,7 @@ TEST(RealFiles, OutputCutOffInsideItsLastTableKeepsTheTableBefore) {
 TEST(RealFiles, PeriodicTableBySymbol) {
     KESTRANE_REQUIRE_SHARED_DATA("xyz/table.xyz");
     const Geometry atoms =
-        ReadGeometryFile(test::SharedDataPath("xyz/table.xyz"), GeometryFormat::Abalone);
+        ReadGeometryFixture(test::SharedDataPath("xyz/table.xyz"), GeometryFormat::Abalone);
     ASSERT_EQ(atoms.size(), 109u);
     // Elements 1..82 by their own symbols; the table has no row beyond lead.
     for (int i = 0; i < 109; ++i) EXPECT_EQ(atoms[i].AtomicNumber, i < 82 ? i + 1 : 0) << i;
@@ -361,8 +361,9 @@ TEST(RealFiles, PeriodicTableBySymbol) {
 
 TEST(RealFiles, CarriageReturnsOnlyMakeOneLine) {
     KESTRANE_REQUIRE_SHARED_DATA("xyz/met-mac.xyz");
-    EXPECT_THAT(ReadGeometryFile(test::SharedDataPath("xyz/met-mac.xyz"), GeometryFormat::Abalone),
-                ::testing::IsEmpty());
+    EXPECT_THAT(
+        ReadGeometryFixture(test::SharedDataPath("xyz/met-mac.xyz"), GeometryFormat::Abalone),
+        ::testing::IsEmpty());
 }
 
 // The numeric records read symbols too: a listing without its two header lines loads the same

@@ -1,12 +1,14 @@
 #pragma once
-// Comparing read atoms in test failures.
+// Comparing read atoms in test failures, and reading fixture files.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "readers/FileFormatError.h"
+#include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 #include "text/TextConversions.h"
 
@@ -18,6 +20,14 @@ inline bool operator==(const AtomRecord& a, const AtomRecord& b) {
 
 inline void PrintTo(const AtomRecord& atom, std::ostream* out) {
     *out << "{" << atom.AtomicNumber << ", " << atom.X << ", " << atom.Y << ", " << atom.Z << "}";
+}
+
+// The atoms of a fixture file as the reader of format gives them; a file that cannot be read fails
+// the test rather than reading as no atoms.
+inline Geometry ReadGeometryFixture(const std::string& path, GeometryFormat format) {
+    const FileText read = ReadFileText(path);
+    EXPECT_EQ(read.Status, ReadStatus::Read) << path << ": " << ReadFailureMessage(read);
+    return ReadGeometryText(read.Text, format);
 }
 
 }  // namespace kestrane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "text/TextConversions.h"
@@ -36,6 +37,23 @@ TEST(ComputeMobility, GivesTheWorkedValues) {
         EXPECT_EQ(lines[2], "D = " + std::string(test.DText) +
                                 "  -  diffusion coefficient at 300K  and " +
                                 (test.Inputs.Pressure == 1 ? "1" : "760") + "Torr, cm^2/s");
+    }
+}
+
+// The Mason-Schamp mobility is proportional to the charge state; the Einstein relation divides it
+// out again. A singly charged ion keeps its figures bit for bit, and so does the sign of a charge.
+TEST(ComputeMobility, ScalesTheMobilityWithTheChargeState) {
+    MobilityInputs single{104.17, 4, 300, 1};
+    const MobilityResult one = ComputeMobility(61.075, single);
+    const MobilityResult unset = ComputeMobility(61.075, {104.17, 4, 300, 1});
+    EXPECT_EQ(one, unset);
+    for (const int charge : {2, 3, -1, -2, 40}) {
+        MobilityInputs inputs = single;
+        inputs.Charge = charge;
+        const MobilityResult result = ComputeMobility(61.075, inputs);
+        EXPECT_DOUBLE_EQ(result.K0, std::abs(charge) * one.K0) << charge;
+        EXPECT_DOUBLE_EQ(result.D, one.D) << charge;
+        EXPECT_EQ(result.EffectiveCrossSection, one.EffectiveCrossSection) << charge;
     }
 }
 

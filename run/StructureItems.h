@@ -1,16 +1,17 @@
 #pragma once
-// The sigma command's work as one sequence in output order: each structure of each file, a file's
+// The work of a request as one sequence in output order: each structure of each file, a file's
 // failure where it happens, and the end of each file (where its ensemble summary goes). The
 // sequence is the same on every run and every process, which is what lets the MPI program deal it
 // out and still print what kestrane-cli prints.
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "cli/Requests.h"
 #include "readers/StructureStream.h"
+#include "run/SigmaRequest.h"
 
-namespace kestrane::cli {
+namespace kestrane {
 
 struct StructureItem {
     enum class Kind {
@@ -43,7 +44,4 @@ class StructureItems {
     bool fileOpen_ = false;
 };
 
-// The stream options and frame selection of one file of the request.
-StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::string& path);
-
-}  // namespace kestrane::cli
+}  // namespace kestrane

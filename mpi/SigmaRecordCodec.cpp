@@ -1,13 +1,17 @@
-#include "cli/SigmaRecordCodec.h"
+#include "mpi/SigmaRecordCodec.h"
 
 #include <bit>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace kestrane::cli {
+namespace kestrane::mpi {
 
 namespace {
+
+// Every field of a result travels: one added to SigmaResult must be encoded below, and then this
+// size brought up to date (the codec's round-trip test compares whole records as well).
+static_assert(sizeof(SigmaResult) == 464, "SigmaResult changed: encode the new field");
 
 using Cbor = nlohmann::json;
 
@@ -46,7 +50,7 @@ Cbor EncodeResult(const SigmaResult& result) {
     object["path_line"] = Bytes(result.PathLine);
     object["summary"] = Bytes(result.Summary);
     object["average"] = static_cast<int>(result.Average);
-    object["area"] = static_cast<int>(result.Area);
+    object["method"] = static_cast<int>(result.Method);
     object["radii"] = Bytes(result.Radii);
     object["atoms"] = result.Atoms;
     object["frame_width"] = Real(result.FrameWidth);
@@ -68,6 +72,9 @@ Cbor EncodeResult(const SigmaResult& result) {
     for (const std::string& warning : result.Warnings) warnings.push_back(Bytes(warning));
     object["warnings"] = std::move(warnings);
     object["log_failure"] = Bytes(result.LogFailure);
+    Cbor areas = Cbor::array();
+    for (const double area : result.Areas) areas.push_back(Real(area));
+    object["areas"] = std::move(areas);
     return object;
 }
 
@@ -80,7 +87,7 @@ SigmaResult DecodeResult(const Cbor& object) {
     result.PathLine = TextOf(object.at("path_line"));
     result.Summary = TextOf(object.at("summary"));
     result.Average = EnumOf(object.at("average"), Averaging::Sphere);
-    result.Area = EnumOf(object.at("area"), AreaKind::Exact);
+    result.Method = EnumOf(object.at("method"), MethodKind::ProjectionExact);
     result.Radii = TextOf(object.at("radii"));
     result.Atoms = object.at("atoms").get<int>();
     result.FrameWidth = RealOf(object.at("frame_width"));
@@ -103,6 +110,7 @@ SigmaResult DecodeResult(const Cbor& object) {
     for (std::size_t i = 0; i < lines.size(); ++i) result.MobilityLines[i] = TextOf(lines.at(i));
     for (const Cbor& warning : object.at("warnings")) result.Warnings.push_back(TextOf(warning));
     result.LogFailure = TextOf(object.at("log_failure"));
+    for (const Cbor& area : object.at("areas")) result.Areas.push_back(RealOf(area));
     return result;
 }
 
@@ -135,4 +143,4 @@ SigmaRecord DecodeSigmaRecord(std::span<const std::uint8_t> bytes) {
     }
 }
 
-}  // namespace kestrane::cli
+}  // namespace kestrane::mpi

@@ -1,4 +1,4 @@
-#include "cli/OrientationLogFile.h"
+#include "run/OrientationLogFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <random>
 #include <system_error>
 
-#include "cli/ExitStatus.h"
+#include "run/RunErrors.h"
 #include "engine/ScanTexts.h"
 
-namespace kestrane::cli {
+namespace kestrane {
 
 namespace {
 
@@ -119,4 +119,4 @@ void OrientationLogFile::Discard() {
     temporary_.clear();
 }
 
-}  // namespace kestrane::cli
+}  // namespace kestrane

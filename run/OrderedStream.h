@@ -1,7 +1,6 @@
 #pragma once
 // Runs a stream of jobs on a bounded number of threads and hands their results over in the order
-// the stream gave them. Unlike RunOrderedJobs, the jobs are not known in advance: a file of 100 000
-// structures is read as the workers need them, and at most `window` jobs are pulled ahead of the
+// the stream gave them. The jobs are not known in advance: a file of 100 000 structures is read as the workers need them, and at most `window` jobs are pulled ahead of the
 // one being delivered, so that memory is bounded by the threads, not by the input.
 
 #include <condition_variable>
@@ -13,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/OrderedJobs.h"
+#include "run/ThreadShare.h"
 
-namespace kestrane::cli {
+namespace kestrane {
 
 // next() gives the jobs in order (called under a lock, one caller at a time); needsThreads(job)
 // says whether a job computes (a job that only marks a place, such as a file's end, gets none);
@@ -111,4 +110,4 @@ void RunOrderedStream(const std::function<std::optional<Job>()>& next,
     }
 }
 
-}  // namespace kestrane::cli
+}  // namespace kestrane

@@ -1,4 +1,4 @@
-#include "cli/StructureItems.h"
+#include "run/StructureItems.h"
 
 #include <exception>
 #include <new>
@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "readers/FileText.h"
-#include "readers/FormatTable.h"
 
-namespace kestrane::cli {
+namespace kestrane {
 
 namespace {
-
-bool IsGaussianOutput(const std::string& path) {
-    const std::optional<GeometryFormat> format = FormatOfPath(path, XyzVariant::SymbolXYZ);
-    return format == GeometryFormat::GaussianLog || format == GeometryFormat::GaussianOut;
-}
 
 // Structures already read, handed out in turn.
 class HeldStructures final : public StructureStream {
@@ -41,18 +35,6 @@ StructureItem Failed(int file, std::string message) {
 }
 
 }  // namespace
-
-StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::string& path) {
-    StructureOptions options;
-    options.Variant = request.Variant;
-    options.Energy = request.Energy;
-    // A Gaussian output gives its last orientation, as the window reads it, unless frames are
-    // chosen: then every table is a structure to choose from.
-    options.AllGaussianTables = request.Frames.has_value() && IsGaussianOutput(path);
-    options.Filter = request.Filter;
-    options.SizeLimit = request.SizeLimit;
-    return options;
-}
 
 StructureItems::StructureItems(const SigmaRequest& request) : request_(request) {}
 
@@ -115,4 +97,4 @@ std::optional<StructureItem> StructureItems::Next() {
     return std::nullopt;
 }
 
-}  // namespace kestrane::cli
+}  // namespace kestrane

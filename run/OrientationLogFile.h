@@ -6,7 +6,7 @@
 
 #include "engine/CrossSection.h"
 
-namespace kestrane::cli {
+namespace kestrane {
 
 // Header and one row per orientation measured.
 std::string OrientationLogText(const CrossSectionResult& result);
@@ -38,4 +38,4 @@ class OrientationLogFile {
     int fd_ = -1;
 };
 
-}  // namespace kestrane::cli
+}  // namespace kestrane

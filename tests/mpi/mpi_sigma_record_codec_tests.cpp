@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -11,68 +11,30 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/SigmaRecordCodec.h"
+#include "mpi/SigmaRecordCodec.h"
 
 namespace {
 
-using kestrane::AreaKind;
 using kestrane::Averaging;
+using kestrane::MethodKind;
 using kestrane::MobilityResult;
-using kestrane::cli::DecodeSigmaRecord;
-using kestrane::cli::EncodeSigmaRecord;
-using kestrane::cli::RecordCodecError;
-using kestrane::cli::SigmaRecord;
-using kestrane::cli::SigmaResult;
-using Kind = kestrane::cli::StructureItem::Kind;
+using kestrane::SigmaRecord;
+using kestrane::SigmaResult;
+using kestrane::mpi::DecodeSigmaRecord;
+using kestrane::mpi::EncodeSigmaRecord;
+using kestrane::mpi::RecordCodecError;
+using Kind = kestrane::StructureItem::Kind;
 
-// Doubles compared by their bits: NaN's sign and payload and the sign of zero all count.
-void ExpectSameBits(double expected, double actual, const char* field) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(actual))
-        << field;
-}
-
-void ExpectSameResult(const SigmaResult& expected, const SigmaResult& actual) {
-    EXPECT_EQ(expected.File, actual.File);
-    EXPECT_EQ(expected.Frame, actual.Frame);
-    EXPECT_EQ(expected.Title, actual.Title);
-    ASSERT_EQ(expected.EnergyHartree.has_value(), actual.EnergyHartree.has_value());
-    if (expected.EnergyHartree)
-        ExpectSameBits(*expected.EnergyHartree, *actual.EnergyHartree, "EnergyHartree");
-    EXPECT_EQ(expected.PathLine, actual.PathLine);
-    EXPECT_EQ(expected.Summary, actual.Summary);
-    EXPECT_EQ(expected.Average, actual.Average);
-    EXPECT_EQ(expected.Area, actual.Area);
-    EXPECT_EQ(expected.Radii, actual.Radii);
-    EXPECT_EQ(expected.Atoms, actual.Atoms);
-    ExpectSameBits(expected.FrameWidth, actual.FrameWidth, "FrameWidth");
-    EXPECT_EQ(expected.GridSteps, actual.GridSteps);
-    EXPECT_EQ(expected.RequestedOrientations, actual.RequestedOrientations);
-    EXPECT_EQ(expected.MeasuredOrientations, actual.MeasuredOrientations);
-    ExpectSameBits(expected.GasRadius, actual.GasRadius, "GasRadius");
-    ExpectSameBits(expected.MeanSigma, actual.MeanSigma, "MeanSigma");
-    ExpectSameBits(expected.StandardError, actual.StandardError, "StandardError");
-    EXPECT_EQ(expected.PrecisionReached, actual.PrecisionReached);
-    ASSERT_EQ(expected.Mobility.has_value(), actual.Mobility.has_value());
-    if (expected.Mobility) {
-        ExpectSameBits(expected.Mobility->EffectiveCrossSection,
-                       actual.Mobility->EffectiveCrossSection, "EffectiveCrossSection");
-        ExpectSameBits(expected.Mobility->K0, actual.Mobility->K0, "K0");
-        ExpectSameBits(expected.Mobility->D, actual.Mobility->D, "D");
-    }
-    EXPECT_EQ(expected.MobilityLines, actual.MobilityLines);
-    EXPECT_EQ(expected.Warnings, actual.Warnings);
-    EXPECT_EQ(expected.LogFailure, actual.LogFailure);
-}
-
+// The bits of the reals (a NaN's sign and payload, the sign of zero) by the bytes of the record
+// encoded once more; every field by comparing whole records, NaN set aside, so that a field the
+// codec forgets comes back as its default and fails.
 void ExpectRoundTrip(const SigmaRecord& record) {
     const SigmaRecord back = DecodeSigmaRecord(EncodeSigmaRecord(record));
-    EXPECT_EQ(record.What, back.What);
-    EXPECT_EQ(record.File, back.File);
-    EXPECT_EQ(record.Frame, back.Frame);
-    EXPECT_EQ(record.Failure, back.Failure);
-    EXPECT_EQ(record.FailurePath, back.FailurePath);
-    ASSERT_EQ(record.Result.has_value(), back.Result.has_value());
-    if (record.Result) ExpectSameResult(*record.Result, *back.Result);
+    EXPECT_EQ(EncodeSigmaRecord(back), EncodeSigmaRecord(record));
+    SigmaRecord expected = record, actual = back;
+    for (SigmaRecord* r : {&expected, &actual})
+        if (r->Result && std::isnan(r->Result->StandardError)) r->Result->StandardError = 0.0;
+    EXPECT_EQ(expected, actual);
 }
 
 // Every field set, to values a careless encoding would change: reals that need all 64 bits or
@@ -87,7 +49,7 @@ SigmaResult AwkwardResult() {
     result.PathLine = "C:\\data\\mol.xyz";
     result.Summary = "Average Sigma = 123.456 A^2 (100 angles)";
     result.Average = Averaging::Sphere;
-    result.Area = AreaKind::Exact;
+    result.Method = MethodKind::ProjectionExact;
     result.Radii = "radii file.txt";
     result.Atoms = 123456;
     result.FrameWidth = 0.5;  // a float holds it: CBOR would write it in four bytes
@@ -102,6 +64,7 @@ SigmaResult AwkwardResult() {
     result.MobilityLines = {"----", "Ko = 1.234 cm2/(V s)", ""};
     result.Warnings = {"atoms far apart", "", "\x80"};
     result.LogFailure = "cannot write the log: No space left on device";
+    result.Areas = {0.0, -0.0, 1e300, 5e-324};
     return result;
 }
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cli/SigmaPrinter.h"
+#include "run/StructureRecord.h"
 
-namespace kestrane::cli {
+namespace kestrane::mpi {
 
 // Bytes that do not decode to a record: a fault of the transport or of mismatched programs,
 // never of the user's files.
@@ -25,4 +25,4 @@ std::vector<std::uint8_t> EncodeSigmaRecord(const SigmaRecord& record);
 // Throws RecordCodecError.
 SigmaRecord DecodeSigmaRecord(std::span<const std::uint8_t> bytes);
 
-}  // namespace kestrane::cli
+}  // namespace kestrane::mpi

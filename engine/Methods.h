@@ -1,0 +1,87 @@
+#pragma once
+// The ways of measuring one orientation of a molecule, one row each. The averaging over
+// orientations and its precision loop (engine/CrossSection.cpp) are written once and serve every
+// method that is a mean over orientations; a method only says what one orientation gives.
+//
+// Adding a method is one file in engine/methods/ and one row in engine/Methods.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string_view>
+
+#include "engine/ProjectionGrid.h"
+#include "model/Gas.h"
+
+namespace kestrane {
+
+enum class MethodKind {
+    ProjectionGrid,   // the projection approximation: covered points of the program's grid
+    ProjectionExact,  // the projection approximation: the exact area of the union of the discs
+};
+
+// The molecule as every orientation of one computation sees it, centred in its frame. Spans of
+// one length, one entry per atom.
+struct MethodAtoms {
+    std::span<const double> Radius;    // collision radius magnitudes, angstrom
+    std::span<const double> RadiusSq;  // the squares the grid's hit test takes
+    std::span<const double> Charge;    // partial charges, e; empty when the structure has none
+};
+
+// One orientation: the atoms turned so that the view runs along Z; X and Y lie across it (X along
+// the picture's width). Same length as the MethodAtoms.
+struct TurnedView {
+    std::span<const double> X, Y, Z;
+};
+
+// A stream of random numbers of one orientation, seeded from the computation's seed and the
+// orientation's place, so that the figures are the same on any thread count. SplitMix64: cheap to
+// seed, which matters when there is one stream per orientation.
+class RandomStream {
+  public:
+    explicit RandomStream(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next();
+    double Uniform();  // in [0, 1)
+
+  private:
+    std::uint64_t state_;
+};
+
+// One thread's workspace of a method.
+class OrientationMethod {
+  public:
+    virtual ~OrientationMethod() = default;
+    // The cross-section of one orientation, square angstrom.
+    virtual double Measure(const TurnedView& view, RandomStream& random,
+                           const std::stop_token& stop) = 0;
+};
+
+struct MethodSetup {
+    const MethodAtoms& Atoms;
+    const ProjectionGrid& Grid;  // the frame's grid (the grid count measures on it)
+    const Gas& BufferGas;
+    double Temperature = 298.15;  // K
+};
+
+struct MethodRow {
+    MethodKind Kind;
+    std::string_view Name;      // as options and records name it: "pa-grid"
+    std::string_view AreaName;  // the projected area it measures, as records name it: "grid"
+    std::string_view Label;     // as texts name it
+    bool UsesGrid = false;      // measures on the frame's grid, whose fit is then checked
+    std::unique_ptr<OrientationMethod> (*Make)(const MethodSetup& setup) = nullptr;
+};
+
+// Every method, in the order the options list them.
+std::span<const MethodRow> Methods();
+const MethodRow& MethodOf(MethodKind kind);
+// The row of that name or area name; none for a name no row has.
+std::optional<MethodKind> MethodNamed(std::string_view name);
+
+// The makers of the rows, each in its own file of engine/methods/.
+std::unique_ptr<OrientationMethod> MakeProjectionGridCount(const MethodSetup& setup);
+std::unique_ptr<OrientationMethod> MakeProjectionExactArea(const MethodSetup& setup);
+
+}  // namespace kestrane

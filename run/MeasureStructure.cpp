@@ -1,0 +1,80 @@
+#include "run/MeasureStructure.h"
+
+#include "engine/ScanTexts.h"
+#include "readers/LoadGeometry.h"
+#include "run/CollisionRadii.h"
+#include "run/OrientationLogFile.h"
+#include "run/RunErrors.h"
+
+namespace kestrane {
+
+SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
+                             const std::string& path, const Structure& structure, int threads,
+                             const ProgressCallback& progress, std::stop_token stop) {
+    if (!structure.Failure.empty()) throw FileError(structure.Failure);
+    if (structure.Atoms.Atoms.empty()) throw FileError("no atoms were found in the file");
+    const CrossSectionSettings& measure = request.Measure;
+    const bool grid = measure.Average == Averaging::Grid;
+    // A log that cannot be written fails the structure before the scan rather than after it.
+    std::optional<OrientationLogFile> log;
+    if (!request.LogPath.empty() && grid) log.emplace(request.LogPath);
+
+    const PreparedStructure prepared =
+        PrepareStructure(structure, measure.OrientationCount, measure.BufferGas, radii);
+    const MoleculeState& state = prepared.State;
+    CrossSectionSettings settings = measure;
+    settings.Threads = std::max(1, threads);
+    CrossSectionResult computed = ComputeCrossSection(prepared.Atoms, settings, stop, progress);
+
+    SigmaResult result;
+    result.File = path;
+    result.Frame = structure.Frame;
+    result.Title = structure.Title;
+    result.EnergyHartree = structure.EnergyHartree;
+    result.PathLine = path;
+    result.Average = measure.Average;
+    result.Method = measure.Method;
+    result.Radii = structure.CollisionRadii.empty() ? request.Radii : "given";
+    result.Atoms = state.AtomCount;
+    result.GasRadius = state.GasRadius;
+    result.MeanSigma = computed.Mean;
+    result.MeasuredOrientations = static_cast<long long>(computed.Areas.size());
+    // Atoms of no known element keep radius 0 under the default radii (any other set has refused
+    // them already): the figure stands, but the user should know.
+    for (const UnknownAtom& atom : state.UnknownAtoms)
+        result.Warnings.push_back(UnknownAtomWarning(atom));
+    if (MethodOf(measure.Method).UsesGrid) {
+        result.FrameWidth = computed.Placement.FrameWidth;
+        result.GridSteps = measure.GridSteps;
+        for (std::string& warning : GridFitWarnings(computed.Fit, request.SphereOption))
+            result.Warnings.push_back(std::move(warning));
+    }
+    if (grid) {
+        result.RequestedOrientations = measure.OrientationCount;
+        const Orientation last =
+            computed.Orientations.empty() ? Orientation{} : computed.Orientations.back();
+        result.Summary = SummaryLine(measure.OrientationCount, state.GasRadius, last.Alpha,
+                                     last.Beta, computed.Mean, '.');
+        if (log) {
+            // The figure stands even if its log cannot be put in place.
+            try {
+                log->Commit(OrientationLogText(computed));
+            } catch (const OutputFileError& error) {
+                result.LogFailure = error.what();
+            }
+        }
+    } else {
+        result.StandardError = computed.StandardError;
+        result.PrecisionReached = computed.PrecisionReached;
+        result.Summary = SphereSummaryLine(computed.Directions, state.GasRadius, computed.Mean,
+                                           computed.StandardError, '.');
+    }
+    if (request.Mobility) {
+        result.Mobility = ComputeMobility(computed.Mean, request.Transport);
+        result.MobilityLines = MobilityLines(*result.Mobility, request.Transport, '.');
+    }
+    if (request.KeepAreas) result.Areas = std::move(computed.Areas);
+    return result;
+}
+
+}  // namespace kestrane

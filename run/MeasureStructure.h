@@ -1,0 +1,56 @@
+#pragma once
+// The per-structure step every front end goes through: prepare one structure's atoms, measure it
+// as the request says, and make its record with its warnings. For the grid averaging this is what
+// an Open followed by "Calculate sigma" gives in the window.
+
+#include <array>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "engine/CrossSection.h"
+#include "model/RadiusSet.h"
+#include "readers/StructureStream.h"
+#include "run/SigmaRequest.h"
+#include "transport/Mobility.h"
+
+namespace kestrane {
+
+struct SigmaResult {
+    std::string File;   // as the front end names it
+    int Frame = 1;      // the structure's place in its file, from 1
+    std::string Title;  // the structure's title, if its file gives one
+    std::optional<double> EnergyHartree;
+    std::string PathLine;  // the results-log line of the load
+    std::string Summary;   // the summary line of the grid scan, or the sphere's result line
+    Averaging Average = Averaging::Grid;
+    MethodKind Method = MethodKind::ProjectionGrid;
+    std::string Radii;  // the radius set's name or file; "given" for the structure's own radii
+    int Atoms = 0;
+    double FrameWidth = 0.0;  // methods on the grid
+    int GridSteps = 0;        // methods on the grid
+    int RequestedOrientations = 0;
+    long long MeasuredOrientations = 0;
+    double GasRadius = 0.0;
+    double MeanSigma = 0.0;
+    double StandardError = 0.0;  // sphere
+    bool PrecisionReached = true;
+    std::optional<MobilityResult> Mobility;    // when asked for
+    std::array<std::string, 3> MobilityLines;  // when asked for
+    std::vector<std::string> Warnings;         // the figure stands, but may mislead
+    std::string LogFailure;     // why the orientation log could not be written; empty: it was
+    std::vector<double> Areas;  // every orientation's figure, when the request keeps them
+
+    bool operator==(const SigmaResult&) const = default;
+};
+
+// Measures one structure of the file at path on at most threads threads, then writes its
+// orientation log if asked. Throws OutputFileError for a log that cannot be opened (nothing is
+// computed), FileError for a structure that failed or has no atoms, MissingRadiusError or
+// CrossSectionError.
+SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
+                             const std::string& path, const Structure& structure, int threads,
+                             const ProgressCallback& progress = {}, std::stop_token stop = {});
+
+}  // namespace kestrane

@@ -1,0 +1,149 @@
+#include "run/OptionTable.h"
+
+#include <stdexcept>
+
+#include "text/TextConversions.h"
+
+namespace kestrane {
+
+namespace {
+
+using K = OptionKind;
+
+const std::vector<OptionRow>& Rows() {
+    // clang-format off
+    static const std::vector<OptionRow> rows = {
+        {"xyz-format", K::Choice, "auto", {}, {}, false, "", {"auto", "symbol", "number", "abalone"},
+         "FORMAT",
+         "Layout of .xyz files: auto (a first line holding one whole number is the standard "
+         "layout, anything else numeric records), symbol, number, abalone",
+         OnCommandLines | OnPython, ForSigma | ForAtoms},
+        {"max-file-size", K::Integer, "2048", 1, 1048576, false, "", {}, "MIB",
+         "Read no more than this many MiB of a file (no real geometry file comes near it; a named "
+         "pipe or a device may be endless), 1 to 1048576",
+         OnCommandLines | OnPython, ForSigma | ForAtoms},
+        {"average", K::Choice, "grid", {}, {}, false, "", {"grid", "sphere"}, "KIND",
+         "Averaging: grid (the window's Alpha/Beta grid of --angles orientations) or sphere (view "
+         "directions spread evenly over the sphere, with a standard error)",
+         OnEveryFrontEnd},
+        {"area", K::Choice, "", {}, {}, false, "", {"exact", "grid"}, "KIND",
+         "Projected area: grid (covered points of a --steps grid; the default of grid averaging) "
+         "or exact (the union of the discs; the default of sphere)",
+         OnCommandLines | OnPython},
+        {"angles", K::Integer, "100", 1, 10000, false, "", {}, "N",
+         "Number of angles (orientations), 1 to 10000", OnEveryFrontEnd},
+        {"steps", K::Integer, "300", 100, 1000, false, "", {}, "N",
+         "Number of grid steps, 100 to 1000 (--area grid)", OnEveryFrontEnd},
+        {"gas-radius", K::Real, "1.2", {}, {}, false, "", {}, "R",
+         "Gas atom radius, angstrom (--radii default)", OnEveryFrontEnd},
+        {"radii", K::Text, "default", {}, {}, false, "", {}, "NAME|FILE",
+         "Collision radii: default (the element radii plus the gas radius), mobcal-he (MOBCAL's "
+         "helium collision distances), or a file of 'Symbol radius' lines",
+         OnEveryFrontEnd},
+        {"precision", K::Real, "0.1", 0.001, 100, false, "(percent)", {}, "P",
+         "Sphere: add directions until the standard error is at most P percent of the mean",
+         OnEveryFrontEnd},
+        {"directions", K::Integer, "", 8, 100000000, false, "", {}, "N",
+         "Sphere: measure at least N directions in all instead of seeking a precision (rounded up "
+         "to what 8 copies of the point set hold)",
+         OnCommandLines | OnPython},
+        {"seed", K::Integer, "1", 0, 2147483647, false, "", {}, "N",
+         "Sphere: seed of the random rotations, 0 to 2147483647", OnCommandLines | OnPython},
+        {"point-set", K::Choice, "gauss", {}, {}, false, "", {"gauss", "fibonacci", "random"},
+         "SET",
+         "Sphere: gauss (a Gauss product rule, the default and the most efficient), fibonacci (a "
+         "Fibonacci lattice) or random directions, for comparing them",
+         OnCommandLines | OnPython},
+        {"alpha", K::Integer, "0", 0, 360, false, "", {}, "DEG",
+         "Alpha slider angle, whole degrees 0 to 360", OnEveryFrontEnd},
+        {"beta", K::Integer, "0", 0, 360, false, "", {}, "DEG",
+         "Beta slider angle, whole degrees 0 to 360", OnEveryFrontEnd},
+        {"log", K::Text, "", {}, {}, false, "", {}, "PATH",
+         "Write the orientation log (CSV) to this path", OnCommandLines},
+        {"threads", K::Integer, "", 1, 4096, false, "", {}, "N",
+         "Threads in all (default and at most: every core; more are lowered to that)",
+         OnCommandLines | OnPython},
+        {"mobility", K::Flag, "", {}, {}, false, "", {}, "",
+         "Add the reduced mobility and diffusion lines", OnCommandLines},
+        {"sigma", K::Real, "", {}, {}, false, "", {}, "S", "Mean cross-section, square angstrom",
+         OnCommandLine | OnPython, ForMobility},
+        {"ion-mass", K::Real, "19", {}, {}, false, "", {}, "U", "Ion mass, u", OnEveryFrontEnd,
+         ForSigma | ForMobility},
+        {"gas-mass", K::Real, "4", {}, {}, false, "", {}, "U", "Neutral (gas) mass, u",
+         OnEveryFrontEnd, ForSigma | ForMobility},
+        {"temperature", K::Real, "300", {}, {}, false, "", {}, "K", "Temperature, K",
+         OnEveryFrontEnd, ForSigma | ForMobility},
+        {"pressure", K::Real, "1", {}, {}, false, "", {}, "TORR", "Pressure, Torr",
+         OnEveryFrontEnd, ForSigma | ForMobility},
+        {"charge", K::Integer, "1", -1000, 1000, false, "", {}, "Z",
+         "Charge state of the ion, a whole number other than 0 (the mobility is proportional "
+         "to it)",
+         OnEveryFrontEnd, ForSigma | ForMobility, true},
+        {"frames", K::Text, "", {}, {}, false, "", {}, "WHICH",
+         "Structures of each file to measure: all, first, last or a list such as 1-10,20 "
+         "(default: all; of a Gaussian output, its last orientation)",
+         OnCommandLines | OnPython},
+        {"format", K::Choice, "text", {}, {}, false, "", {"text", "json", "csv"}, "FORMAT",
+         "Output: text (the results lines), json (one object per structure per line) or csv (one "
+         "row per structure); a file of several structures adds its ensemble summary",
+         OnCommandLines},
+        {"json", K::Flag, "", {}, {}, false, "", {}, "", "The same as --format json",
+         OnCommandLines},
+        {"energy-unit", K::Choice, "hartree", {}, {}, false, "", {"hartree", "kcal/mol", "kJ/mol"},
+         "UNIT", "Unit of the energies on XYZ comment lines: hartree, kcal/mol or kJ/mol",
+         OnEveryFrontEnd},
+        {"boltzmann-temperature", K::Real, "298.15", 0, 1e6, true, "K", {}, "K",
+         "Temperature of the Boltzmann weights of an ensemble, K", OnEveryFrontEnd},
+        {"all-gaussian-tables", K::Flag, "", {}, {}, false, "", {}, "",
+         "Gaussian output: every orientation table is a structure, not only the last",
+         OnPython | OnWindow},
+        {"no-hydrogens", K::Flag, "", {}, {}, false, "", {}, "",
+         "PDB and mmCIF: leave out hydrogen atoms", OnEveryFrontEnd},
+        {"no-water", K::Flag, "", {}, {}, false, "", {}, "",
+         "PDB and mmCIF: leave out water molecules", OnEveryFrontEnd},
+        {"no-hetero", K::Flag, "", {}, {}, false, "", {}, "",
+         "PDB and mmCIF: leave out HETATM records (ligands, ions and waters)", OnEveryFrontEnd},
+    };
+    // clang-format on
+    return rows;
+}
+
+std::string Number(double value) {
+    return FormatGeneral(value, '.');
+}
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() {
+    return Rows();
+}
+
+const OptionRow& OptionNamed(std::string_view name) {
+    for (const OptionRow& row : Rows())
+        if (row.Name == name) return row;
+    throw std::logic_error("no option named " + std::string(name));
+}
+
+std::string RangeText(const OptionRow& row) {
+    if (!row.Lowest || !row.Highest) return {};
+    std::string text = (row.LowestExcluded ? "above " : "") + Number(*row.Lowest) + " to " +
+                       Number(*row.Highest);
+    if (!row.Unit.empty()) text += " " + std::string(row.Unit);
+    return text;
+}
+
+std::string ChoicesText(const OptionRow& row) {
+    std::string text;
+    for (const std::string_view choice : row.Choices)
+        text += (text.empty() ? "" : ", ") + std::string(choice);
+    return text;
+}
+
+std::string KeywordName(std::string_view name) {
+    std::string keyword(name);
+    for (char& c : keyword)
+        if (c == '-') c = '_';
+    return keyword;
+}
+
+}  // namespace kestrane

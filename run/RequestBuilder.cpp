@@ -1,0 +1,178 @@
+#include "run/RequestBuilder.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "model/RadiusSet.h"
+#include "readers/FormatTable.h"
+
+namespace kestrane {
+
+namespace {
+
+// Options that belong to one averaging only.
+constexpr std::string_view GridAveragingOptions[] = {"angles", "alpha", "beta", "log"};
+constexpr std::string_view SphereOptions[] = {"precision", "directions", "seed", "point-set"};
+
+std::string Name(const GivenOptions& given, std::string_view option) {
+    return given.Spelling.Name(option);
+}
+
+std::string Setting(const GivenOptions& given, std::string_view option, std::string_view value) {
+    return given.Spelling.Setting(option, value);
+}
+
+// Options that make no sense together are refused before any work, saying why.
+void RequireOptionsFit(const GivenOptions& given, const SigmaRequest& request) {
+    const bool sphere = request.Measure.Average == Averaging::Sphere;
+    for (const std::string_view option : sphere ? std::span(GridAveragingOptions)
+                                                : std::span(SphereOptions)) {
+        if (!given.Has(option)) continue;
+        FailOption(given, option,
+                   "applies only to " + Setting(given, "average", sphere ? "grid" : "sphere") +
+                       (sphere ? "; the sphere averaging chooses its own directions"
+                               : "; the grid averaging measures the " + Name(given, "angles") +
+                                     " orientations"));
+    }
+    if (given.Has("directions") && given.Has("precision"))
+        throw OptionError(Name(given, "directions") + " and " + Name(given, "precision") +
+                          ": give one of them; a fixed number of directions reaches whatever "
+                          "precision it reaches");
+    if (!MethodOf(request.Measure.Method).UsesGrid && given.Has("steps"))
+        FailOption(given, "steps",
+                   "applies only to " + Setting(given, "area", "grid") +
+                       "; the exact area has no grid");
+    if (request.Radii != DefaultRadiusSetName && given.Has("gas-radius"))
+        FailOption(given, "gas-radius",
+                   "applies only to " + Setting(given, "radii", "default") + "; the radii of " +
+                       request.Radii + " are collision distances that include the gas");
+}
+
+EnergyUnit EnergyUnitNamed(const std::string& name) {
+    if (name == "kcal/mol") return EnergyUnit::KcalPerMol;
+    if (name == "kJ/mol") return EnergyUnit::KjPerMol;
+    return EnergyUnit::Hartree;
+}
+
+std::optional<XyzVariant> XyzVariantNamed(const std::string& name) {
+    if (name == "symbol") return XyzVariant::SymbolXYZ;
+    if (name == "number") return XyzVariant::NumberXYZ;
+    if (name == "abalone") return XyzVariant::Abalone;
+    return std::nullopt;  // "auto": recognised from the file's text
+}
+
+SpherePointSet PointSetNamed(const std::string& name) {
+    if (name == "fibonacci") return SpherePointSet::Fibonacci;
+    if (name == "random") return SpherePointSet::Random;
+    return SpherePointSet::GaussProduct;
+}
+
+// Whether the file's format gives every orientation table when frames are chosen.
+bool TablesOnRequest(const std::string& path) {
+    const FormatEntry* entry = FormatEntryOfPath(path);
+    return entry && entry->AllTablesOnRequest;
+}
+
+int AsInt(std::optional<long long> value) {
+    return static_cast<int>(value.value_or(0));
+}
+
+}  // namespace
+
+StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::string& path) {
+    StructureOptions options = request.Reading;
+    // A Gaussian output gives its last orientation, as the window reads it, unless frames are
+    // chosen: then every table is a structure to choose from.
+    options.AllGaussianTables = request.Reading.AllGaussianTables ||
+                                (request.Frames.has_value() && TablesOnRequest(path));
+    return options;
+}
+
+int DefaultThreads() {
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+int BuildThreads(const GivenOptions& given) {
+    // Every worker holds a whole structure, so workers beyond the cores would only cost memory.
+    const std::optional<long long> threads = IntegerValue(given, "threads");
+    return threads ? std::min(static_cast<int>(*threads), DefaultThreads()) : DefaultThreads();
+}
+
+MobilityInputs BuildTransport(const GivenOptions& given) {
+    MobilityInputs inputs;
+    inputs.IonMass = *RealValue(given, "ion-mass");
+    inputs.GasMass = *RealValue(given, "gas-mass");
+    inputs.Temperature = *RealValue(given, "temperature");
+    inputs.Pressure = *RealValue(given, "pressure");
+    inputs.Charge = AsInt(IntegerValue(given, "charge"));
+    return inputs;
+}
+
+StructureOptions BuildReading(const GivenOptions& given) {
+    StructureOptions options;
+    options.Variant = XyzVariantNamed(ChoiceValue(given, "xyz-format"));
+    options.SizeLimit = static_cast<std::uint64_t>(*IntegerValue(given, "max-file-size")) << 20;
+    options.Energy = EnergyUnitNamed(ChoiceValue(given, "energy-unit"));
+    options.AllGaussianTables = FlagValue(given, "all-gaussian-tables");
+    options.Filter = {FlagValue(given, "no-hydrogens"), FlagValue(given, "no-water"),
+                      FlagValue(given, "no-hetero")};
+    return options;
+}
+
+std::optional<FrameSelection> BuildFrames(const GivenOptions& given) {
+    const std::optional<std::string> frames = TextValue(given, "frames");
+    if (!frames) return std::nullopt;
+    try {
+        return ParseFrameSelection(*frames);
+    } catch (const std::invalid_argument& error) {
+        FailOption(given, "frames", error.what());
+    }
+}
+
+SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
+    SigmaRequest request;
+    CrossSectionSettings& measure = request.Measure;
+    measure.Average =
+        ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere : Averaging::Grid;
+    const bool sphere = measure.Average == Averaging::Sphere;
+    if (given.Has("area"))
+        measure.Method = *MethodNamed(ChoiceValue(given, "area"));
+    else
+        measure.Method = sphere ? MethodKind::ProjectionExact : MethodKind::ProjectionGrid;
+    request.Radii = *TextValue(given, "radii");
+    RequireOptionsFit(given, request);
+
+    measure.OrientationCount = AsInt(IntegerValue(given, "angles"));
+    measure.GridSteps = AsInt(IntegerValue(given, "steps"));
+    measure.BufferGas.Radius = *RealValue(given, "gas-radius");
+    measure.BufferGas.Mass = *RealValue(given, "gas-mass");
+    measure.PointSet = PointSetNamed(ChoiceValue(given, "point-set"));
+    measure.PrecisionPercent = *RealValue(given, "precision");
+    measure.Directions = IntegerValue(given, "directions").value_or(0);
+    measure.Seed = static_cast<std::uint64_t>(*IntegerValue(given, "seed"));
+    measure.AlphaDegrees = AsInt(IntegerValue(given, "alpha"));
+    measure.BetaDegrees = AsInt(IntegerValue(given, "beta"));
+    measure.Threads = BuildThreads(given);
+
+    request.Transport = BuildTransport(given);
+    measure.Temperature = request.Transport.Temperature;
+    request.Mobility = FlagValue(given, "mobility");
+    request.Reading = BuildReading(given);
+    request.Frames = BuildFrames(given);
+    request.BoltzmannTemperature = *RealValue(given, "boltzmann-temperature");
+    request.LogPath = TextValue(given, "log").value_or("");
+
+    if (FlagValue(given, "json") && given.Has("format") && ChoiceValue(given, "format") != "json")
+        throw OptionError(Name(given, "json") + " and " +
+                          Setting(given, "format", ChoiceValue(given, "format")) +
+                          ": give one of them");
+    const std::string format = ChoiceValue(given, "format");
+    request.Format = FlagValue(given, "json") || format == "json" ? OutputFormat::Json
+                     : format == "csv"                            ? OutputFormat::Csv
+                                                                  : OutputFormat::Text;
+    request.SphereOption = Setting(given, "average", "sphere");
+    return request;
+}
+
+}  // namespace kestrane

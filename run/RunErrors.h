@@ -1,0 +1,29 @@
+#pragma once
+// The failures of one structure or one file: the front end says them and goes on with the next.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace kestrane {
+
+// A file or structure that gives no result: unreadable, no reader for its extension, or no atoms
+// in it.
+class FileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file the work writes, such as the orientation log, that cannot be written; reported under its
+// own path rather than the input's.
+class OutputFileError : public FileError {
+  public:
+    OutputFileError(std::string path, const std::string& message)
+        : FileError(message), path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,46 @@
+#pragma once
+// What to measure and how, with every value converted and checked: the request every front end
+// forms from its own surface (flags, keywords, fields) and hands to the per-structure step.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/CrossSection.h"
+#include "readers/FrameSelection.h"
+#include "readers/StructureStream.h"
+#include "transport/Mobility.h"
+
+namespace kestrane {
+
+enum class OutputFormat { Text, Json, Csv };
+
+struct SigmaRequest {
+    std::vector<std::string> Files;
+    // How each file is read. AllGaussianTables is decided per file: every table of a Gaussian
+    // output when frames are chosen, as StructureOptionsFor says.
+    StructureOptions Reading;
+    // Which structures of each file: none means every one, but only the last table of a Gaussian
+    // output (as the window reads it).
+    std::optional<FrameSelection> Frames;
+
+    // The averaging, the method, the gas and the numbers they take; Threads is the threads in all.
+    CrossSectionSettings Measure;
+    std::string Radii = "default";  // a built-in radius set's name, or a radius file
+
+    bool Mobility = false;  // add the reduced mobility and the diffusion coefficient
+    MobilityInputs Transport;
+    double BoltzmannTemperature = 298.15;  // kelvin
+
+    std::string LogPath;  // empty: no orientation log
+    OutputFormat Format = OutputFormat::Text;
+    bool KeepAreas = false;  // keep every orientation's figure in the result
+    // How the front end asks for the sphere averaging, for the warnings that suggest it.
+    std::string SphereOption = "--average sphere";
+};
+
+// The reading options of one file of the request.
+StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::string& path);
+
+}  // namespace kestrane
