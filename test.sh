@@ -29,7 +29,7 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
-echo "== engine and command-line tests under ThreadSanitizer"
+echo "== engine, request-layer and command-line tests under ThreadSanitizer"
 # Some kernels randomise mmap more than ThreadSanitizer's fixed layout allows ("unexpected memory
 # mapping"); the build runs the tests to list them, so both steps then go without randomisation.
 tsan_run=()
@@ -43,7 +43,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_BENCH=OFF -DKESTRANE_MPI=OFF >/dev/null
-"${tsan_run[@]}" cmake --build build-tsan -j"$jobs" --target kestrane_engine_tests kestrane_cli_tests
+"${tsan_run[@]}" cmake --build build-tsan -j"$jobs" --target kestrane_engine_tests kestrane_run_tests kestrane_cli_tests
 # The other core test programs are not built here; their placeholders are left out. The command-
 # line tests run the instrumented kestrane-cli, so its threads are checked too.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" \

@@ -85,4 +85,39 @@ TEST(ManualPages, NameTheOptionsThatHelpLists) {
     }
 }
 
+std::string Readme() {
+    std::ifstream file(std::string(KESTRANE_SOURCE_DIR) + "/README.md");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The README's synopsis of each command names every option the command takes, and its list of
+// formats is the format table's.
+TEST(Readme, NamesEveryOptionAndEveryFormat) {
+    const std::string readme = Readme();
+    EXPECT_NE(readme.find(FormatListText()), std::string::npos) << FormatListText();
+    const std::regex option(R"(\[--([a-z0-9-]+))");
+    const struct {
+        const char* Synopsis;
+        unsigned Command;
+        const char* Extra;  // an option declared by hand
+    } commands[] = {{"**`sigma FILE...", ForSigma, nullptr},
+                    {"**`atoms FILE", ForAtoms, "json"},
+                    {"**`mobility --sigma S", ForMobility, "json"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Synopsis);
+        const std::size_t start = readme.find(c.Synopsis);
+        ASSERT_NE(start, std::string::npos);
+        const std::string line = readme.substr(start, readme.find('\n', start) - start);
+        std::set<std::string> expected;
+        for (const OptionRow& row : OptionTable())
+            if ((row.FrontEnds & OnCommandLine) && (row.Commands & c.Command) &&
+                row.Name != "sigma")
+                expected.insert(std::string(row.Name));
+        if (c.Extra) expected.insert(c.Extra);
+        EXPECT_EQ(OptionsIn(line, option), expected);
+    }
+}
+
 }  // namespace
