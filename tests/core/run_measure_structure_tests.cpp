@@ -1,0 +1,70 @@
+// The per-structure step: what a structure carries (its own radii, its charges) reaches the
+// measurement, and a structure that cannot be measured says why.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/RadiusSet.h"
+#include "run/CollisionRadii.h"
+#include "run/MeasureStructure.h"
+#include "run/RequestBuilder.h"
+#include "run/RunErrors.h"
+
+namespace kestrane {
+namespace {
+
+Structure TwoCarbons() {
+    Structure structure;
+    structure.Frame = 3;
+    structure.Atoms.Atoms = {{6, 0.0, 0.0, 0.0}, {6, 1.5, 0.0, 0.0}};
+    return structure;
+}
+
+TEST(PrepareStructure, TakesTheStructuresOwnRadiiAndCharges) {
+    Structure structure = TwoCarbons();
+    structure.CollisionRadii = {2.5, 3.0};
+    structure.PartialCharges = {0.25, 0.75};
+    const PreparedStructure prepared =
+        PrepareStructure(structure, 100, DefaultGas(), *BuiltInRadiusSet("mobcal-he"));
+    EXPECT_EQ(prepared.Atoms.CollisionRadius, (std::vector<double>{2.5, 3.0}));
+    EXPECT_EQ(prepared.Atoms.CollisionRadiusSq, (std::vector<double>{6.25, 9.0}));
+    EXPECT_EQ(prepared.Atoms.Charge, (std::vector<double>{0.25, 0.75}));
+    EXPECT_EQ(prepared.State.GasRadius, 0.0);  // the given radii include the gas
+
+    const PreparedStructure byElement =
+        PrepareStructure(TwoCarbons(), 100, DefaultGas(), *BuiltInRadiusSet("default"));
+    EXPECT_EQ(byElement.State.GasRadius, 1.2);
+    EXPECT_TRUE(byElement.Atoms.Charge.empty());
+}
+
+TEST(MeasureStructure, NamesTheStructuresOwnRadiiAndSaysWhyOneCannotBeMeasured) {
+    SigmaRequest request = BuildSigmaRequest(GivenOptions{});
+    request.Measure.OrientationCount = 4;
+    const RadiusSet radii = *BuiltInRadiusSet("default");
+
+    Structure given = TwoCarbons();
+    given.CollisionRadii = {2.0, 2.0};
+    const SigmaResult result = MeasureStructure(request, radii, "two.xyz", given, 1);
+    EXPECT_EQ(result.Radii, "given");
+    EXPECT_EQ(result.Frame, 3);
+    EXPECT_EQ(result.MeasuredOrientations, 4);
+    EXPECT_GT(result.MeanSigma, 0.0);
+
+    Structure failed = TwoCarbons();
+    failed.Failure = "line 4: 'x' is not a valid floating point value";
+    Structure empty;
+    for (const auto& [structure, message] :
+         {std::pair{failed, failed.Failure},
+          std::pair{empty, std::string("no atoms were found in the file")}}) {
+        try {
+            MeasureStructure(request, radii, "bad.xyz", structure, 1);
+            ADD_FAILURE() << "measured: " << message;
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrane
