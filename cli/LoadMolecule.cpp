@@ -1,8 +1,8 @@
 #include "cli/LoadMolecule.h"
 
-#include "run/RunErrors.h"
 #include "readers/LoadGeometry.h"
 #include "readers/StructureStream.h"
+#include "run/RunErrors.h"
 
 namespace kestrane::cli {
 

@@ -20,8 +20,7 @@ namespace {
 int Run(const kestrane::cli::CommandLine& line) {
     using namespace kestrane::cli;
     if (line.SigmaCommand->parsed())
-        return RunSigmaCommand(
-            ToSigmaRequest(line.Files, GivenOf(*line.SigmaCommand, line.Sigma)));
+        return RunSigmaCommand(ToSigmaRequest(line.Files, GivenOf(*line.SigmaCommand, line.Sigma)));
     if (line.AtomsCommand->parsed())
         return RunAtomsCommand(
             ToAtomsRequest(line.AtomsFile, GivenOf(*line.AtomsCommand, line.Atoms)));

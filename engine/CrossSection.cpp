@@ -152,8 +152,7 @@ struct SetOutcome {
 
 CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                                      const CrossSectionSettings& settings,
-                                     const std::stop_token& stop,
-                                     const ProgressCallback& progress,
+                                     const std::stop_token& stop, const ProgressCallback& progress,
                                      const SetFinishedCallback& onSet) {
     RequireFinite(atoms);
     CrossSectionResult result;

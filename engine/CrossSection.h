@@ -52,7 +52,7 @@ struct CrossSectionSettings {
     SpherePointSet PointSet = SpherePointSet::GaussProduct;
     double PrecisionPercent = 0.1;  // relative standard error to reach
     long long Directions = 0;       // a fixed count instead (0: until the precision is reached)
-    std::uint64_t Seed = 1;  // also seeds each orientation's random stream
+    std::uint64_t Seed = 1;         // also seeds each orientation's random stream
 
     int Threads = 1;
 };

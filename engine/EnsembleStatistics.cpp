@@ -30,7 +30,8 @@ EnsembleSummary SummarizeEnsemble(std::span<const EnsembleMember> members, doubl
             summary.LowestEnergyIndex = i;
         }
     }
-    if (summary.LowestEnergyIndex) summary.LowestEnergySigma = members[*summary.LowestEnergyIndex].Sigma;
+    if (summary.LowestEnergyIndex)
+        summary.LowestEnergySigma = members[*summary.LowestEnergyIndex].Sigma;
     summary.Mean = sum / summary.Count;
     // Two passes: the deviations from the mean, not the difference of large sums.
     double squares = 0.0;

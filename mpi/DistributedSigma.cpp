@@ -19,7 +19,6 @@ namespace kestrane::mpi {
 
 namespace {
 
-
 bool IsStructure(const StructureItem& item) {
     return item.What == StructureItem::Kind::Structure;
 }

@@ -4,8 +4,8 @@
 // prints every record in the sequence's order, its own and those it receives, through the same
 // printer as kestrane-cli, so that what it prints is kestrane-cli's output byte for byte.
 
-#include "run/SigmaRequest.h"
 #include "mpi/MpiSession.h"
+#include "run/SigmaRequest.h"
 
 namespace kestrane::mpi {
 

@@ -17,8 +17,8 @@ void SetCollisionRadii(MoleculeState& state, int orientationCount, const Gas& ga
     if (!set.AddsGasRadius) AssignCollisionRadii(state, set);
 }
 
-PreparedStructure PrepareStructure(const Structure& structure, int orientationCount,
-                                   const Gas& gas, const RadiusSet& set) {
+PreparedStructure PrepareStructure(const Structure& structure, int orientationCount, const Gas& gas,
+                                   const RadiusSet& set) {
     PreparedStructure prepared;
     MoleculeState& state = prepared.State;
     CommitAtoms(state, structure.Atoms);
@@ -26,8 +26,8 @@ PreparedStructure PrepareStructure(const Structure& structure, int orientationCo
         SetCollisionRadii(state, orientationCount, gas, set);
     } else {
         PrepareAtoms(state, orientationCount, 0.0);
-        for (std::size_t i = 0; i < structure.CollisionRadii.size() && i < state.CollisionRadius.size();
-             ++i) {
+        for (std::size_t i = 0;
+             i < structure.CollisionRadii.size() && i < state.CollisionRadius.size(); ++i) {
             const long double radius = structure.CollisionRadii[i];
             state.CollisionRadius[i] = structure.CollisionRadii[i];
             state.CollisionRadiusSq[i] = static_cast<double>(radius * radius);

@@ -29,7 +29,7 @@ struct PreparedStructure {
     MoleculeState State;
     CollisionAtoms Atoms;
 };
-PreparedStructure PrepareStructure(const Structure& structure, int orientationCount,
-                                   const Gas& gas, const RadiusSet& set);
+PreparedStructure PrepareStructure(const Structure& structure, int orientationCount, const Gas& gas,
+                                   const RadiusSet& set);
 
 }  // namespace kestrane

@@ -17,9 +17,8 @@ std::vector<std::string> EnsembleReportLines(const EnsembleReport& report, char 
         return std::to_string(report.Frames[static_cast<std::size_t>(index)]);
     };
     std::vector<std::string> lines;
-    lines.push_back("Ensemble of " + std::to_string(summary.Count) +
-                    " structures: mean Sigma = " + sigma(summary.Mean) +
-                    ",  SD = " + sigma(summary.StandardDeviation) +
+    lines.push_back("Ensemble of " + std::to_string(summary.Count) + " structures: mean Sigma = " +
+                    sigma(summary.Mean) + ",  SD = " + sigma(summary.StandardDeviation) +
                     ",  smallest = " + sigma(summary.Minimum) + " (structure " +
                     frame(summary.MinimumIndex) + "),  largest = " + sigma(summary.Maximum) +
                     " (structure " + frame(summary.MaximumIndex) + ")");

@@ -126,8 +126,8 @@ const OptionRow& OptionNamed(std::string_view name) {
 
 std::string RangeText(const OptionRow& row) {
     if (!row.Lowest || !row.Highest) return {};
-    std::string text = (row.LowestExcluded ? "above " : "") + Number(*row.Lowest) + " to " +
-                       Number(*row.Highest);
+    std::string text =
+        (row.LowestExcluded ? "above " : "") + Number(*row.Lowest) + " to " + Number(*row.Highest);
     if (!row.Unit.empty()) text += " " + std::string(row.Unit);
     return text;
 }

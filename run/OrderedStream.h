@@ -1,7 +1,8 @@
 #pragma once
 // Runs a stream of jobs on a bounded number of threads and hands their results over in the order
-// the stream gave them. The jobs are not known in advance: a file of 100 000 structures is read as the workers need them, and at most `window` jobs are pulled ahead of the
-// one being delivered, so that memory is bounded by the threads, not by the input.
+// the stream gave them. The jobs are not known in advance: a file of 100 000 structures is read as
+// the workers need them, and at most `window` jobs are pulled ahead of the one being delivered, so
+// that memory is bounded by the threads, not by the input.
 
 #include <condition_variable>
 #include <deque>

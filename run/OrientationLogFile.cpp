@@ -11,8 +11,8 @@
 #include <random>
 #include <system_error>
 
-#include "run/RunErrors.h"
 #include "engine/ScanTexts.h"
+#include "run/RunErrors.h"
 
 namespace kestrane {
 

@@ -26,8 +26,8 @@ std::string Setting(const GivenOptions& given, std::string_view option, std::str
 // Options that make no sense together are refused before any work, saying why.
 void RequireOptionsFit(const GivenOptions& given, const SigmaRequest& request) {
     const bool sphere = request.Measure.Average == Averaging::Sphere;
-    for (const std::string_view option : sphere ? std::span(GridAveragingOptions)
-                                                : std::span(SphereOptions)) {
+    for (const std::string_view option :
+         sphere ? std::span(GridAveragingOptions) : std::span(SphereOptions)) {
         if (!given.Has(option)) continue;
         FailOption(given, option,
                    "applies only to " + Setting(given, "average", sphere ? "grid" : "sphere") +
@@ -40,9 +40,9 @@ void RequireOptionsFit(const GivenOptions& given, const SigmaRequest& request) {
                           ": give one of them; a fixed number of directions reaches whatever "
                           "precision it reaches");
     if (!MethodOf(request.Measure.Method).UsesGrid && given.Has("steps"))
-        FailOption(given, "steps",
-                   "applies only to " + Setting(given, "area", "grid") +
-                       "; the exact area has no grid");
+        FailOption(
+            given, "steps",
+            "applies only to " + Setting(given, "area", "grid") + "; the exact area has no grid");
     if (request.Radii != DefaultRadiusSetName && given.Has("gas-radius"))
         FailOption(given, "gas-radius",
                    "applies only to " + Setting(given, "radii", "default") + "; the radii of " +
@@ -84,8 +84,8 @@ StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::str
     StructureOptions options = request.Reading;
     // A Gaussian output gives its last orientation, as the window reads it, unless frames are
     // chosen: then every table is a structure to choose from.
-    options.AllGaussianTables = request.Reading.AllGaussianTables ||
-                                (request.Frames.has_value() && TablesOnRequest(path));
+    options.AllGaussianTables =
+        request.Reading.AllGaussianTables || (request.Frames.has_value() && TablesOnRequest(path));
     return options;
 }
 

@@ -39,8 +39,7 @@ const std::string JsonEntry = ".TP\n.B \\-\\-json\nOne JSON object.\n";
 TEST(ManualPages, TheOptionsSectionsAreTheOptionTables) {
     const std::string page = ManualPage("kestrane-cli");
     // On failure, the expected text is what the page should hold.
-    EXPECT_EQ(Section(page, "OPTIONS OF SIGMA"),
-              cli::ManualOptionEntries(ForSigma, OnCommandLine));
+    EXPECT_EQ(Section(page, "OPTIONS OF SIGMA"), cli::ManualOptionEntries(ForSigma, OnCommandLine));
     EXPECT_EQ(Section(page, "OPTIONS OF ATOMS"),
               cli::ManualOptionEntries(ForAtoms, OnCommandLine) + JsonEntry);
     EXPECT_EQ(Section(page, "OPTIONS OF MOBILITY"),
@@ -71,10 +70,9 @@ TEST(ManualPages, NameTheOptionsThatHelpLists) {
         ASSERT_EQ(help.Status, 0) << help.Err;
         std::set<std::string> listed = OptionsIn("\n" + help.Out, helpOption);
         listed.erase("help");
-        const std::string heading = "OPTIONS OF " + std::string(command == std::string("sigma")
-                                                                    ? "SIGMA"
-                                                                    : command == std::string("atoms")
-                                                                          ? "ATOMS"
+        const std::string heading =
+            "OPTIONS OF " + std::string(command == std::string("sigma")   ? "SIGMA"
+                                        : command == std::string("atoms") ? "ATOMS"
                                                                           : "MOBILITY");
         std::set<std::string> documented;
         for (std::string name : OptionsIn("\n" + Section(page, heading), pageOption)) {

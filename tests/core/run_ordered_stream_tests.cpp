@@ -1,5 +1,5 @@
-// The scheduler of the structures of a run: results in the order given, and never more threads at work than
-// allowed, however the jobs finish.
+// The scheduler of the structures of a run: results in the order given, and never more threads at
+// work than allowed, however the jobs finish.
 
 #include <gtest/gtest.h>
 

@@ -64,8 +64,8 @@ TEST(OptionTable, EveryRowIsWholeAndItsDefaultPassesItsOwnChecks) {
 // The gas's figures are the defaults the options show, so that a request made without them and a
 // window left as it opens measure the same.
 TEST(OptionTable, TheDefaultGasIsWhatTheGasOptionsShow) {
-    EXPECT_EQ(std::to_string(DefaultGas().Mass), std::to_string(std::stod(std::string(
-                                                      OptionNamed("gas-mass").Default))));
+    EXPECT_EQ(std::to_string(DefaultGas().Mass),
+              std::to_string(std::stod(std::string(OptionNamed("gas-mass").Default))));
     const SigmaRequest request = BuildSigmaRequest(GivenOptions{});
     EXPECT_EQ(request.Measure.BufferGas, DefaultGas());
     EXPECT_EQ(request.Transport.GasMass, DefaultGas().Mass);
@@ -105,13 +105,17 @@ struct BadValue {
 
 TEST(BuildSigmaRequest, RefusesBadValuesWithOneMessageSpeltForEachFrontEnd) {
     const BadValue cases[] = {
-        {{{"angles", "0"}}, "--angles: 0 is outside the range 1 to 10000",
+        {{{"angles", "0"}},
+         "--angles: 0 is outside the range 1 to 10000",
          "angles: 0 is outside the range 1 to 10000"},
-        {{{"angles", "99999999999"}}, "--angles: 99999999999 is outside the range 1 to 10000",
+        {{{"angles", "99999999999"}},
+         "--angles: 99999999999 is outside the range 1 to 10000",
          "angles: 99999999999 is outside the range 1 to 10000"},
-        {{{"steps", "1.5"}}, "--steps: '1.5' is not a valid integer value",
+        {{{"steps", "1.5"}},
+         "--steps: '1.5' is not a valid integer value",
          "steps: '1.5' is not a valid integer value"},
-        {{{"gas-radius", "abc"}}, "--gas-radius: 'abc' is not a valid floating point value",
+        {{{"gas-radius", "abc"}},
+         "--gas-radius: 'abc' is not a valid floating point value",
          "gas_radius: 'abc' is not a valid floating point value"},
         {{{"average", "sphere"}, {"precision", "200"}},
          "--precision: 200 is outside the range 0.001 to 100 (percent)",
@@ -125,11 +129,14 @@ TEST(BuildSigmaRequest, RefusesBadValuesWithOneMessageSpeltForEachFrontEnd) {
         {{{"charge", "0"}},
          "--charge: 0 is not allowed: give a whole number from -1000 to 1000 other than 0",
          "charge: 0 is not allowed: give a whole number from -1000 to 1000 other than 0"},
-        {{{"average", "cube"}}, "--average: 'cube' is not one of grid, sphere",
+        {{{"average", "cube"}},
+         "--average: 'cube' is not one of grid, sphere",
          "average: 'cube' is not one of grid, sphere"},
-        {{{"energy-unit", "eV"}}, "--energy-unit: 'eV' is not one of hartree, kcal/mol, kJ/mol",
+        {{{"energy-unit", "eV"}},
+         "--energy-unit: 'eV' is not one of hartree, kcal/mol, kJ/mol",
          "energy_unit: 'eV' is not one of hartree, kcal/mol, kJ/mol"},
-        {{{"frames", "0"}}, "--frames: '0' is not a frame number: frames count from 1",
+        {{{"frames", "0"}},
+         "--frames: '0' is not a frame number: frames count from 1",
          "frames: '0' is not a frame number: frames count from 1"},
         // Options that do not go together.
         {{{"average", "sphere"}, {"angles", "10"}},
