@@ -4,9 +4,9 @@
 N small molecules (3 to 12 atoms) are written as N XYZ files. kestrane-cli measures them all in
 one call (one process, no start-up per structure) on one thread; Python reads each file with
 kestrane.read and measures it with kestrane.cross_section on one thread. Both read the same
-files, convert the same options and compute the same figures (checked), so the ratio is the
-module's overhead per structure: argument checks, NumPy-free copies, the worker thread that
-keeps Ctrl+C alive. Small molecules and few orientations make that overhead as visible as it can
+files, check the same options through the same request layer and compute the same figures
+(checked), so the ratio is the module's overhead per structure: the keywords turned into options,
+the copies into Python objects, the looks at signals that keep Ctrl+C alive. Small molecules and few orientations make that overhead as visible as it can
 be.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py build/kestrane-cli [N] [ANGLES]

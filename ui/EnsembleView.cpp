@@ -69,26 +69,6 @@ QString EnsembleCsv(const std::vector<EnsembleRow>& rows) {
     return text;
 }
 
-QString EnsembleSummaryText(const EnsembleSummary& summary, const std::vector<int>& frames,
-                            int structureCount, char decimal) {
-    const auto frame = [&frames](int index) {
-        return QString::number(frames[static_cast<std::size_t>(index)]);
-    };
-    QString text =
-        QStringLiteral("%1 of %2 structures: mean %3, sd %4, min %5 (#%6), max %7 (#%8)")
-            .arg(summary.Count)
-            .arg(structureCount)
-            .arg(Number(summary.Mean, 3, decimal), Number(summary.StandardDeviation, 3, decimal),
-                 Number(summary.Minimum, 3, decimal), frame(summary.MinimumIndex),
-                 Number(summary.Maximum, 3, decimal), frame(summary.MaximumIndex));
-    if (summary.LowestEnergyIndex) text += "; lowest energy #" + frame(*summary.LowestEnergyIndex);
-    if (summary.BoltzmannMean)
-        text += QStringLiteral("; Boltzmann mean at %1 K %2")
-                    .arg(Number(DefaultBoltzmannTemperature, 2, decimal),
-                         Number(*summary.BoltzmannMean, 3, decimal));
-    return text + QString::fromUtf8(" \u00c5\u00b2");
-}
-
 EnsembleView::EnsembleView(char decimalSeparator, QWidget* parent)
     : QWidget(parent), decimal_(decimalSeparator) {
     setObjectName("EnsembleView");

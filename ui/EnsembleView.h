@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/EnsembleStatistics.h"
-
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,10 +33,6 @@ std::vector<QStringList> EnsembleCells(const std::vector<EnsembleRow>& rows, cha
 QString EnsembleTabText(const std::vector<EnsembleRow>& rows, char decimal);
 // RFC 4180 CSV with '.' decimals: cells with a comma, quote or line break are quoted.
 QString EnsembleCsv(const std::vector<EnsembleRow>& rows);
-// "5 of 5 structures: mean 64.16, sd 1.02, min 62.80 (#3), max 65.90 (#1); lowest energy #2;
-// Boltzmann mean at 298.15 K 63.10 A^2"
-QString EnsembleSummaryText(const EnsembleSummary& summary, const std::vector<int>& frames,
-                            int structureCount, char decimal);
 
 class EnsembleView : public QWidget {
     Q_OBJECT
@@ -50,6 +44,7 @@ class EnsembleView : public QWidget {
     // A row chosen: the structure's number from 1.
     std::function<void(int frame)> OnStructureChosen;
 
+    // summary: the ensemble's summary lines (EnsembleReportLines), one a line.
     void SetRows(std::vector<EnsembleRow> rows, const QString& summary);
     void Clear();
     const std::vector<EnsembleRow>& Rows() const { return rows_; }

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@
 #include "IntSpinEdit.h"
 #include "MacromoleculeDialog.h"
 #include "PictureView.h"
+#include "WindowOptions.h"
 #include "WindowScanHost.h"
 #include "about.h"
 #include "engine/CollisionGeometry.h"
@@ -50,6 +52,7 @@
 #include "engine/ProjectionGrid.h"
 #include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
+#include "run/OptionTable.h"
 #include "text/TextConversions.h"
 #include "transport/Mobility.h"
 #include "xyzStyle.h"
@@ -183,7 +186,8 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
     setTabOrder(edIonMass, edGasMass);
     setTabOrder(edGasMass, edTemperature);
     setTabOrder(edTemperature, edPressure);
-    setTabOrder(edPressure, Button4);
+    setTabOrder(edPressure, seCharge);
+    setTabOrder(seCharge, Button4);
     setTabOrder(Button4, Memo1);
 
     AboutBox = new TAboutBox(this);
@@ -287,17 +291,22 @@ void TForm1::BuildLeftPanel() {
     // Cross section.
     GroupBox2 = new QGroupBox("Cross section", Panel1);
     GroupBox2->setObjectName("GroupBox2");
-    Label1 = NamedLabel("Label1", "Number of angles", GroupBox2);
-    seNumAngles = new IntSpinEdit(1, 10000, 100, 100, decimalSeparator_, GroupBox2);
+    // The ranges and initial values are those of the option table's rows.
+    const OptionRow& angles = OptionNamed("angles");
+    Label1 = NamedLabel("Label1", FieldLabelText(angles.Name), GroupBox2);
+    seNumAngles = new IntSpinEdit(LowestOf(angles), HighestOf(angles), 100,
+                                  DefaultIntegerOf(angles), decimalSeparator_, GroupBox2);
     seNumAngles->setObjectName("seNumAngles");
     seNumAngles->setToolTip("Number of angles");
-    Label2 = NamedLabel("Label2", "Number of steps", GroupBox2);
-    NumberStep = new IntSpinEdit(100, 1000, 50, 300, decimalSeparator_, GroupBox2);
+    const OptionRow& steps = OptionNamed("steps");
+    Label2 = NamedLabel("Label2", FieldLabelText(steps.Name), GroupBox2);
+    NumberStep = new IntSpinEdit(LowestOf(steps), HighestOf(steps), 50, DefaultIntegerOf(steps),
+                                 decimalSeparator_, GroupBox2);
     NumberStep->setObjectName("NumberStep");
     NumberStep->setToolTip("Number of steps");
     for (IntSpinEdit* spin : {seNumAngles, NumberStep})
         spin->setMinimumSize(QSize(73, 22).expandedTo(spin->minimumSizeHint()));
-    Label3 = NamedLabel("Label3", "Gas atom radius", GroupBox2);
+    Label3 = NamedLabel("Label3", FieldLabelText("gas-radius"), GroupBox2);
     edAtomRadius =
         Field("edAtomRadius", QString::fromStdString(FormatGeneral(1.2, decimalSeparator_)), 73,
               GroupBox2);
@@ -337,11 +346,21 @@ void TForm1::BuildLeftPanel() {
     edTemperature = Field("edTemperature", initial(300), 80, GroupBox3);
     Label11 = NamedLabel("Label11", "Pressure (Torr)", GroupBox3);
     edPressure = Field("edPressure", initial(1), 80, GroupBox3);
+    const OptionRow& charge = OptionNamed("charge");
+    Label12 = NamedLabel("Label12", FieldLabelText(charge.Name), GroupBox3);
+    seCharge = new QSpinBox(GroupBox3);
+    seCharge->setObjectName("seCharge");
+    seCharge->setRange(LowestOf(charge), HighestOf(charge));
+    seCharge->setValue(DefaultIntegerOf(charge));
+    seCharge->setToolTip(QString::fromStdString(std::string(charge.Help)));
     Button4 = Button("Button4", "Calculate mobility ", 91, GroupBox3);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     auto* mobility = new QGridLayout(GroupBox3);
-    const std::pair<QLabel*, QLineEdit*> fields[] = {
-        {Label7, edIonMass}, {Label8, edGasMass}, {Label10, edTemperature}, {Label11, edPressure}};
+    const std::pair<QLabel*, QWidget*> fields[] = {{Label7, edIonMass},
+                                                   {Label8, edGasMass},
+                                                   {Label10, edTemperature},
+                                                   {Label11, edPressure},
+                                                   {Label12, seCharge}};
     row = 0;
     for (const auto& [label, field] : fields) {
         mobility->addWidget(label, row, 0);
@@ -581,7 +600,7 @@ bool HoldsSeveralFrames(const std::string& name, std::optional<XyzVariant> layou
 
 void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<GeometryFormat> format = FormatForPath(name, XyzVariant::SymbolXYZ);
+    const std::optional<GeometryFormat> format = FormatOfPath(name, XyzVariant::SymbolXYZ);
     if (format == GeometryFormat::Pdb || format == GeometryFormat::Mmcif) {
         LoadFirstStructure(path, from);
         return;
@@ -617,6 +636,7 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
         options.Variant = layout;
         options.AllGaussianTables = ReadAllGaussian1->isChecked();
         options.SizeLimit = FileSizeLimit;
+        options.Energy = ChosenEnergyUnit();
         ReadStructures(path, options);
     }
 }
@@ -659,12 +679,12 @@ void TForm1::CalcClick() {
     RunCommand([this] {
         const int count = seNumAngles->Value();
         const RadiusSet radii = ChosenRadiusSet();
-        PrepareAtoms(State, count, edAtomRadius->text().toStdString(), decimalSeparator_);
-        ApplyRadiusSet(radii);
         if (SphereChosen()) {
-            RunSphere();
+            RunSphere(radii);
             return;
         }
+        PrepareAtoms(State, count, edAtomRadius->text().toStdString(), decimalSeparator_);
+        ApplyRadiusSet(radii);
         sphereResult_.reset();
         Plot->Clear();
         struct Plotting {
@@ -701,10 +721,14 @@ void TForm1::Stop1Click() {
 
 void TForm1::Button4Click() {
     RunCommand([this] {
-        const MobilityInputs inputs =
+        MobilityInputs inputs =
             ParseMobilityInputs(edIonMass->text().toStdString(), edGasMass->text().toStdString(),
                                 edTemperature->text().toStdString(),
                                 edPressure->text().toStdString(), decimalSeparator_);
+        // The spin box holds the row's range; 0 lies in it but is no charge state.
+        GivenOptions given = WindowGivenOptions(decimalSeparator_);
+        given.Set("charge", WholeValue(seCharge->value()));
+        inputs.Charge = static_cast<int>(*IntegerValue(given, "charge"));
         const MobilityResult result = ComputeMobility(State.MeanSigma, inputs);
         for (const std::string& line : MobilityLines(result, inputs, decimalSeparator_))
             Memo1->appendPlainText(QString::fromStdString(line));

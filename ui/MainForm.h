@@ -37,6 +37,7 @@ class QTabWidget;
 
 namespace kestrane {
 
+struct GivenOptions;
 class ConvergencePlot;
 class EnsembleView;
 class IntSpinEdit;
@@ -171,6 +172,8 @@ class TForm1 : public QMainWindow {
     QLineEdit* edTemperature;
     QLabel* Label11;
     QLineEdit* edPressure;
+    QLabel* Label12;
+    QSpinBox* seCharge;  // the ion's charge state, "charge" of the option table
     QPushButton* Button4;
     QFrame* Panel3;
     QFrame* Panel2;
@@ -193,6 +196,8 @@ class TForm1 : public QMainWindow {
     QGroupBox* EnsembleGroup;
     QLabel* lbStructure;
     QSpinBox* seStructure;
+    QLineEdit* edBoltzmann;   // kelvin, of the ensemble's Boltzmann weights
+    QComboBox* cbEnergyUnit;  // of the energies on XYZ comment lines: "hartree", ...
     QPushButton* btnEnsemble;
     QTabWidget* PictureTabs;  // the picture, the convergence plot and the ensemble's table
     ConvergencePlot* Plot;
@@ -223,12 +228,17 @@ class TForm1 : public QMainWindow {
     // The radius set chosen in the averaging group: the built-in default set adds the gas radius.
     RadiusSet ChosenRadiusSet() const;
     void ApplyRadiusSet(const RadiusSet& set);
-    CrossSectionSettings SphereSettings() const;
-    void RunSphere();
+    // The averaging fields as the options of a request (the sphere's or the grid's), read with the
+    // window's decimal separator and named by the fields' labels in messages.
+    GivenOptions AveragingOptions(bool sphere) const;
+    // The sphere averaging of the molecule held, with its live plot.
+    void RunSphere(const RadiusSet& radii);
+    // The energy unit chosen, for the structures of the next file read.
+    EnergyUnit ChosenEnergyUnit() const;
     // After a molecule is loaded from `path`: reads its structures when the file may hold several.
     void ReadStructures(const QString& path, const StructureOptions& options);
     // The structures of the file just opened, when it holds several: the ensemble group shows them.
-    void KeepStructures(std::vector<Structure> read);
+    void KeepStructures(const QString& path, std::vector<Structure> read);
     // A file read as structures from the start: PDB and mmCIF, and XYZ files of several frames,
     // which the one-molecule readers would refuse at their second frame. layout: the XYZ layout.
     void LoadFirstStructure(const QString& path, OpenedFrom from,
@@ -261,6 +271,7 @@ class TForm1 : public QMainWindow {
     QString radiusFile_;
     QStringList recentFiles_;
     std::vector<Structure> structures_;
+    QString structuresPath_;  // the file they were read from
     bool structuresFromMacromolecule_ = false;
     MacromoleculeFilter macromoleculeFilter_;
     int shownStructure_ = 0;

@@ -12,15 +12,17 @@
 #include <QTabWidget>
 #include <cmath>
 #include <mutex>
-#include <thread>
 
 #include "BackgroundRun.h"
 #include "ConvergencePlot.h"
 #include "IntSpinEdit.h"
 #include "MainForm.h"
+#include "WindowOptions.h"
 #include "engine/CrossSection.h"
 #include "engine/ScanTexts.h"
 #include "readers/RadiusFile.h"
+#include "run/CollisionRadii.h"
+#include "run/RequestBuilder.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -29,22 +31,19 @@ namespace {
 enum AveragingIndex { GridIndex = 0, SphereIndex = 1 };
 enum RadiusIndex { DefaultRadii = 0, HeliumRadii = 1, RadiusFileIndex = 2 };
 
-// The command line's bounds of --precision.
-constexpr double LeastPrecision = 0.001, MostPrecision = 100;
-
 }  // namespace
 
 void TForm1::BuildAveragingGroup() {
     AveragingGroup = new QGroupBox("Averaging", Panel1);
     AveragingGroup->setObjectName("AveragingGroup");
-    auto* averagingLabel = new QLabel("Average over", AveragingGroup);
+    auto* averagingLabel = new QLabel(FieldLabelText("average"), AveragingGroup);
     cbAveraging = new QComboBox(AveragingGroup);
     cbAveraging->setObjectName("cbAveraging");
     cbAveraging->addItems({"Alpha/Beta grid", "Sphere (exact area)"});
     cbAveraging->setToolTip(
         "The program's own grid of Alpha and Beta turns, or view directions over the whole "
         "sphere with the exact projected area and a standard error");
-    auto* radiiLabel = new QLabel("Radii", AveragingGroup);
+    auto* radiiLabel = new QLabel(FieldLabelText("radii"), AveragingGroup);
     cbRadiusSet = new QComboBox(AveragingGroup);
     cbRadiusSet->setObjectName("cbRadiusSet");
     cbRadiusSet->addItems({"Atoms + gas radius", "MOBCAL helium", "File..."});
@@ -54,9 +53,9 @@ void TForm1::BuildAveragingGroup() {
     lbRadiusFile = new QLabel(AveragingGroup);
     lbRadiusFile->setObjectName("lbRadiusFile");
     lbRadiusFile->hide();
-    auto* precisionLabel = new QLabel("Precision (%)", AveragingGroup);
-    edPrecision = new QLineEdit(QString::fromStdString(FormatGeneral(0.1, decimalSeparator_)),
-                                AveragingGroup);
+    const OptionRow& precision = OptionNamed("precision");
+    auto* precisionLabel = new QLabel(FieldLabelText(precision.Name), AveragingGroup);
+    edPrecision = new QLineEdit(DefaultTextOf(precision, decimalSeparator_), AveragingGroup);
     edPrecision->setObjectName("edPrecision");
     edPrecision->setToolTip(
         "Sphere: directions are added until the standard error is at most this percentage of "
@@ -120,25 +119,44 @@ void TForm1::ApplyRadiusSet(const RadiusSet& set) {
     if (!set.AddsGasRadius) AssignCollisionRadii(State, set);
 }
 
-CrossSectionSettings TForm1::SphereSettings() const {
-    CrossSectionSettings settings;
-    settings.Average = Averaging::Sphere;
-    settings.Area = AreaKind::Exact;
-    settings.GridSteps = NumberStep->Value();
-    const std::string text = edPrecision->text().toStdString();
-    settings.PrecisionPercent = ParseReal(text, decimalSeparator_);
-    if (!(settings.PrecisionPercent >= LeastPrecision &&
-          settings.PrecisionPercent <= MostPrecision))
-        throw std::invalid_argument("Precision: '" + text + "' is not between " +
-                                    FormatGeneral(LeastPrecision, decimalSeparator_) + " and " +
-                                    FormatGeneral(MostPrecision, decimalSeparator_) + " percent");
-    const int machine = static_cast<int>(std::thread::hardware_concurrency());
-    settings.Threads = Threads > 0 ? Threads : std::max(machine, 1);
-    return settings;
+GivenOptions TForm1::AveragingOptions(bool sphere) const {
+    GivenOptions given = WindowGivenOptions(decimalSeparator_);
+    given.Set("average", OptionValue::Text(sphere ? "sphere" : "grid"));
+    switch (cbRadiusSet->currentIndex()) {
+        case HeliumRadii:
+            given.Set("radii", OptionValue::Text("mobcal-he"));
+            break;
+        case RadiusFileIndex:
+            if (!radiusFile_.isEmpty())
+                given.Set("radii", OptionValue::Text(QFile::encodeName(radiusFile_).toStdString()));
+            break;
+    }
+    // Only the default radii add the gas radius; any other set's distances include the gas.
+    if (!given.Has("radii")) given.Set("gas-radius", FieldValue(edAtomRadius->text()));
+    if (sphere) {
+        given.Set("precision", FieldValue(edPrecision->text()));
+    } else {
+        // The spin edits read a value within their range, as "Calculate sigma" reads them.
+        given.Set("angles", WholeValue(seNumAngles->Value()));
+        given.Set("steps", WholeValue(NumberStep->Value()));
+        given.Set("alpha", WholeValue(TrackBar2->sliderPosition()));
+        given.Set("beta", WholeValue(TrackBar1->sliderPosition()));
+    }
+    if (Threads > 0) given.Set("threads", WholeValue(Threads));
+    return given;
 }
 
-void TForm1::RunSphere() {
-    const CrossSectionSettings settings = SphereSettings();
+EnergyUnit TForm1::ChosenEnergyUnit() const {
+    GivenOptions given = WindowGivenOptions(decimalSeparator_);
+    given.Set("energy-unit", FieldValue(cbEnergyUnit->currentText()));
+    return BuildReading(given).Energy;
+}
+
+void TForm1::RunSphere(const RadiusSet& radii) {
+    // Every field is checked before the molecule held is touched.
+    const SigmaRequest request = BuildSigmaRequest(AveragingOptions(true));
+    const CrossSectionSettings& settings = request.Measure;
+    SetCollisionRadii(State, seNumAngles->Value(), settings.BufferGas, radii);
     const CollisionAtoms atoms = CollisionAtomsOf(State);
     sphereResult_.reset();
     Plot->Clear();

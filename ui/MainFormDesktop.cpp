@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "IntSpinEdit.h"
 #include "MainForm.h"
 #include "PictureView.h"
+#include "readers/FormatTable.h"
 #include "readers/GeometryReaders.h"
 #include "text/TextConversions.h"
 
@@ -114,7 +116,7 @@ bool TForm1::OpenDroppedFile(const QString& path) {
         return false;
     }
     const std::string name = QFile::encodeName(path).toStdString();
-    if (!FormatForPath(name, XyzVariant::SymbolXYZ)) {
+    if (!FormatOfPath(name, XyzVariant::SymbolXYZ)) {
         ShowError(path + ": " + QString::fromStdString(WithFullStop(NoReaderMessage(name))));
         return false;
     }
@@ -152,11 +154,19 @@ void TForm1::RestoreSettings() {
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) OpenDialog1->setDirectory(folder);
     recentFiles_ = settings.value("files/recent").toStringList();
     RefreshRecentMenu();
-    for (QLineEdit* field :
-         {edAtomRadius, edIonMass, edGasMass, edTemperature, edPressure, edPrecision}) {
+    for (QLineEdit* field : {edAtomRadius, edIonMass, edGasMass, edTemperature, edPressure,
+                             edPrecision, edBoltzmann}) {
         const QVariant value = settings.value("fields/" + field->objectName());
         if (value.isValid()) field->setText(value.toString());
     }
+    // A value that is no number leaves the charge as it is; the spin box clamps one out of range.
+    bool whole = false;
+    const int charge = settings.value("fields/" + seCharge->objectName()).toInt(&whole);
+    if (whole) seCharge->setValue(charge);
+    // A unit no longer offered leaves the default chosen.
+    if (const int unit = cbEnergyUnit->findText(settings.value("fields/energyUnit").toString());
+        unit >= 0)
+        cbEnergyUnit->setCurrentIndex(unit);
     for (IntSpinEdit* spin : {seNumAngles, NumberStep}) {
         const QVariant value = settings.value("fields/" + spin->objectName());
         if (value.isValid()) spin->SetText(value.toString());
@@ -180,8 +190,10 @@ void TForm1::SaveSettings() {
     settings.setValue("files/lastFolder", OpenDialog1->directory().absolutePath());
     settings.setValue("files/recent", recentFiles_);
     for (QLineEdit* field :
-         {edAtomRadius, edIonMass, edGasMass, edTemperature, edPressure, edPrecision})
+         {edAtomRadius, edIonMass, edGasMass, edTemperature, edPressure, edPrecision, edBoltzmann})
         settings.setValue("fields/" + field->objectName(), field->text());
+    settings.setValue("fields/" + seCharge->objectName(), seCharge->value());
+    settings.setValue("fields/energyUnit", cbEnergyUnit->currentText());
     for (IntSpinEdit* spin : {seNumAngles, NumberStep})
         settings.setValue("fields/" + spin->objectName(), spin->text());
     settings.setValue("fields/averaging", cbAveraging->currentIndex());

@@ -2,6 +2,7 @@
 // multi-frame XYZ, .mfj sets, a Gaussian optimisation path when asked for), stepping through
 // them, and measuring them all into the ensemble's table.
 
+#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,15 +14,19 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "BackgroundRun.h"
 #include "EnsembleView.h"
-#include "IntSpinEdit.h"
 #include "MainForm.h"
+#include "WindowOptions.h"
 #include "engine/CollisionGeometry.h"
-#include "engine/EnsembleStatistics.h"
+#include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
+#include "run/EnsembleReport.h"
+#include "run/MeasureStructure.h"
+#include "run/RequestBuilder.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -29,11 +34,6 @@ namespace {
 
 [[noreturn]] void FailFile(const QString& path, const std::string& message) {
     throw std::runtime_error(path.toStdString() + ": " + message);
-}
-
-// A structure that the readers formed but that cannot be measured: no atoms.
-void RequireAtoms(const MoleculeState& state) {
-    if (state.AtomCount == 0) throw std::runtime_error("no atoms");
 }
 
 }  // namespace
@@ -48,6 +48,21 @@ void TForm1::BuildEnsembleGroup() {
     seStructure = new QSpinBox(EnsembleGroup);
     seStructure->setObjectName("seStructure");
     seStructure->setToolTip("The structure shown");
+    const OptionRow& temperature = OptionNamed("boltzmann-temperature");
+    auto* temperatureLabel = new QLabel(FieldLabelText(temperature.Name), EnsembleGroup);
+    edBoltzmann = new QLineEdit(DefaultTextOf(temperature, decimalSeparator_), EnsembleGroup);
+    edBoltzmann->setObjectName("edBoltzmann");
+    edBoltzmann->setToolTip(QString::fromStdString(std::string(temperature.Help)));
+    const OptionRow& unit = OptionNamed("energy-unit");
+    auto* unitLabel = new QLabel(FieldLabelText(unit.Name), EnsembleGroup);
+    cbEnergyUnit = new QComboBox(EnsembleGroup);
+    cbEnergyUnit->setObjectName("cbEnergyUnit");
+    for (const std::string_view choice : unit.Choices)
+        cbEnergyUnit->addItem(QString::fromStdString(std::string(choice)));
+    cbEnergyUnit->setCurrentText(QString::fromStdString(std::string(unit.Default)));
+    // The structures held keep the energies they were read with.
+    cbEnergyUnit->setToolTip(QString::fromStdString(std::string(unit.Help)) +
+                             "; applies to the next file opened");
     btnEnsemble = new QPushButton("Calculate ensemble", EnsembleGroup);
     btnEnsemble->setObjectName("btnEnsemble");
     btnEnsemble->setToolTip(
@@ -56,7 +71,11 @@ void TForm1::BuildEnsembleGroup() {
     layout->addWidget(lbStructure, 0, 0, 1, 2);
     layout->addWidget(showLabel, 1, 0);
     layout->addWidget(seStructure, 1, 1);
-    layout->addWidget(btnEnsemble, 2, 0, 1, 2, Qt::AlignLeft);
+    layout->addWidget(temperatureLabel, 2, 0);
+    layout->addWidget(edBoltzmann, 2, 1);
+    layout->addWidget(unitLabel, 3, 0);
+    layout->addWidget(cbEnergyUnit, 3, 1);
+    layout->addWidget(btnEnsemble, 4, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(1, 1);
     connect(seStructure, &QSpinBox::valueChanged, this, [this](int frame) {
         if (frame != shownStructure_) ShowStructure(frame);
@@ -77,7 +96,7 @@ void TForm1::ReadStructures(const QString& path, const StructureOptions& options
                                        .arg(read.size())
                                        .arg(QString::fromStdString(WithFullStop(error.what()))));
     }
-    KeepStructures(std::move(read));
+    KeepStructures(path, std::move(read));
 }
 
 void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
@@ -85,8 +104,9 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
     StructureOptions options;
     options.Variant = layout;
     options.SizeLimit = FileSizeLimit;
+    options.Energy = ChosenEnergyUnit();
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<GeometryFormat> format = FormatForPath(name, XyzVariant::SymbolXYZ);
+    const std::optional<GeometryFormat> format = FormatOfPath(name, XyzVariant::SymbolXYZ);
     const bool macromolecule = format == GeometryFormat::Pdb || format == GeometryFormat::Mmcif;
     if (macromolecule && from == OpenedFrom::Dialog && AskMacromoleculeOptions &&
         !AskMacromoleculeOptions(options.Filter))
@@ -107,14 +127,16 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
     AddRecentFile(path);
     structuresFromMacromolecule_ = macromolecule;
-    KeepStructures(std::move(read));
+    KeepStructures(path, std::move(read));
 }
 
-void TForm1::KeepStructures(std::vector<Structure> read) {
+void TForm1::KeepStructures(const QString& path, std::vector<Structure> read) {
     structures_.clear();
+    structuresPath_.clear();
     shownStructure_ = 0;
     if (read.size() > 1) {
         structures_ = std::move(read);
+        structuresPath_ = path;
         shownStructure_ = 1;
         Memo1->appendPlainText(
             QStringLiteral("This file holds %1 structures; structure 1 is shown.")
@@ -170,24 +192,16 @@ void TForm1::EnsembleClick() {
     if (DeferWhileScanning(Deferred::Ensemble)) return;
     if (structures_.empty()) return;
     RunCommand([this] {
+        // Every field is checked before any work.
+        GivenOptions given = AveragingOptions(SphereChosen());
+        given.Set("boltzmann-temperature", FieldValue(edBoltzmann->text()));
+        const SigmaRequest request = BuildSigmaRequest(given);
+        const bool sphere = request.Measure.Average == Averaging::Sphere;
         const RadiusSet radii = ChosenRadiusSet();
-        const std::string gasText = edAtomRadius->text().toStdString();
-        const int count = seNumAngles->Value();
-        {
-            MoleculeState probe;  // a gas radius that is no number fails before any work
-            PrepareAtoms(probe, count, gasText, decimalSeparator_);
-        }
-        CrossSectionSettings settings;
-        if (SphereChosen()) {
-            settings = SphereSettings();
-        } else {
-            settings.OrientationCount = count;
-            settings.GridSteps = NumberStep->Value();
-            settings.AlphaDegrees = TrackBar2->sliderPosition();
-            settings.BetaDegrees = TrackBar1->sliderPosition();
-        }
+        const std::string path = QFile::encodeName(structuresPath_).toStdString();
 
         std::vector<EnsembleRow> rows;
+        std::vector<std::pair<int, std::vector<std::string>>> warnings;
         std::mutex lock;
         int started = 0;
         const int total = StructureCount();
@@ -207,23 +221,21 @@ void TForm1::EnsembleClick() {
                         row.Frame = structure.Frame;
                         row.Title = QString::fromStdString(structure.Title);
                         row.EnergyHartree = structure.EnergyHartree;
+                        std::vector<std::string> noted;
                         try {
-                            if (!structure.Failure.empty())
-                                throw std::runtime_error(structure.Failure);
-                            MoleculeState state;
-                            CommitAtoms(state, structure.Atoms);
-                            RequireAtoms(state);
-                            PrepareAtoms(state, count, gasText, decimalSeparator_);
-                            if (!radii.AddsGasRadius) AssignCollisionRadii(state, radii);
-                            const CrossSectionResult result =
-                                ComputeCrossSection(CollisionAtomsOf(state), settings, stop);
-                            if (result.Stopped) break;
-                            row.Sigma = result.Mean;
-                            row.StandardError = result.StandardError;
+                            SigmaResult result = MeasureStructure(
+                                request, radii, path, structure, request.Measure.Threads, {}, stop);
+                            row.Sigma = result.MeanSigma;
+                            row.StandardError = sphere ? result.StandardError
+                                                       : std::numeric_limits<double>::quiet_NaN();
+                            noted = std::move(result.Warnings);
                         } catch (const std::exception& error) {
                             row.Failure = QString::fromStdString(WithFullStop(error.what()));
                         }
+                        // A structure cut short has no figure of its own.
+                        if (stop.stop_requested()) break;
                         std::lock_guard guard(lock);
+                        if (!noted.empty()) warnings.emplace_back(row.Frame, std::move(noted));
                         rows.push_back(std::move(row));
                     }
                 },
@@ -248,15 +260,22 @@ void TForm1::EnsembleClick() {
             frames.push_back(rows[i].Frame);
             memberRows.push_back(i);
         }
-        QString summary;
-        if (members.empty()) {
-            summary = QStringLiteral("No structure could be measured.");
+        QStringList summary;
+        if (const std::optional<EnsembleReport> report =
+                ReportEnsemble(members, frames, request.BoltzmannTemperature)) {
+            const std::vector<double>& weights = report->Summary.Weights;
+            for (std::size_t m = 0; m < weights.size(); ++m)
+                rows[memberRows[m]].Weight = weights[m];
+            for (const std::string& line : EnsembleReportLines(*report, decimalSeparator_))
+                summary << QString::fromStdString(line);
         } else {
-            const EnsembleSummary result = SummarizeEnsemble(members, DefaultBoltzmannTemperature);
-            for (std::size_t m = 0; m < result.Weights.size(); ++m)
-                rows[memberRows[m]].Weight = result.Weights[m];
-            summary = EnsembleSummaryText(result, frames, total, decimalSeparator_);
+            summary << QStringLiteral("No structure could be measured.");
         }
+        for (const auto& [frame, lines] : warnings)
+            for (const std::string& line : lines)
+                Memo1->appendPlainText(QStringLiteral("Structure %1: %2")
+                                           .arg(frame)
+                                           .arg(QString::fromStdString(WithFullStop(line))));
         for (const EnsembleRow& row : rows)
             if (!row.Failure.isEmpty())
                 Memo1->appendPlainText(QStringLiteral("Structure %1 was not measured: %2")
@@ -265,8 +284,8 @@ void TForm1::EnsembleClick() {
         if (static_cast<int>(rows.size()) < total)
             Memo1->appendPlainText(
                 QStringLiteral("Stopped after %1 of %2 structures.").arg(rows.size()).arg(total));
-        Memo1->appendPlainText("Ensemble: " + summary);
-        Ensemble->SetRows(std::move(rows), summary);
+        for (const QString& line : summary) Memo1->appendPlainText(line);
+        Ensemble->SetRows(std::move(rows), summary.join(u'\n'));
         PictureTabs->setCurrentWidget(Ensemble);
     });
     RunDeferredCommands();

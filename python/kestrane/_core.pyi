@@ -1,7 +1,7 @@
 """Type stubs of kestrane._core, the compiled half of the package kestrane."""
 
 import os
-from typing import Iterable, Literal, Optional, Sequence, Union
+from typing import Iterable, Literal, Optional, Sequence, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -128,7 +128,7 @@ def read(
     no_hydrogens: bool = False,
     no_water: bool = False,
     no_hetero: bool = False,
-    max_file_size: int = 2048,
+    max_file_size: Union[int, str] = 2048,
 ) -> list[Structure]:
     """The structures of a geometry file, in file order."""
 
@@ -137,17 +137,17 @@ def cross_section(
     *,
     average: Literal["grid", "sphere"] = "grid",
     area: Optional[Literal["grid", "exact"]] = None,
-    angles: Optional[int] = None,
-    steps: Optional[int] = None,
+    angles: Optional[Union[int, str]] = None,
+    steps: Optional[Union[int, str]] = None,
     gas_radius: Optional[_Real] = None,
     radii: Union[str, os.PathLike[str]] = "default",
-    alpha: Optional[int] = None,
-    beta: Optional[int] = None,
+    alpha: Optional[Union[int, str]] = None,
+    beta: Optional[Union[int, str]] = None,
     point_set: Optional[Literal["gauss", "fibonacci", "random"]] = None,
     precision: Optional[_Real] = None,
-    directions: Optional[int] = None,
-    seed: Optional[int] = None,
-    threads: Optional[int] = None,
+    directions: Optional[Union[int, str]] = None,
+    seed: Optional[Union[int, str]] = None,
+    threads: Optional[Union[int, str]] = None,
     keep_areas: bool = False,
 ) -> Result:
     """The projection-approximation cross-section of a structure, as kestrane-cli sigma gives it."""
@@ -159,6 +159,7 @@ def mobility(
     gas_mass: _Real = 4.0,
     temperature: _Real = 300.0,
     pressure: _Real = 1.0,
+    charge: Union[int, str] = 1,
 ) -> Mobility:
     """Reduced mobility and diffusion coefficient from a mean cross-section."""
 
@@ -169,3 +170,22 @@ def summarize(
     temperature: _Real = 298.15,
 ) -> Summary:
     """The spread, extremes and Boltzmann-weighted mean of an ensemble's cross-sections."""
+
+class _OptionRow(TypedDict):
+    name: str
+    keyword: str
+    kind: Literal["integer", "real", "choice", "text", "flag"]
+    default: Optional[str]
+    lowest: Optional[float]
+    highest: Optional[float]
+    lowest_excluded: bool
+    zero_refused: bool
+    range: str
+    choices: list[str]
+    help: str
+    keyword_help: str
+    front_ends: list[Literal["cli", "mpi", "python", "window"]]
+    commands: list[Literal["sigma", "atoms", "mobility"]]
+
+def _options() -> list[_OptionRow]:
+    """The option table every front end takes its options from, one dict per row."""

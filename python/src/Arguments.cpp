@@ -1,8 +1,5 @@
 #include "Arguments.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "text/TextConversions.h"
 
 namespace py = pybind11;
@@ -11,14 +8,30 @@ namespace kestrane::python {
 
 namespace {
 
-[[noreturn]] void FailRange(std::string_view name, const std::string& value, long long lowest,
-                            long long highest) {
-    throw py::value_error(Prefixed(name, value + " is outside the range " + std::to_string(lowest) +
-                                             " to " + std::to_string(highest)));
+[[noreturn]] void FailType(std::string_view name, std::string_view expected, py::handle value) {
+    throw py::value_error(
+        Prefixed(name, "expected " + std::string(expected) + ", not " + TypeName(value)));
 }
 
-std::string TypeName(py::handle value) {
-    return py::str(py::type::handle_of(value).attr("__name__"));
+// A Python int as the table takes it. One beyond 64 bits goes on as its digits, which the
+// command line would call out of range just the same.
+OptionValue WholeNumber(py::handle value) {
+    const std::string shown = py::str(value);
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow != 0) return OptionValue::Text(shown);
+    return {number, shown};
+}
+
+// A Python int where a real is expected; one beyond a double goes on as its digits.
+OptionValue RealOfWholeNumber(py::handle value) {
+    const std::string shown = py::str(value);
+    const double number = PyLong_AsDouble(value.ptr());
+    if (number == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return OptionValue::Text(shown);
+    }
+    return {number, shown};
 }
 
 }  // namespace
@@ -27,20 +40,57 @@ std::string Prefixed(std::string_view name, std::string_view message) {
     return std::string(name) + ": " + std::string(message);
 }
 
+std::string TypeName(py::handle value) {
+    return py::str(py::type::handle_of(value).attr("__name__"));
+}
+
+GivenOptions KeywordOptions() {
+    GivenOptions given;
+    given.Spelling = KeywordSpelling();
+    return given;
+}
+
+OptionValue KeywordValue(const OptionRow& row, std::string_view keyword, py::handle value) {
+    // bool is an int to Python, but True angles is a slip, not a number.
+    const bool flag = PyBool_Check(value.ptr());
+    const bool whole = !flag && PyLong_Check(value.ptr());
+    if (py::isinstance<py::str>(value) && row.Kind != OptionKind::Flag)
+        return OptionValue::Text(value.cast<std::string>());
+    switch (row.Kind) {
+        case OptionKind::Integer:
+            if (!whole) FailType(keyword, "a whole number", value);
+            return WholeNumber(value);
+        case OptionKind::Real:
+            if (whole) return RealOfWholeNumber(value);
+            if (flag || !PyFloat_Check(value.ptr())) FailType(keyword, "a number", value);
+            return {PyFloat_AsDouble(value.ptr()), py::str(value)};
+        case OptionKind::Choice:
+            FailType(keyword, "one of " + ChoicesText(row), value);
+        case OptionKind::Text:
+            return OptionValue::Text(PathArgument(keyword, value));
+        case OptionKind::Flag:
+            if (!flag) FailType(keyword, "True or False", value);
+            return {value.ptr() == Py_True, py::str(value)};
+    }
+    FailType(keyword, "a value", value);
+}
+
+void GiveKeyword(GivenOptions& given, std::string_view option, py::handle value) {
+    if (value.is_none()) return;
+    given.Set(option, KeywordValue(OptionNamed(option), KeywordName(option), value));
+}
+
 long long LongArgument(std::string_view name, py::handle value, long long lowest,
                        long long highest) {
-    // bool is an int to Python, but True angles is a slip, not a number.
     if (PyBool_Check(value.ptr()) || !PyLong_Check(value.ptr()))
-        throw py::value_error(Prefixed(name, "expected a whole number, not " + TypeName(value)));
+        FailType(name, "a whole number", value);
     int overflow = 0;
     const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
     if (overflow != 0 || number < lowest || number > highest)
-        FailRange(name, py::str(value), lowest, highest);
+        throw py::value_error(Prefixed(name, std::string(py::str(value)) +
+                                                 " is outside the range " + std::to_string(lowest) +
+                                                 " to " + std::to_string(highest)));
     return number;
-}
-
-int IntegerArgument(std::string_view name, py::handle value, int lowest, int highest) {
-    return static_cast<int>(LongArgument(name, value, lowest, highest));
 }
 
 double RealArgument(std::string_view name, py::handle value) {
@@ -52,33 +102,8 @@ double RealArgument(std::string_view name, py::handle value) {
         }
     }
     if (PyBool_Check(value.ptr()) || !(PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr())))
-        throw py::value_error(Prefixed(name, "expected a number, not " + TypeName(value)));
+        FailType(name, "a number", value);
     return value.cast<double>();
-}
-
-std::string RealText(std::string_view name, py::handle value) {
-    if (py::isinstance<py::str>(value)) {
-        RealArgument(name, value);  // refuses what PrepareAtoms would
-        return value.cast<std::string>();
-    }
-    const double number = RealArgument(name, value);
-    // ParseReal reads through long double; the shortest form nearly always comes back unchanged,
-    // and the full seventeen digits serve where it does not.
-    for (const int digits : {0, 17}) {
-        char buffer[64];
-        const auto end = digits == 0 ? std::to_chars(buffer, buffer + sizeof buffer, number)
-                                     : std::to_chars(buffer, buffer + sizeof buffer, number,
-                                                     std::chars_format::general, digits);
-        const std::string text(buffer, end.ptr);
-        try {
-            const double back = ParseReal(text, '.');
-            if (back == number || (std::isnan(back) && std::isnan(number))) return text;
-        } catch (const ConversionError& error) {
-            // Infinity or NaN: the complaint the command line gives for "inf".
-            throw py::value_error(Prefixed(name, error.what()));
-        }
-    }
-    throw py::value_error(Prefixed(name, "give this value as text, e.g. \"1.2\""));
 }
 
 std::string PathArgument(std::string_view name, py::handle value) {
@@ -89,22 +114,8 @@ std::string PathArgument(std::string_view name, py::handle value) {
         if (py::isinstance<py::str>(path)) return path.cast<std::string>();
         return path.cast<py::bytes>();
     } catch (const py::error_already_set&) {
-        throw py::value_error(Prefixed(name, "expected a path, not " + TypeName(value)));
+        FailType(name, "a path", value);
     }
-}
-
-std::string ChoiceArgument(std::string_view name, py::handle value,
-                           std::initializer_list<std::string_view> allowed) {
-    std::string list;
-    for (const std::string_view word : allowed)
-        list += (list.empty() ? "" : ", ") + std::string(word);
-    if (!py::isinstance<py::str>(value))
-        throw py::value_error(
-            Prefixed(name, "expected one of " + list + ", not " + TypeName(value)));
-    const std::string word = value.cast<std::string>();
-    for (const std::string_view choice : allowed)
-        if (word == choice) return word;
-    throw py::value_error(Prefixed(name, "'" + word + "' is not one of " + list));
 }
 
 }  // namespace kestrane::python

@@ -6,6 +6,7 @@
 
 #include "Arguments.h"
 #include "Bindings.h"
+#include "OptionDocs.h"
 
 namespace py = pybind11;
 
@@ -27,4 +28,5 @@ PYBIND11_MODULE(_core, module) {
     kestrane::python::DeclareRead(module);
     kestrane::python::DeclareCrossSection(module);
     kestrane::python::DeclareTransport(module);
+    kestrane::python::DeclareOptions(module);
 }

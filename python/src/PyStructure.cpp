@@ -114,7 +114,7 @@ PyStructure FromArrays(py::handle elements, py::handle positions, py::handle rad
                 throw py::value_error("radii: atom " + std::to_string(i + 1) + " has radius " +
                                       std::string(py::str(py::float_(r(i)))) +
                                       "; a radius is a finite number, 0 or more");
-            structure.Radii.push_back(r(i));
+            structure.Read.CollisionRadii.push_back(r(i));
         }
     }
     return structure;
@@ -201,9 +201,9 @@ The arrays are copied; the properties give fresh copies.)doc")
         .def_property_readonly(
             "radii",
             [](const PyStructure& s) -> py::object {
-                if (s.Radii.empty()) return py::none();
-                return py::array_t<double>(static_cast<py::ssize_t>(s.Radii.size()),
-                                           s.Radii.data());
+                const std::vector<double>& radii = s.Read.CollisionRadii;
+                if (radii.empty()) return py::none();
+                return py::array_t<double>(static_cast<py::ssize_t>(radii.size()), radii.data());
             },
             "The collision radii given, float64 (N,), or None.")
         .def_property_readonly(

@@ -1,18 +1,16 @@
 #pragma once
 // A structure as Python holds it: read from a file, or built from arrays of elements and positions
-// with, optionally, a collision radius for every atom.
+// with, optionally, a collision radius for every atom (kept as the structure's CollisionRadii).
 
 #include <string>
-#include <vector>
 
 #include "readers/StructureStream.h"
 
 namespace kestrane::python {
 
 struct PyStructure {
-    Structure Read;             // frame, title, energy, atoms, and why it could not be formed
-    std::string Source;         // the file it came from; empty for one built from arrays
-    std::vector<double> Radii;  // collision radii given by the caller, gas included; or empty
+    Structure Read;      // frame, title, energy, atoms, own radii, and why it could not be formed
+    std::string Source;  // the file it came from; empty for one built from arrays
 };
 
 }  // namespace kestrane::python

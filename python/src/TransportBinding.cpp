@@ -1,7 +1,6 @@
 // kestrane.mobility and kestrane.summarize: the transport figures of a cross-section and the
 // summary of an ensemble's cross-sections.
 
-#include <cmath>
 #include <optional>
 
 #include <pybind11/numpy.h>
@@ -9,7 +8,9 @@
 
 #include "Arguments.h"
 #include "Bindings.h"
+#include "OptionDocs.h"
 #include "engine/EnsembleStatistics.h"
+#include "run/RequestBuilder.h"
 #include "transport/Mobility.h"
 
 namespace py = pybind11;
@@ -26,16 +27,31 @@ struct Mobility {
 };
 
 Mobility MobilityOf(py::handle sigma, py::handle ionMass, py::handle gasMass,
-                    py::handle temperature, py::handle pressure) {
-    const double mean = RealArgument("sigma", sigma);
-    MobilityInputs inputs;
-    inputs.IonMass = RealArgument("ion_mass", ionMass);
-    inputs.GasMass = RealArgument("gas_mass", gasMass);
-    inputs.Temperature = RealArgument("temperature", temperature);
-    inputs.Pressure = RealArgument("pressure", pressure);
+                    py::handle temperature, py::handle pressure, py::handle charge) {
+    GivenOptions given = KeywordOptions();
+    // sigma has no default: None is refused rather than left out.
+    given.Set("sigma", KeywordValue(OptionNamed("sigma"), "sigma", sigma));
+    for (const auto& [option, value] : {std::pair{"ion-mass", ionMass},
+                                        {"gas-mass", gasMass},
+                                        {"temperature", temperature},
+                                        {"pressure", pressure},
+                                        {"charge", charge}})
+        GiveKeyword(given, option, value);
+    const double mean = CheckedOptions([&] { return *RealValue(given, "sigma"); });
+    const MobilityInputs inputs = CheckedOptions([&] { return BuildTransport(given); });
     const MobilityResult computed = ComputeMobility(mean, inputs);
     const std::array<std::string, 3> lines = MobilityLines(computed, inputs, '.');
     return {computed.K0, computed.D, computed.EffectiveCrossSection, {lines.begin(), lines.end()}};
+}
+
+// The temperature of the weights, checked by the row of kestrane-cli's --boltzmann-temperature.
+double BoltzmannTemperature(py::handle temperature) {
+    const OptionRow& row = OptionNamed("boltzmann-temperature");
+    try {
+        return CheckedReal(row, KeywordValue(row, "temperature", temperature));
+    } catch (const OptionError& error) {
+        throw py::value_error(Prefixed("temperature", error.what()));
+    }
 }
 
 EnsembleSummary Summarize(py::handle sigmas, py::handle energies, py::handle temperature) {
@@ -54,11 +70,7 @@ EnsembleSummary Summarize(py::handle sigmas, py::handle energies, py::handle tem
             throw py::value_error("energies: " + std::to_string(index) + " energies for " +
                                   std::to_string(members.size()) + " cross-sections");
     }
-    const double kelvin = RealArgument("temperature", temperature);
-    if (!(kelvin > 0 && std::isfinite(kelvin)))
-        throw py::value_error("temperature: " + std::string(py::str(temperature)) +
-                              " is not a temperature above 0 K");
-    return SummarizeEnsemble(members, kelvin);
+    return SummarizeEnsemble(members, BoltzmannTemperature(temperature));
 }
 
 }  // namespace
@@ -75,16 +87,16 @@ void DeclareTransport(py::module_& module) {
             return "<kestrane.Mobility k0=" + std::string(py::repr(py::float_(m.K0))) +
                    " diffusion=" + std::string(py::repr(py::float_(m.Diffusion))) + ">";
         });
+    static const std::string mobilityDoc =
+        "\nReduced mobility (first-order Mason-Schamp equation) and diffusion coefficient "
+        "(Einstein\nrelation) from a mean cross-section, as kestrane-cli sigma --mobility and "
+        "kestrane-cli mobility\ngive them.\n\n" +
+        KeywordDocs(
+            {{"sigma"}, {"ion-mass"}, {"gas-mass"}, {"temperature"}, {"pressure"}, {"charge"}}) +
+        "\nEach number may also be a text, read as kestrane-cli reads it.";
     module.def("mobility", &MobilityOf, py::arg("sigma"), py::kw_only(), py::arg("ion_mass") = 19.0,
                py::arg("gas_mass") = 4.0, py::arg("temperature") = 300.0, py::arg("pressure") = 1.0,
-               R"doc(
-Reduced mobility (first-order Mason-Schamp equation) and diffusion coefficient (Einstein
-relation) from a mean cross-section, as kestrane-cli sigma --mobility and kestrane-cli mobility
-give them.
-
-sigma: the mean cross-section, square angstrom (Result.mean).
-ion_mass, gas_mass: u (defaults 19 and 4); temperature: K (300); pressure: Torr (1).
-Each may be a number or a text read with '.' as the decimal separator.)doc");
+               py::arg("charge") = 1, mobilityDoc.c_str());
 
     py::class_<EnsembleSummary>(module, "Summary", "The summary of an ensemble's cross-sections.")
         .def_readonly("count", &EnsembleSummary::Count)
@@ -112,13 +124,15 @@ Each may be a number or a text read with '.' as the decimal separator.)doc");
             return "<kestrane.Summary count=" + std::to_string(s.Count) +
                    " mean=" + std::string(py::repr(py::float_(s.Mean))) + ">";
         });
+    static const std::string summarizeDoc =
+        "\nThe spread, extremes and Boltzmann-weighted mean of an ensemble's cross-sections.\n\n"
+        "sigmas: the cross-sections, square angstrom.\n"
+        "energies: None, or one energy in hartree (or None) per cross-section "
+        "(Structure.energy).\n" +
+        KeywordDocs({{"boltzmann-temperature", "temperature"}});
     module.def("summarize", &Summarize, py::arg("sigmas"), py::arg("energies") = py::none(),
-               py::kw_only(), py::arg("temperature") = DefaultBoltzmannTemperature, R"doc(
-The spread, extremes and Boltzmann-weighted mean of an ensemble's cross-sections.
-
-sigmas: the cross-sections, square angstrom.
-energies: None, or one energy in hartree (or None) per cross-section (Structure.energy).
-temperature: of the Boltzmann weights, kelvin (default 298.15).)doc");
+               py::kw_only(), py::arg("temperature") = DefaultBoltzmannTemperature,
+               summarizeDoc.c_str());
 }
 
 }  // namespace kestrane::python

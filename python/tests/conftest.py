@@ -1,4 +1,5 @@
-"""Shared fixtures: where kestrane-cli, the repository's test files and the third-party files are.
+"""Shared fixtures: where kestrane-cli, the repository's test files and the third-party files are,
+and the command line's option spelling turned into the keywords'.
 
 ctest sets KESTRANE_CLI, KESTRANE_TEST_DATA and KESTRANE_SHARED_DATA; run by hand, the test files
 are found beside this folder and the shared data beside the checkout.
@@ -6,8 +7,11 @@ are found beside this folder and the shared data beside the checkout.
 
 import os
 import pathlib
+import re
 
 import pytest
+
+from kestrane import _core
 
 _REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 
@@ -33,3 +37,24 @@ def cli():
     if not os.access(path, os.X_OK):
         pytest.skip(f"kestrane-cli is not at {path}; set KESTRANE_CLI")
     return path
+
+
+_OPTION = re.compile(r"--([a-z][a-z0-9-]*[a-z0-9])(?: ([A-Za-z0-9/-]+))?")
+
+
+@pytest.fixture(scope="session")
+def in_keywords():
+    """A text of kestrane-cli's with its options spelt as keywords: "--average sphere" becomes
+    "average='sphere'" (a value of the option's, its choices or default), "--angles" "angles"."""
+    rows = {row["name"]: row for row in _core._options()}
+
+    def spell(match):
+        row = rows.get(match[1])
+        if row is None:
+            return match[0]
+        word = match[2]
+        if word is not None and (word in row["choices"] or word == row["default"]):
+            return f"{row['keyword']}='{word}'"
+        return row["keyword"] + ("" if word is None else " " + word)
+
+    return lambda text: _OPTION.sub(spell, text)

@@ -14,6 +14,8 @@ CASES = [
     ("real/g03-dvb_gopt.out", "test", {}, {"angles": 49, "alpha": 30, "beta": 200}, {}),
     ("spartan/chloromethane.txt", "test", {}, {"steps": 157, "gas_radius": "1.05"}, None),
     ("spartan/chloromethane.txt", "test", {}, {"area": "exact", "gas_radius": 0.9}, None),
+    ("spartan/chloromethane.txt", "test", {}, {"average": "sphere"},
+     {"ion_mass": "50.49", "charge": -2}),
     (
         "mfj/two-sets.mfj",
         "test",

@@ -50,6 +50,25 @@ def test_the_gas_radius_as_a_number_is_the_gas_radius_as_text():
                 == kestrane.cross_section(water(), gas_radius=text).mean)
 
 
+@pytest.mark.parametrize("number,text", [
+    ({"angles": 25}, {"angles": "25"}),
+    ({"angles": 25}, {"angles": "0x19"}),  # the command line's hexadecimal
+    ({"average": "sphere", "precision": 0.5, "seed": 3},
+     {"average": "sphere", "precision": "0.5", "seed": "3"}),
+])
+def test_numbers_given_as_text_are_read_as_the_command_line_reads_them(number, text):
+    assert (kestrane.cross_section(water(), **number).mean
+            == kestrane.cross_section(water(), **text).mean)
+
+
+@pytest.mark.parametrize("charge", [2, -3, "4"])
+def test_the_mobility_is_proportional_to_the_charge_and_the_diffusion_is_not(charge):
+    single = kestrane.mobility(150.0, ion_mass=200)
+    charged = kestrane.mobility(150.0, ion_mass=200, charge=charge)
+    assert charged.k0 == pytest.approx(abs(int(charge)) * single.k0, rel=1e-12)
+    assert charged.diffusion == pytest.approx(single.diffusion, rel=1e-12)
+
+
 BAD_STRUCTURES = [
     ({"elements": ["O", "H"]}, "positions: expected the shape (2, 3) for 2 atoms, not (3, 3)"),
     ({"positions": [[0, 0, 0], [1, 0, 0], [0, 1, 0, 3]]}, "positions: expected an array of numbers"),
@@ -126,7 +145,17 @@ def test_bad_options_raise_value_error_in_the_command_line_words(options, messag
     (lambda: kestrane.mobility(100, ion_mass="heavy"), "ion_mass: 'heavy' is not a valid"),
     (lambda: kestrane.summarize([]), "sigmas: an ensemble needs at least one structure"),
     (lambda: kestrane.summarize([1, 2], [0.1]), "energies: 1 energies for 2 cross-sections"),
-    (lambda: kestrane.summarize([1], temperature=0), "temperature: 0 is not a temperature above"),
+    (lambda: kestrane.summarize([1], temperature=0),
+     "temperature: 0 is outside the range above 0 to 1000000 K"),
+    (lambda: kestrane.summarize([1], temperature=True), "temperature: expected a number, not bool"),
+    (lambda: kestrane.read("x.xyz", frames=True),
+     "frames: expected a text or a whole number, not bool"),
+    (lambda: kestrane.read("x.xyz", frames=0), "frames: '0' is not a frame number"),
+    (lambda: kestrane.read("x.xyz", xyz_format=1),
+     "xyz_format: expected one of auto, symbol, number, abalone, not int"),
+    (lambda: kestrane.mobility(None), "sigma: expected a number, not NoneType"),
+    (lambda: kestrane.mobility(100, charge=1.0), "charge: expected a whole number, not float"),
+    (lambda: kestrane.mobility(100, charge=True), "charge: expected a whole number, not bool"),
 ])
 def test_bad_arguments_of_the_other_functions_raise_value_error(call, message):
     with pytest.raises(ValueError, match="^" + message.replace("(", r"\(").replace(")", r"\)")):

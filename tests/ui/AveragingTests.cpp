@@ -1,5 +1,5 @@
-// The averaging group: the sphere averaging against the computation the command line runs, its
-// results line, Stop, the radius sets and their errors, and the live plot.
+// The averaging group: the sphere averaging against the request layer's step that the command
+// line runs, its results line, Stop, the radius sets and their errors, and the live plot.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,29 +12,30 @@
 #include "ConvergencePlot.h"
 #include "IntSpinEdit.h"
 #include "UiTestSupport.h"
-#include "engine/CollisionGeometry.h"
 #include "engine/ScanTexts.h"
-#include "readers/LoadGeometry.h"
 #include "readers/RadiusFile.h"
+#include "run/CollisionRadii.h"
+#include "run/MeasureStructure.h"
+#include "run/RequestBuilder.h"
 #include "transport/Mobility.h"
 
 namespace kestrane::testing {
 namespace {
 
-// What kestrane-cli sigma --average sphere computes for a file: one adaptive call.
-CrossSectionResult CommandLineSphere(const QString& path, const std::string& radii,
-                                     double precision) {
-    MoleculeState state;
-    LoadGeometryFile(state, QFile::encodeName(path).toStdString(), XyzVariant::SymbolXYZ,
-                     [](const std::string&) {});
-    PrepareAtoms(state, 100, "1.2", '.');
-    const RadiusSet set = *BuiltInRadiusSet(radii);
-    if (!set.AddsGasRadius) AssignCollisionRadii(state, set);
-    CrossSectionSettings settings;
-    settings.Average = Averaging::Sphere;
-    settings.Area = AreaKind::Exact;
-    settings.PrecisionPercent = precision;
-    return ComputeCrossSection(CollisionAtomsOf(state), settings);
+// What kestrane-cli sigma --average sphere --radii R --precision P gives for a file: the request
+// layer's own step on the structure it reads (of a Gaussian output, its last orientation).
+SigmaResult CommandLineSphere(const QString& path, const char* radii, const char* precision) {
+    GivenOptions given;
+    given.Set("average", OptionValue::Text("sphere"));
+    given.Set("radii", OptionValue::Text(radii));
+    given.Set("precision", OptionValue::Text(precision));
+    SigmaRequest request = BuildSigmaRequest(given);
+    request.KeepAreas = true;
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::vector<Structure> structures =
+        ReadAllStructures(*OpenStructures(name, StructureOptionsFor(request, name)));
+    EXPECT_EQ(structures.size(), 1u);
+    return MeasureStructure(request, LoadRadiusSet(request.Radii), name, structures.at(0), 1);
 }
 
 struct SphereCase {
@@ -42,36 +43,39 @@ struct SphereCase {
     const char* File;
     int RadiusIndex;  // in the window's list
     const char* Radii;
-    double Precision;
+    const char* Precision;  // as the command line writes it
+    char Decimal;           // the window's decimal separator
 };
 
 class SphereMatchesTheCommandLine : public WindowTest,
                                     public ::testing::WithParamInterface<SphereCase> {};
 
-// The window grows its sets one call at a time for the plot; the figures must be the single
-// adaptive call's, bit for bit, whichever set the precision stops at.
+// The window grows its sets one call at a time for the plot; the figures must be the command
+// line's single adaptive call's, bit for bit, whichever set the precision stops at.
 TEST_P(SphereMatchesTheCommandLine, BitForBit) {
     const SphereCase& c = GetParam();
+    MakeWindow(c.Decimal);
     Open(UiData(c.File));
     ASSERT_TRUE(Errors.isEmpty());
     Form->cbAveraging->setCurrentIndex(1);
     Form->cbRadiusSet->setCurrentIndex(c.RadiusIndex);
-    Form->edPrecision->setText(QString::number(c.Precision));
+    Form->edPrecision->setText(QString(c.Precision).replace(u'.', QChar::fromLatin1(c.Decimal)));
     Form->Threads = 2;
     Form->Button2->click();
     ASSERT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
 
-    const CrossSectionResult expected = CommandLineSphere(UiData(c.File), c.Radii, c.Precision);
+    const SigmaResult expected = CommandLineSphere(UiData(c.File), c.Radii, c.Precision);
     ASSERT_TRUE(Form->SphereResult().has_value());
     const CrossSectionResult& got = *Form->SphereResult();
-    EXPECT_EQ(got.Mean, expected.Mean);
+    EXPECT_EQ(got.Mean, expected.MeanSigma);
     EXPECT_EQ(got.StandardError, expected.StandardError);
-    EXPECT_EQ(got.Directions, expected.Directions);
+    EXPECT_EQ(got.Directions, expected.MeasuredOrientations);
     EXPECT_EQ(got.PrecisionReached, expected.PrecisionReached);
     EXPECT_EQ(got.Areas, expected.Areas);
+    EXPECT_EQ(Form->State.GasRadius, expected.GasRadius);
     EXPECT_EQ(MemoLines().last(), QString::fromStdString(SphereSummaryLine(
-                                      expected.Directions, Form->State.GasRadius, expected.Mean,
-                                      expected.StandardError, '.')));
+                                      expected.MeasuredOrientations, expected.GasRadius,
+                                      expected.MeanSigma, expected.StandardError, c.Decimal)));
     // One estimate per set, the last at the directions of the result.
     EXPECT_GE(Form->Plot->EstimateCount(), 1u);
     EXPECT_EQ(Form->Plot->AreaCount(), expected.Areas.size());
@@ -80,9 +84,10 @@ TEST_P(SphereMatchesTheCommandLine, BitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SphereMatchesTheCommandLine,
-    ::testing::Values(SphereCase{"OneSet", "water.log", 0, "default", 1.0},
-                      SphereCase{"SeveralSets", "methanol.out", 0, "default", 0.02},
-                      SphereCase{"MobcalHelium", "methanol.out", 1, "mobcal-he", 0.05}),
+    ::testing::Values(SphereCase{"OneSet", "water.log", 0, "default", "1", '.'},
+                      SphereCase{"SeveralSets", "methanol.out", 0, "default", "0.02", '.'},
+                      SphereCase{"MobcalHelium", "methanol.out", 1, "mobcal-he", "0.05", '.'},
+                      SphereCase{"DecimalComma", "water.log", 0, "default", "0.5", ','}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, MobilityUsesTheSphereMean) {
@@ -163,13 +168,21 @@ INSTANTIATE_TEST_SUITE_P(
                                        form.cbAveraging->setCurrentIndex(1);
                                        form.edPrecision->setText("200");
                                    },
-                                   "Precision: '200' is not between 0.001 and 100 percent."},
+                                   "Precision (%): 200 is outside the range 0.001 to 100 "
+                                   "(percent)"},
                       BadInputCase{"PrecisionNoNumber",
                                    [](TForm1& form) {
                                        form.cbAveraging->setCurrentIndex(1);
                                        form.edPrecision->setText("fine");
                                    },
-                                   "'fine' is not a valid floating point value."}),
+                                   "Precision (%): 'fine' is not a valid floating point value."},
+                      BadInputCase{"SphereGasRadiusNoNumber",
+                                   [](TForm1& form) {
+                                       form.cbAveraging->setCurrentIndex(1);
+                                       form.edAtomRadius->setText("1.2.3");
+                                   },
+                                   "Gas atom radius: '1.2.3' is not a valid floating point "
+                                   "value."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowTest, ARadiusFileIsReadWhenChosenAndUsedByTheScan) {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 
 #include "FileFilters.h"
@@ -75,6 +76,9 @@ TEST_F(WindowTest, SettingsAreKeptBetweenRunsWhenAsked) {
     Form->seNumAngles->SetText("49");
     Form->edPrecision->setText("0.25");
     Form->cbAveraging->setCurrentIndex(1);
+    Form->seCharge->setValue(-3);
+    Form->edBoltzmann->setText("350");
+    Form->cbEnergyUnit->setCurrentText("kJ/mol");
     Form->resize(900, 700);
     Form->close();
 
@@ -85,6 +89,9 @@ TEST_F(WindowTest, SettingsAreKeptBetweenRunsWhenAsked) {
     EXPECT_EQ(Form->seNumAngles->Value(), 49);
     EXPECT_EQ(Form->edPrecision->text(), "0.25");
     EXPECT_EQ(Form->cbAveraging->currentIndex(), 1);
+    EXPECT_EQ(Form->seCharge->value(), -3);
+    EXPECT_EQ(Form->edBoltzmann->text(), "350");
+    EXPECT_EQ(Form->cbEnergyUnit->currentText(), "kJ/mol");
     EXPECT_EQ(Form->RecentFiles(), QStringList{UiData("water.log")});
     EXPECT_EQ(Form->OpenDialog1->directory().absolutePath(), QString(KESTRANE_UI_TEST_DATA));
     QSettings().clear();

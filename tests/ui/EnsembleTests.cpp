@@ -1,5 +1,6 @@
 // Ensembles in the window: stepping through the structures of a file, the ensemble's table and
-// summary, its clipboard and CSV forms.
+// its summary (the one every front end words), the energy unit and the Boltzmann temperature,
+// the clipboard and CSV forms.
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +17,10 @@
 #include "UiTestSupport.h"
 #include "engine/CollisionGeometry.h"
 #include "readers/LoadGeometry.h"
+#include "readers/XyzFrames.h"
+#include "run/EnsembleReport.h"
+#include "run/OptionTable.h"
+#include "text/TextConversions.h"
 
 namespace kestrane::testing {
 namespace {
@@ -30,7 +35,7 @@ std::vector<double> SphereSigmas(const QString& path, double precision) {
         PrepareAtoms(state, 100, "1.2", '.');
         CrossSectionSettings settings;
         settings.Average = Averaging::Sphere;
-        settings.Area = AreaKind::Exact;
+        settings.Method = MethodKind::ProjectionExact;
         settings.PrecisionPercent = precision;
         sigmas.push_back(ComputeCrossSection(CollisionAtomsOf(state), settings).Mean);
     }
@@ -98,9 +103,16 @@ TEST_F(EnsembleTest, CalculateEnsembleFillsTheTableWithEachStructuresSigma) {
     EXPECT_LT(expected[0], expected[2]);  // the wider conformer is the larger
     EXPECT_EQ(Form->Ensemble->Table->rowCount(), 3);
     EXPECT_EQ(Form->PictureTabs->currentWidget(), Form->Ensemble);
-    EXPECT_TRUE(Form->Ensemble->Summary->text().startsWith("3 of 3 structures: mean "))
-        << Form->Ensemble->Summary->text().toStdString();
-    EXPECT_EQ(MemoLines().last(), "Ensemble: " + Form->Ensemble->Summary->text());
+    // The summary is the one every front end words; .mfj sets give no energies, so one line.
+    std::vector<EnsembleMember> members;
+    for (const double sigma : expected) members.push_back({sigma, std::nullopt});
+    const std::optional<EnsembleReport> report =
+        ReportEnsemble(members, {1, 2, 3}, DefaultBoltzmannTemperature);
+    ASSERT_TRUE(report.has_value());
+    const std::vector<std::string> summary = EnsembleReportLines(*report, '.');
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(Form->Ensemble->Summary->text().toStdString(), summary[0]);
+    EXPECT_EQ(MemoLines().last().toStdString(), summary[0]);
 
     // Choosing a row shows that structure.
     Form->Ensemble->Table->selectRow(1);
@@ -129,6 +141,27 @@ TEST_F(EnsembleTest, CalculateEnsembleFillsTheTableWithEachStructuresSigma) {
         << lines[2].toStdString();
 }
 
+// The grid averaging of each structure is what showing it and "Calculate sigma" give.
+TEST_F(EnsembleTest, TheGridEnsembleGivesEachStructuresCalculateSigmaFigure) {
+    Form->seNumAngles->SetText("16");
+    Form->NumberStep->SetText("100");
+    Form->TrackBar2->setValue(30);
+    Form->TrackBar1->setValue(45);
+    Form->btnEnsemble->click();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+    const std::vector<EnsembleRow> rows = Form->Ensemble->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const EnsembleRow& row : rows) {
+        SCOPED_TRACE(row.Frame);
+        Form->seStructure->setValue(row.Frame);
+        ASSERT_EQ(Form->ShownStructure(), row.Frame);
+        Form->Button2->click();
+        EXPECT_EQ(Form->State.MeanSigma, row.Sigma);
+        EXPECT_TRUE(std::isnan(row.StandardError));
+    }
+    EXPECT_NE(rows[0].Sigma, rows[2].Sigma);
+}
+
 TEST_F(EnsembleTest, StopKeepsTheStructuresMeasured) {
     Form->cbAveraging->setCurrentIndex(1);
     Form->edPrecision->setText("0.001");
@@ -155,21 +188,125 @@ TEST(EnsembleText, CsvQuotesCellsThatNeedItAndLeavesMissingValuesEmpty) {
     EXPECT_TRUE(EnsembleTabText(rows, ',').contains("\t12,250\t0,125\t0,7500\t"));
 }
 
-TEST(EnsembleText, SummaryNamesTheStructuresByTheirNumbers) {
-    EnsembleSummary summary;
-    summary.Count = 2;
-    summary.Mean = 11;
-    summary.StandardDeviation = 1.5;
-    summary.Minimum = 10;
-    summary.Maximum = 12;
-    summary.MinimumIndex = 1;
-    summary.MaximumIndex = 0;
-    summary.LowestEnergyIndex = 1;
-    summary.BoltzmannMean = 10.25;
-    EXPECT_EQ(EnsembleSummaryText(summary, {4, 7}, 5, '.'),
-              QString::fromUtf8("2 of 5 structures: mean 11.000, sd 1.500, min 10.000 (#7), max "
-                                "12.000 (#4); lowest energy #7; Boltzmann mean at 298.15 K 10.250 "
-                                "\u00c5\u00b2"));
+// A small trajectory whose comments are energies; the second structure holds chlorine, which
+// MOBCAL's helium set has no radius for.
+constexpr const char* EnergyComments[] = {"-76.40", "-460.80", "-76.41"};
+
+QString WriteTrajectory(const QTemporaryDir& folder) {
+    const QString path = folder.filePath("conformers.xyz");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("3\n%1\nO 0 0 0.119262\nH 0 0.763239 -0.477047\n"
+                              "H 0 -0.763239 -0.477047\n"
+                              "2\n%2\nH 0 0 0\nCl 0 0 1.27\n"
+                              "3\n%3\nO 0 0 0.14\nH 0 0.9 -0.56\nH 0 -0.9 -0.56\n")
+                   .arg(EnergyComments[0], EnergyComments[1], EnergyComments[2])
+                   .toLatin1());
+    return path;
+}
+
+class EnergyTest : public WindowTest {
+  protected:
+    void OpenTrajectory() {
+        OpenXyz(path_, &TForm2::RadioButton1);  // the standard layout
+        ASSERT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+        ASSERT_EQ(Form->StructureCount(), 3);
+    }
+
+    // The energy of the first structure as its label shows it.
+    QString ShownEnergy() const {
+        const QString label = Form->lbStructure->text();
+        return label.mid(label.indexOf(", E = "));
+    }
+
+    QTemporaryDir folder_;
+    QString path_ = WriteTrajectory(folder_);
+};
+
+// The unit is the reader's, as the request layer names it; the structures held keep theirs until
+// the next file is opened.
+TEST_F(EnergyTest, TheEnergyUnitChosenConvertsTheEnergiesOfTheNextFileRead) {
+    for (const std::string_view unit : OptionNamed("energy-unit").Choices) {
+        SCOPED_TRACE(unit);
+        const QString before = Form->StructureCount() > 0 ? ShownEnergy() : QString();
+        Form->cbEnergyUnit->setCurrentText(QString::fromStdString(std::string(unit)));
+        if (!before.isEmpty()) {
+            EXPECT_EQ(ShownEnergy(), before);
+        }
+        OpenTrajectory();
+        GivenOptions given;
+        given.Set("energy-unit", OptionValue::Text(std::string(unit)));
+        const std::optional<double> hartree =
+            CommentEnergyHartree(EnergyComments[0], BuildReading(given).Energy);
+        ASSERT_TRUE(hartree.has_value());
+        EXPECT_EQ(ShownEnergy().toStdString(),
+                  ", E = " + FormatFixed(*hartree, 6, '.') + " hartree");
+    }
+}
+
+// The summary names the structures by their numbers in the file, skips the one not measured and
+// weights the others at the temperature given.
+TEST_F(EnergyTest, TheSummaryIsTheSharedOneAtTheTemperatureGiven) {
+    OpenTrajectory();
+    Form->cbRadiusSet->setCurrentIndex(1);  // MOBCAL helium: no radius for chlorine
+    Form->seNumAngles->SetText("4");
+    Form->NumberStep->SetText("100");
+    Form->edBoltzmann->setText("500");
+    Form->btnEnsemble->click();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+    const std::vector<EnsembleRow>& rows = Form->Ensemble->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Failure, "atom 2 (Cl): the radius set mobcal-he has no radius for Cl.");
+    EXPECT_TRUE(std::isnan(rows[0].StandardError));  // the grid gives none
+
+    const std::vector<EnsembleMember> members = {{rows[0].Sigma, rows[0].EnergyHartree},
+                                                 {rows[2].Sigma, rows[2].EnergyHartree}};
+    const std::optional<EnsembleReport> report = ReportEnsemble(members, {1, 3}, 500);
+    ASSERT_TRUE(report.has_value());
+    QStringList lines;
+    for (const std::string& line : EnsembleReportLines(*report, '.'))
+        lines << QString::fromStdString(line);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].startsWith("Boltzmann-weighted Sigma at 500 K = "))
+        << lines[2].toStdString();
+    EXPECT_EQ(Form->Ensemble->Summary->text(), lines.join(u'\n'));
+    EXPECT_EQ(MemoLines().mid(MemoLines().size() - 4),
+              QStringList{"Structure 2 was not measured: " + rows[1].Failure} + lines);
+    EXPECT_EQ(rows[0].Weight, report->Summary.Weights[0]);
+    EXPECT_EQ(rows[2].Weight, report->Summary.Weights[1]);
+    EXPECT_FALSE(rows[1].Weight.has_value());
+}
+
+struct TemperatureCase {
+    const char* Name;
+    const char* Text;
+};
+
+class BoltzmannTemperature : public EnsembleTest,
+                             public ::testing::WithParamInterface<TemperatureCase> {};
+
+// A value the command line refuses is refused with its words, before any structure is measured.
+TEST_P(BoltzmannTemperature, RefusedAsTheCommandLineRefusesIt) {
+    const int lines = MemoLines().size();
+    Form->edBoltzmann->setText(GetParam().Text);
+    Form->btnEnsemble->click();
+    const std::string body = CommandLineRefusal("boltzmann-temperature", GetParam().Text);
+    EXPECT_EQ(Errors,
+              QStringList{QString::fromStdString(WithFullStop("Boltzmann T (K): " + body))});
+    EXPECT_TRUE(Form->Ensemble->Rows().empty());
+    EXPECT_EQ(MemoLines().size(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoltzmannTemperature,
+                         ::testing::Values(TemperatureCase{"Zero", "0"},
+                                           TemperatureCase{"Negative", "-5"},
+                                           TemperatureCase{"TooHot", "2e6"},
+                                           TemperatureCase{"NoNumber", "warm"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(BoltzmannTemperatureRange, IsTheCommandLinesRange) {
+    EXPECT_EQ(CommandLineRefusal("boltzmann-temperature", "-5"),
+              "-5 is outside the range above 0 to 1000000 K");
 }
 
 }  // namespace

@@ -361,12 +361,17 @@ TEST_F(WindowTest, ThePictureFollowsTheSizeOfTheView) {
 }
 
 TEST_F(WindowTest, TheSmallestWindowCutsNoTextOfTheLeftPanel) {
-    Open(UiData("water.log"));
-    Form->resize(1, 1);
-    QApplication::processEvents();
-    EXPECT_EQ(CutTexts(Form->Panel1), QStringList());
-    for (QGroupBox* group : {Form->GroupBox1, Form->GroupBox2, Form->GroupBox3})
-        EXPECT_GE(group->width(), 217);
+    // One molecule, then an ensemble, whose group adds its fields.
+    for (const char* file : {"water.log", "three-conformers.mfj"}) {
+        SCOPED_TRACE(file);
+        Open(UiData(file));
+        Form->resize(1, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(CutTexts(Form->Panel1), QStringList());
+        for (QGroupBox* group : {Form->GroupBox1, Form->GroupBox2, Form->GroupBox3})
+            EXPECT_GE(group->width(), 217);
+    }
+    EXPECT_TRUE(Form->EnsembleGroup->isVisible());
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow) {

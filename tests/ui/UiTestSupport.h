@@ -15,8 +15,10 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "MainForm.h"
+#include "run/RequestBuilder.h"
 #include "xyzStyle.h"
 
 // Readable failure messages for Qt strings.
@@ -53,6 +55,24 @@ inline QString CoreData(const char* name) {
 
 inline QString SharedData(const char* name) {
     return QDir(KESTRANE_SHARED_DATA).filePath(QString::fromLatin1(name));
+}
+
+// What kestrane-cli says of an option's value, without the option's name: the body that the
+// window's message of the same value must share.
+inline std::string CommandLineRefusal(const char* option, const char* value) {
+    GivenOptions given;
+    given.Set(option, OptionValue::Text(value));
+    try {
+        BuildSigmaRequest(given);
+    } catch (const OptionError& error) {
+        const std::string text = error.what();
+        const std::string name = "--" + std::string(option) + ": ";
+        if (text.rfind(name, 0) == 0) return text.substr(name.size());
+        ADD_FAILURE() << "not named as expected: " << text;
+        return text;
+    }
+    ADD_FAILURE() << "--" << option << " " << value << " was not refused";
+    return {};
 }
 
 class WindowTest : public ::testing::Test {

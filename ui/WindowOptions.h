@@ -1,0 +1,37 @@
+#pragma once
+// The window's fields by the option table: the labels that name them in messages, and their
+// ranges and defaults taken from the rows, so that a field refuses what kestrane-cli refuses and
+// says it in the same words ("Precision (%): 200 is outside the range 0.001 to 100 (percent)").
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "run/OptionValues.h"
+
+namespace kestrane {
+
+// The label of the field that sets an option: "Precision (%)"; the option's own name for one the
+// window has no field for.
+std::string FieldLabel(std::string_view option);
+QString FieldLabelText(std::string_view option);
+
+// Messages name an option by its field's label, and a choice as the label and the value.
+OptionSpelling WindowSpelling();
+
+// Options read from the window's fields: its decimal separator and its spelling.
+GivenOptions WindowGivenOptions(char decimalSeparator);
+
+// A field's text as an option's value.
+OptionValue FieldValue(const QString& text);
+// A whole number a widget holds (a slider's position, a spin box's value).
+OptionValue WholeValue(long long value);
+
+// The bounds and default of an integer row, as a widget takes them.
+int LowestOf(const OptionRow& row);
+int HighestOf(const OptionRow& row);
+int DefaultIntegerOf(const OptionRow& row);
+// A real row's default as a field shows it, with the window's decimal separator.
+QString DefaultTextOf(const OptionRow& row, char decimalSeparator);
+
+}  // namespace kestrane
