@@ -50,6 +50,7 @@
 #include "engine/OrientationScan.h"
 #include "engine/OrientationSets.h"
 #include "engine/ProjectionGrid.h"
+#include "engine/ScanTexts.h"
 #include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
 #include "run/OptionTable.h"
@@ -522,20 +523,11 @@ void TForm1::AddGridFitLines() {
     };
     const GridFit fit = FitOfGrid(grid, placement, first(State.X), first(State.Y), first(State.Z),
                                   first(State.CollisionRadius));
-    const auto number = [this](double value) {
-        return QString::fromStdString(FormatFixed(value, 2, decimalSeparator_));
-    };
-    if (fit.TooCoarse)
-        Memo1->appendPlainText(
-            QStringLiteral("The grid is too coarse for this molecule: a cell is %1 Angstroms wide, "
-                           "the smallest collision disc %2 across. Averaging over the sphere "
-                           "with the exact area (kestrane-cli sigma --average sphere) measures it.")
-                .arg(number(fit.CellWidth), number(fit.SmallestDisc)));
-    if (fit.DiscsOutside > 0)
-        Memo1->appendPlainText(
-            QStringLiteral("%1 atom(s) lie too far out for the frame and are not counted; check "
-                           "the coordinates.")
-                .arg(fit.DiscsOutside));
+    // The command line's words, as a sentence of the results log.
+    for (std::string warning : GridFitWarnings(fit, "the averaging over the sphere")) {
+        if (!warning.empty() && warning[0] >= 'a' && warning[0] <= 'z') warning[0] -= 'a' - 'A';
+        Memo1->appendPlainText(QString::fromStdString(WithFullStop(warning)));
+    }
 }
 
 void TForm1::RunScan(bool addSummary) {
@@ -600,8 +592,9 @@ bool HoldsSeveralFrames(const std::string& name, std::optional<XyzVariant> layou
 
 void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<GeometryFormat> format = FormatOfPath(name, XyzVariant::SymbolXYZ);
-    if (format == GeometryFormat::Pdb || format == GeometryFormat::Mmcif) {
+    const FormatEntry* const format = FormatEntryOfPath(name);
+    // A format whose atoms can be filtered asks for its filters, and reads all its models at once.
+    if (format && format->Filters) {
         LoadFirstStructure(path, from);
         return;
     }
@@ -609,10 +602,10 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     if (!format) FailFile(path, NoReaderMessage(name));
     std::optional<XyzVariant> layout;  // none: recognised from the file's text
     if (from == OpenedFrom::Dialog) {
-        if (UpperExtension(name) == ".XYZ") RunXyzDialog();
+        if (format->Layouts) RunXyzDialog();
         layout = Form2->Variant();
     }
-    if (UpperExtension(name) == ".XYZ" && HoldsSeveralFrames(name, layout, FileSizeLimit)) {
+    if (format->Layouts && HoldsSeveralFrames(name, layout, FileSizeLimit)) {
         LoadFirstStructure(path, from, layout);
         return;
     }

@@ -116,7 +116,7 @@ bool TForm1::OpenDroppedFile(const QString& path) {
         return false;
     }
     const std::string name = QFile::encodeName(path).toStdString();
-    if (!FormatOfPath(name, XyzVariant::SymbolXYZ)) {
+    if (!FormatEntryOfPath(name)) {
         ShowError(path + ": " + QString::fromStdString(WithFullStop(NoReaderMessage(name))));
         return false;
     }

@@ -106,8 +106,8 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
     options.SizeLimit = FileSizeLimit;
     options.Energy = ChosenEnergyUnit();
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<GeometryFormat> format = FormatOfPath(name, XyzVariant::SymbolXYZ);
-    const bool macromolecule = format == GeometryFormat::Pdb || format == GeometryFormat::Mmcif;
+    const FormatEntry* const format = FormatEntryOfPath(name);
+    const bool macromolecule = format && format->Filters;
     if (macromolecule && from == OpenedFrom::Dialog && AskMacromoleculeOptions &&
         !AskMacromoleculeOptions(options.Filter))
         return;

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "MainForm.h"
+#include "readers/FormatTable.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ int main(int argc, char* argv[]) {
     // A file named here is opened as "Open..." opens it, except that no dialog asks for the layout
     // of an .xyz file: it is recognised from the file's first line.
     parser.addPositionalArgument(
-        "FILE", "A geometry file to open: .log, .out, .txt or .xyz (its layout is recognised).");
+        "FILE", QString::fromStdString("A geometry file to open: " + kestrane::FormatListText() +
+                                       "; the layout of an XYZ file is recognised."));
     parser.process(application);
 
     kestrane::TForm1 form;

@@ -46,6 +46,11 @@ TEST(ManualPages, TheOptionsSectionsAreTheOptionTables) {
               cli::ManualOptionEntries(ForMobility, OnCommandLine) + JsonEntry);
     EXPECT_NE(page.find(cli::TroffText(ExpectedExtensionsText())), std::string::npos)
         << "the sigma command's FILE: " << cli::TroffText(ExpectedExtensionsText());
+    // The window's page names the formats as its --help does (the format table's list).
+    std::string window = ManualPage("kestrane");
+    std::replace(window.begin(), window.end(), '\n', ' ');
+    EXPECT_NE(window.find(cli::TroffText(FormatListText())), std::string::npos)
+        << cli::TroffText(FormatListText());
     EXPECT_NE(ManualPage("kestrane-mpi").find(cli::ManualOptionList(ForSigma, OnMpi)),
               std::string::npos)
         << "kestrane-mpi's list:\n"

@@ -232,7 +232,10 @@ TEST_F(WindowTest, AGridTooCoarseForTheMoleculeIsSaidAfterTheSummary) {
     const QStringList lines = MemoLines();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[lines.size() - 2].startsWith("Steps: 1,")) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.last().startsWith("The grid is too coarse for this molecule: a cell is "))
+    // The command line's warning, as a sentence.
+    EXPECT_TRUE(lines.last().startsWith("The grid is too coarse for this molecule (a cell is "))
+        << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().endsWith("; use the averaging over the sphere with the exact area."))
         << lines.last().toStdString();
 
     // Water on the default grid is measured well: nothing more is said.
