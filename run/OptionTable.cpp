@@ -108,8 +108,8 @@ const std::vector<OptionRow>& Rows() {
     return rows;
 }
 
-std::string Number(double value) {
-    return FormatGeneral(value, '.');
+std::string Number(double value, char decimal) {
+    return FormatGeneral(value, decimal);
 }
 
 }  // namespace
@@ -124,10 +124,10 @@ const OptionRow& OptionNamed(std::string_view name) {
     throw std::logic_error("no option named " + std::string(name));
 }
 
-std::string RangeText(const OptionRow& row) {
+std::string RangeText(const OptionRow& row, char decimal) {
     if (!row.Lowest || !row.Highest) return {};
-    std::string text =
-        (row.LowestExcluded ? "above " : "") + Number(*row.Lowest) + " to " + Number(*row.Highest);
+    std::string text = (row.LowestExcluded ? "above " : "") + Number(*row.Lowest, decimal) +
+                       " to " + Number(*row.Highest, decimal);
     if (!row.Unit.empty()) text += " " + std::string(row.Unit);
     return text;
 }

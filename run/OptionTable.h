@@ -58,8 +58,9 @@ std::span<const OptionRow> OptionTable();
 // program, not of the user).
 const OptionRow& OptionNamed(std::string_view name);
 
-// "1 to 10000", "above 0 to 1000000 K", "0.001 to 100 (percent)"; empty for no range.
-std::string RangeText(const OptionRow& row);
+// "1 to 10000", "above 0 to 1000000 K", "0.001 to 100 (percent)", with the decimal separator of
+// the front end that says it; empty for no range.
+std::string RangeText(const OptionRow& row, char decimalSeparator = '.');
 
 // "grid, sphere"
 std::string ChoicesText(const OptionRow& row);

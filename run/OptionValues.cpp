@@ -51,8 +51,8 @@ bool IsWholeNumber(std::string_view text) {
     return true;
 }
 
-[[noreturn]] void FailRange(const OptionRow& row, const std::string& shown) {
-    throw OptionError(shown + " is outside the range " + RangeText(row));
+[[noreturn]] void FailRange(const OptionRow& row, const std::string& shown, char decimal = '.') {
+    throw OptionError(shown + " is outside the range " + RangeText(row, decimal));
 }
 
 const char* KindWord(OptionKind kind) {
@@ -156,7 +156,7 @@ double CheckedReal(const OptionRow& row, const OptionValue& value, char decimal)
     const bool belowLowest =
         row.Lowest && (row.LowestExcluded ? !(number > *row.Lowest) : !(number >= *row.Lowest));
     const bool aboveHighest = row.Highest && !(number <= *row.Highest);
-    if (belowLowest || aboveHighest) FailRange(row, value.Shown);
+    if (belowLowest || aboveHighest) FailRange(row, value.Shown, decimal);
     return number;
 }
 

@@ -95,6 +95,10 @@ TEST(BuildSigmaRequest, ReadsTypedNumbersWithTheFrontEndsSeparator) {
     EXPECT_EQ(request.Measure.PrecisionPercent, 0.5);
     EXPECT_EQ(request.Measure.BufferGas.Radius, 1.2);
     EXPECT_EQ(request.BoltzmannTemperature, 298.15);
+    // A range is said with the separator the user types.
+    EXPECT_EQ(
+        RefusalOf(Given({{"average", "sphere"}, {"precision", "200"}}, CommandLineSpelling(), ',')),
+        "--precision: 200 is outside the range 0,001 to 100 (percent)");
 }
 
 struct BadValue {
