@@ -81,11 +81,16 @@ int AsInt(std::optional<long long> value) {
 }  // namespace
 
 StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::string& path) {
-    StructureOptions options = request.Reading;
+    return ReadingOf(request.Reading, request.Frames.has_value(), path);
+}
+
+StructureOptions ReadingOf(const StructureOptions& reading, bool framesChosen,
+                           const std::string& path) {
+    StructureOptions options = reading;
     // A Gaussian output gives its last orientation, as the window reads it, unless frames are
     // chosen: then every table is a structure to choose from.
     options.AllGaussianTables =
-        request.Reading.AllGaussianTables || (request.Frames.has_value() && TablesOnRequest(path));
+        reading.AllGaussianTables || (framesChosen && TablesOnRequest(path));
     return options;
 }
 

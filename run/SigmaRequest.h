@@ -42,5 +42,8 @@ struct SigmaRequest {
 
 // The reading options of one file of the request.
 StructureOptions StructureOptionsFor(const SigmaRequest& request, const std::string& path);
+// The same for reading options of their own and whether frames were chosen.
+StructureOptions ReadingOf(const StructureOptions& reading, bool framesChosen,
+                           const std::string& path);
 
 }  // namespace kestrane

@@ -121,7 +121,7 @@ class Summary:
 def read(
     path: _Path,
     *,
-    frames: Union[str, int] = "all",
+    frames: Optional[Union[str, int]] = None,
     xyz_format: Literal["auto", "symbol", "number", "abalone"] = "auto",
     energy_unit: Literal["hartree", "kcal/mol", "kJ/mol"] = "hartree",
     all_gaussian_tables: bool = False,

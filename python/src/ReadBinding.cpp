@@ -45,7 +45,8 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
     {
         py::gil_scoped_release release;
         try {
-            std::unique_ptr<StructureStream> stream = OpenStructures(path, options);
+            std::unique_ptr<StructureStream> stream =
+                OpenStructures(path, ReadingOf(options, selection.has_value(), path));
             if (selection) stream = SelectFrames(std::move(stream), std::move(*selection));
             while (std::optional<Structure> next = stream->Next()) {
                 structures.push_back({std::move(*next), path});
@@ -81,7 +82,7 @@ frames may also be one number. Structure.energy is in hartree, whatever energy_u
 
 Raises KestraneError ("path: message") for a file that cannot be read or does not have its
 format's layout, ValueError for a bad argument.)doc";
-    module.def("read", &Read, py::arg("path"), py::kw_only(), py::arg("frames") = "all",
+    module.def("read", &Read, py::arg("path"), py::kw_only(), py::arg("frames") = py::none(),
                py::arg("xyz_format") = "auto", py::arg("energy_unit") = "hartree",
                py::arg("all_gaussian_tables") = false, py::arg("no_hydrogens") = false,
                py::arg("no_water") = false, py::arg("no_hetero") = false,

@@ -146,3 +146,18 @@ def test_failures_say_what_the_command_line_says(cli, test_data, file, options):
         for structure in kestrane.read(path):
             kestrane.cross_section(structure, **python_options(options, test_data))
     assert str(raised.value) == expected
+
+
+# Choosing frames of a Gaussian output makes every orientation table a structure, in read() as on
+# the command line; without frames its last table is the molecule.
+@pytest.mark.parametrize("frames", ["1", 2, "first", "3-4"])
+def test_frames_of_a_gaussian_output_are_the_command_lines(cli, test_data, frames):
+    path = test_data / "real" / "g16-dvb_gopt.out"
+    assert len(kestrane.read(path)) == 1
+    structures = kestrane.read(path, frames=frames)
+    run = subprocess.run([cli, "sigma", str(path), "--frames", str(frames), "--format", "csv"],
+                         capture_output=True, text=True, check=True)
+    rows = [line.split(",") for line in run.stdout.splitlines()[1:] if line.startswith("structure")]
+    assert [s.frame for s in structures] == [int(row[2]) for row in rows]
+    figures = [kestrane.cross_section(s).mean for s in structures]
+    assert figures == [float(row[7]) for row in rows]
