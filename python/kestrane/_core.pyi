@@ -1,7 +1,16 @@
 """Type stubs of kestrane._core, the compiled half of the package kestrane."""
 
 import os
-from typing import Iterable, Literal, Optional, Sequence, TypedDict, Union
+from typing import (
+    Iterable,
+    Literal,
+    Optional,
+    Sequence,
+    SupportsFloat,
+    SupportsIndex,
+    TypedDict,
+    Union,
+)
 
 import numpy as np
 import numpy.typing as npt
@@ -14,8 +23,9 @@ class KestraneError(Exception):
 class KestraneWarning(UserWarning):
     """A cross-section that stands but may mislead."""
 
-_Path = Union[str, os.PathLike[str]]
-_Real = Union[float, int, str]
+_Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+_Whole = Union[SupportsIndex, str]  # int, NumPy's integers, or a text
+_Real = Union[SupportsFloat, SupportsIndex, str]  # float, NumPy's reals, or a text
 
 class Structure:
     """The atoms of one structure: a frame, a model, a conformer."""
@@ -26,7 +36,7 @@ class Structure:
         positions: npt.ArrayLike,
         radii: Optional[npt.ArrayLike] = None,
         title: str = "",
-        energy: Optional[float] = None,
+        energy: Optional[_Real] = None,
     ) -> None: ...
     @property
     def elements(self) -> npt.NDArray[np.int32]: ...
@@ -121,14 +131,14 @@ class Summary:
 def read(
     path: _Path,
     *,
-    frames: Optional[Union[str, int]] = None,
+    frames: Optional[Union[str, SupportsIndex]] = None,
     xyz_format: Literal["auto", "symbol", "number", "abalone"] = "auto",
     energy_unit: Literal["hartree", "kcal/mol", "kJ/mol"] = "hartree",
     all_gaussian_tables: bool = False,
     no_hydrogens: bool = False,
     no_water: bool = False,
     no_hetero: bool = False,
-    max_file_size: Union[int, str] = 2048,
+    max_file_size: _Whole = 2048,
 ) -> list[Structure]:
     """The structures of a geometry file, in file order."""
 
@@ -137,17 +147,17 @@ def cross_section(
     *,
     average: Literal["grid", "sphere"] = "grid",
     area: Optional[Literal["grid", "exact"]] = None,
-    angles: Optional[Union[int, str]] = None,
-    steps: Optional[Union[int, str]] = None,
+    angles: Optional[_Whole] = None,
+    steps: Optional[_Whole] = None,
     gas_radius: Optional[_Real] = None,
-    radii: Union[str, os.PathLike[str]] = "default",
-    alpha: Optional[Union[int, str]] = None,
-    beta: Optional[Union[int, str]] = None,
+    radii: _Path = "default",
+    alpha: Optional[_Whole] = None,
+    beta: Optional[_Whole] = None,
     point_set: Optional[Literal["gauss", "fibonacci", "random"]] = None,
     precision: Optional[_Real] = None,
-    directions: Optional[Union[int, str]] = None,
-    seed: Optional[Union[int, str]] = None,
-    threads: Optional[Union[int, str]] = None,
+    directions: Optional[_Whole] = None,
+    seed: Optional[_Whole] = None,
+    threads: Optional[_Whole] = None,
     keep_areas: bool = False,
 ) -> Result:
     """The projection-approximation cross-section of a structure, as kestrane-cli sigma gives it."""
@@ -159,13 +169,13 @@ def mobility(
     gas_mass: _Real = 4.0,
     temperature: _Real = 300.0,
     pressure: _Real = 1.0,
-    charge: Union[int, str] = 1,
+    charge: _Whole = 1,
 ) -> Mobility:
     """Reduced mobility and diffusion coefficient from a mean cross-section."""
 
 def summarize(
     sigmas: Iterable[_Real],
-    energies: Optional[Iterable[Optional[float]]] = None,
+    energies: Optional[Iterable[Optional[_Real]]] = None,
     *,
     temperature: _Real = 298.15,
 ) -> Summary:

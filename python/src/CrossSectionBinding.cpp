@@ -64,10 +64,10 @@ Result ResultOf(SigmaResult&& measured) {
     return result;
 }
 
-void Warn(const std::string& text) {
-    if (PyErr_WarnEx(py::module_::import("kestrane._core").attr("KestraneWarning").ptr(),
-                     text.c_str(), 1) != 0)
-        throw py::error_already_set();
+// Issued at the caller of cross_section, as PyErr_WarnEx issues it.
+void Warn(const py::str& text) {
+    py::module_::import("warnings")
+        .attr("warn")(text, py::module_::import("kestrane._core").attr("KestraneWarning"), 1);
 }
 
 Result CrossSection(const PyStructure& structure, py::handle average, py::handle area,
@@ -99,7 +99,7 @@ Result CrossSection(const PyStructure& structure, py::handle average, py::handle
     try {
         set = LoadRadiusSet(request.Radii);
     } catch (const std::exception& error) {
-        throw KestraneFailure(Prefixed(request.Radii, error.what()));
+        throw KestraneFailure(request.Radii, error.what());
     }
 
     const std::string where = structure.Source.empty() ? "structure" : structure.Source;
@@ -110,11 +110,11 @@ Result CrossSection(const PyStructure& structure, py::handle average, py::handle
                                     progress, stop);
         });
     } catch (const FileError& error) {  // a structure that failed, or no atoms
-        throw KestraneFailure(Prefixed(where, error.what()));
+        throw KestraneFailure(where, error.what());
     } catch (const MissingRadiusError& error) {
-        throw KestraneFailure(Prefixed(where, error.what()));
+        throw KestraneFailure(where, error.what());
     } catch (const CrossSectionError& error) {
-        throw KestraneFailure(Prefixed(where, error.what()));
+        throw KestraneFailure(where, error.what());
     }
     py::object areas = py::none();
     if (keepAreas)
@@ -122,7 +122,7 @@ Result CrossSection(const PyStructure& structure, py::handle average, py::handle
                                     measured.Areas.data());
     Result result = ResultOf(std::move(measured));
     result.Areas = std::move(areas);
-    for (const std::string& warning : result.Warnings) Warn(Prefixed(where, warning));
+    for (const std::string& warning : result.Warnings) Warn(FailureText(where, warning));
     return result;
 }
 
@@ -153,8 +153,9 @@ void DeclareCrossSection(py::module_& module) {
                       "otherwise None.")
         .def_readonly("average", &Result::Average, "'grid' or 'sphere'.")
         .def_readonly("area", &Result::Area, "'grid' or 'exact'.")
-        .def_readonly("radii", &Result::Radii,
-                      "The radius set's name or file, or 'given' for the structure's own radii.")
+        .def_property_readonly(
+            "radii", [](const Result& r) { return DecodedPath(r.Radii); },
+            "The radius set's name or file, or 'given' for the structure's own radii.")
         .def_readonly("atoms", &Result::Atoms, "Atoms measured.")
         .def_readonly("gas_radius", &Result::GasRadius,
                       "The gas radius added to the element radii; 0 for any other radii.")
@@ -162,10 +163,17 @@ void DeclareCrossSection(py::module_& module) {
                       "Grid area: the width of the grid's frame, angstrom; None for the exact "
                       "area.")
         .def_readonly("grid_steps", &Result::GridSteps, "Grid area: the grid's steps.")
-        .def_readonly("summary", &Result::Summary,
-                      "The summary line kestrane-cli prints for the structure.")
-        .def_readonly("warnings", &Result::Warnings,
-                      "Why the figure, which stands, may mislead; also given as KestraneWarning.")
+        .def_property_readonly(
+            "summary", [](const Result& r) { return DecodedText(r.Summary); },
+            "The summary line kestrane-cli prints for the structure.")
+        .def_property_readonly(
+            "warnings",
+            [](const Result& r) {
+                py::list warnings;
+                for (const std::string& warning : r.Warnings) warnings.append(DecodedText(warning));
+                return warnings;
+            },
+            "Why the figure, which stands, may mislead; also given as KestraneWarning.")
         .def("__repr__", &ResultRepr);
 
     static const std::string doc =
@@ -187,8 +195,9 @@ void DeclareCrossSection(py::module_& module) {
         R"doc(keep_areas: keep the area of every orientation in Result.areas.
 
 A keyword left at None takes its default. gas_radius and precision may be numbers or texts such
-as "1.2", read as kestrane-cli reads them; radii may be os.PathLike. The figures are the same on
-any number of threads.
+as "1.2", read as kestrane-cli reads them; radii may be bytes or os.PathLike. A whole number may
+be anything with __index__ and a real anything with __float__, as NumPy's scalars; a bool is
+neither. The figures are the same on any number of threads.
 
 The GIL is released while the computation runs; Ctrl+C stops it and raises KeyboardInterrupt.
 Raises ValueError for a bad argument, in kestrane-cli's words with the keyword in place of the

@@ -19,7 +19,7 @@ PYBIND11_MODULE(_core, module) {
     // happens not to. Large blocks stay with the process instead.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    py::register_exception<kestrane::python::KestraneFailure>(module, "KestraneError");
+    kestrane::python::DeclareKestraneError(module);
     // A figure that stands but may mislead, as kestrane-cli's "warning:" lines.
     module.attr("KestraneWarning") = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
         "kestrane.KestraneWarning", "A cross-section that stands but may mislead.",

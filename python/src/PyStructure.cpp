@@ -89,7 +89,7 @@ py::array_t<double> RealArray(std::string_view name, py::handle value, py::ssize
 }
 
 PyStructure FromArrays(py::handle elements, py::handle positions, py::handle radii,
-                       std::string title, std::optional<double> energy) {
+                       std::string title, py::handle energy) {
     const std::vector<int> numbers = ElementsOf(elements);
     const auto count = static_cast<py::ssize_t>(numbers.size());
     const py::array_t<double> xyz = RealArray("positions", positions, count, 3);
@@ -98,7 +98,7 @@ PyStructure FromArrays(py::handle elements, py::handle positions, py::handle rad
     PyStructure structure;
     structure.Read.Frame = 1;
     structure.Read.Title = std::move(title);
-    structure.Read.EnergyHartree = energy;
+    if (!energy.is_none()) structure.Read.EnergyHartree = RealArgument("energy", energy);
     for (py::ssize_t i = 0; i < count; ++i) {
         const AtomRecord atom{numbers[i], at(i, 0), at(i, 1), at(i, 2)};
         if (!std::isfinite(atom.X) || !std::isfinite(atom.Y) || !std::isfinite(atom.Z))
@@ -144,7 +144,8 @@ py::list Symbols(const PyStructure& structure) {
             ++unknown;
         const bool noted = unknown < atoms.UnknownAtoms.size() &&
                            atoms.UnknownAtoms[unknown].Number == static_cast<int>(i + 1);
-        symbols.append(py::str(noted ? atoms.UnknownAtoms[unknown].Token : std::to_string(number)));
+        symbols.append(noted ? DecodedText(atoms.UnknownAtoms[unknown].Token)
+                             : py::str(std::to_string(number)));
     }
     return symbols;
 }
@@ -161,16 +162,17 @@ py::array_t<double> Positions(const PyStructure& structure) {
     return positions;
 }
 
-std::string Repr(const PyStructure& structure) {
+py::str Repr(const PyStructure& structure) {
     const std::size_t count = structure.Read.Atoms.Atoms.size();
-    std::string text =
-        "<kestrane.Structure " + std::to_string(count) + (count == 1 ? " atom" : " atoms");
+    py::str text("<kestrane.Structure " + std::to_string(count) +
+                 (count == 1 ? " atom" : " atoms"));
     if (!structure.Source.empty())
-        text += " from '" + structure.Source + "' frame " + std::to_string(structure.Read.Frame);
+        text = py::str("{} from {!r} frame {}")
+                   .format(text, DecodedPath(structure.Source), structure.Read.Frame);
     if (!structure.Read.Title.empty())
-        text += " title=" + std::string(py::repr(py::str(structure.Read.Title)));
-    if (!structure.Read.Failure.empty()) text += " (failed)";
-    return text + ">";
+        text = py::str("{} title={!r}").format(text, DecodedText(structure.Read.Title));
+    if (!structure.Read.Failure.empty()) text = py::str("{} (failed)").format(text);
+    return py::str("{}>").format(text);
 }
 
 }  // namespace
@@ -186,7 +188,7 @@ positions: an (N, 3) array of coordinates in angstrom, finite.
 radii: optional (N,) collision radii in angstrom, the gas included; cross_section then uses
     them in place of any radius set.
 title: a name kept with the structure.
-energy: its energy in hartree, for summarize()'s Boltzmann weights.
+energy: its energy in hartree, finite, for summarize()'s Boltzmann weights.
 
 The arrays are copied; the properties give fresh copies.)doc")
         .def(py::init(&FromArrays), py::arg("elements"), py::arg("positions"),
@@ -196,7 +198,7 @@ The arrays are copied; the properties give fresh copies.)doc")
                                "the number its file gives, or 0.")
         .def_property_readonly("symbols", &Symbols,
                                "Element symbols; an atom of no known element as its file writes "
-                               "it.")
+                               "it, what is not UTF-8 as U+FFFD.")
         .def_property_readonly("positions", &Positions, "Coordinates in angstrom, float64 (N, 3).")
         .def_property_readonly(
             "radii",
@@ -207,8 +209,9 @@ The arrays are copied; the properties give fresh copies.)doc")
             },
             "The collision radii given, float64 (N,), or None.")
         .def_property_readonly(
-            "title", [](const PyStructure& s) { return s.Read.Title; },
-            "An XYZ comment line, a model's name, or what was given.")
+            "title", [](const PyStructure& s) { return DecodedText(s.Read.Title); },
+            "An XYZ comment line, a model's name, or what was given; what is not UTF-8 reads as "
+            "U+FFFD.")
         .def_property_readonly(
             "energy", [](const PyStructure& s) { return s.Read.EnergyHartree; },
             "The energy in hartree, or None.")
@@ -216,13 +219,13 @@ The arrays are copied; the properties give fresh copies.)doc")
             "frame", [](const PyStructure& s) { return s.Read.Frame; },
             "Its place in its file, from 1.")
         .def_property_readonly(
-            "source", [](const PyStructure& s) { return s.Source; },
-            "The file it was read from, or '' for one built from arrays.")
+            "source", [](const PyStructure& s) { return DecodedPath(s.Source); },
+            "The file it was read from, as os.fsdecode gives it, or '' for one built from arrays.")
         .def_property_readonly(
             "failure",
-            [](const PyStructure& s) -> std::optional<std::string> {
-                if (s.Read.Failure.empty()) return std::nullopt;
-                return s.Read.Failure;
+            [](const PyStructure& s) -> py::object {
+                if (s.Read.Failure.empty()) return py::none();
+                return DecodedText(s.Read.Failure);
             },
             "Why this structure of its file could not be formed, or None.")
         .def("__len__", [](const PyStructure& s) { return s.Read.Atoms.Atoms.size(); })

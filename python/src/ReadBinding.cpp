@@ -1,5 +1,6 @@
 // kestrane.read: the structures of a file, by the readers and options of the command line.
 
+#include <optional>
 #include <stdexcept>
 
 #include <pybind11/stl.h>
@@ -24,12 +25,12 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
     const std::string path = PathArgument("path", pathArgument);
     GivenOptions given = KeywordOptions();
     // One frame by its number reads as the same number in a list.
-    if (PyLong_Check(frames.ptr()) && !PyBool_Check(frames.ptr()))
-        given.Set("frames", OptionValue::Text(py::str(frames)));
-    else if (!frames.is_none() && !py::isinstance<py::str>(frames))
+    if (py::isinstance<py::str>(frames))
+        given.Set("frames", OptionValue::Text(TextArgument(frames)));
+    else if (const std::optional<py::int_> frame = WholeNumberOf(frames))
+        given.Set("frames", OptionValue::Text(py::str(frame->ptr())));
+    else if (!frames.is_none())
         throw py::value_error("frames: expected a text or a whole number, not " + TypeName(frames));
-    else
-        GiveKeyword(given, "frames", frames);
     GiveKeyword(given, "xyz-format", xyzFormat);
     GiveKeyword(given, "energy-unit", energyUnit);
     GiveKeyword(given, "max-file-size", maxFileSize);
@@ -52,10 +53,10 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
                 structures.push_back({std::move(*next), path});
             }
         } catch (const std::bad_alloc&) {
-            throw KestraneFailure(Prefixed(path, OutOfMemoryMessage));
+            throw KestraneFailure(path, OutOfMemoryMessage);
         } catch (const std::exception& error) {
             // The structures before a fault are lost here: a file reads whole or raises.
-            throw KestraneFailure(Prefixed(path, error.what()));
+            throw KestraneFailure(path, error.what());
         }
     }
     return structures;
@@ -79,6 +80,8 @@ void DeclareRead(py::module_& module) {
                      {"max-file-size"}}) +
         R"doc(
 frames may also be one number. Structure.energy is in hartree, whatever energy_unit says.
+
+path may be a str, bytes or os.PathLike.
 
 Raises KestraneError ("path: message") for a file that cannot be read or does not have its
 format's layout, ValueError for a bad argument.)doc";

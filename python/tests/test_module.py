@@ -3,7 +3,9 @@ Ctrl+C, ensembles."""
 
 import _thread
 import math
+import os
 import pathlib
+import re
 import threading
 import time
 import warnings
@@ -61,6 +63,33 @@ def test_numbers_given_as_text_are_read_as_the_command_line_reads_them(number, t
             == kestrane.cross_section(water(), **text).mean)
 
 
+@pytest.mark.parametrize("numpy,python", [
+    ({"angles": np.int64(25)}, {"angles": 25}),
+    ({"steps": np.uint16(150), "alpha": np.int8(30)}, {"steps": 150, "alpha": 30}),
+    ({"gas_radius": np.float32(1.25)}, {"gas_radius": 1.25}),
+    ({"gas_radius": np.int32(1)}, {"gas_radius": 1}),
+    ({"average": "sphere", "precision": np.float32(0.5), "seed": np.int64(3),
+      "threads": np.int32(2)},
+     {"average": "sphere", "precision": 0.5, "seed": 3, "threads": 2}),
+])
+def test_numpy_scalars_are_the_numbers_they_hold(numpy, python):
+    assert (kestrane.cross_section(water(), **numpy).mean
+            == kestrane.cross_section(water(), **python).mean)
+
+
+def test_numpy_scalars_are_numbers_to_the_other_functions(test_data):
+    assert (kestrane.mobility(np.float32(150), ion_mass=np.int64(200), charge=np.int8(2)).k0
+            == kestrane.mobility(150.0, ion_mass=200, charge=2).k0)
+    sigmas = np.array([100.0, 110.0], dtype=np.float32)
+    energies = np.array([0, 1], dtype=np.int64) * 1e-3
+    summary = kestrane.summarize(list(sigmas), [np.float32(0), np.int64(0)],
+                                 temperature=np.int16(300))
+    assert (summary.mean, summary.boltzmann_mean) == (105.0, 105.0)
+    assert kestrane.summarize(sigmas, energies).mean == 105.0
+    path = test_data / "mfj" / "two-sets.mfj"
+    assert [s.frame for s in kestrane.read(path, frames=np.int64(2), max_file_size=np.int32(1))] == [2]
+
+
 @pytest.mark.parametrize("charge", [2, -3, "4"])
 def test_the_mobility_is_proportional_to_the_charge_and_the_diffusion_is_not(charge):
     single = kestrane.mobility(150.0, ion_mass=200)
@@ -93,6 +122,11 @@ BAD_STRUCTURES = [
     ({"radii": [1.0, 1.0]}, "radii: expected the shape (3,) for 3 atoms, not (2,)"),
     ({"radii": [1.0, -1.0, 1.0]}, "radii: atom 2 has radius -1.0; a radius is a finite number"),
     ({"radii": [1.0, 1.0, math.nan]}, "radii: atom 3 has radius nan"),
+    ({"radii": [math.inf, 1.0, 1.0]}, "radii: atom 1 has radius inf"),
+    ({"energy": math.nan}, "energy: nan is not a finite number"),
+    ({"energy": -math.inf}, "energy: -inf is not a finite number"),
+    ({"energy": np.float32("inf")}, "energy: inf is not a finite number"),
+    ({"energy": True}, "energy: expected a number, not bool"),
 ]
 
 
@@ -127,6 +161,16 @@ BAD_ARGUMENTS = [
     ({"area": "exact", "steps": 200}, "steps: applies only to area='grid'; the exact area has no grid"),
     ({"radii": "mobcal-he", "gas_radius": 1}, "gas_radius: applies only to radii='default'; the radii of mobcal-he"),
     ({"radii": 3}, "radii: expected a path, not int"),
+    ({"radii": "radii.txt\x00"}, "radii: embedded null byte"),
+    ({"radii": pathlib.Path("radii\x00.txt")}, "radii: embedded null byte"),
+    # NumPy's scalars are the numbers they hold; its bools are no more numbers than Python's.
+    ({"angles": np.int64(0)}, "angles: 0 is outside the range 1 to 10000"),
+    ({"steps": np.uint16(1001)}, "steps: 1001 is outside the range 100 to 1000"),
+    ({"average": "sphere", "precision": np.float32(200)},
+     "precision: 200.0 is outside the range 0.001 to 100 (percent)"),
+    ({"angles": np.float64(25)}, "angles: expected a whole number, not float64"),
+    ({"angles": np.bool_(True)}, "angles: expected a whole number, not bool_"),
+    ({"gas_radius": np.bool_(True)}, "gas_radius: expected a number, not bool_"),
 ]
 
 
@@ -156,6 +200,22 @@ def test_bad_options_raise_value_error_in_the_command_line_words(options, messag
     (lambda: kestrane.mobility(None), "sigma: expected a number, not NoneType"),
     (lambda: kestrane.mobility(100, charge=1.0), "charge: expected a whole number, not float"),
     (lambda: kestrane.mobility(100, charge=True), "charge: expected a whole number, not bool"),
+    (lambda: kestrane.mobility(100, charge=np.int16(0)), "charge: 0 is not allowed"),
+    (lambda: kestrane.read("x.xyz", frames=np.bool_(True)),
+     "frames: expected a text or a whole number, not bool_"),
+    # The NUL would end the path in C, after "two.xyz"; its extension is the whole path's.
+    (lambda: kestrane.read("two.xyz\x00.pdb"), "path: embedded null byte"),
+    (lambda: kestrane.read(b"two.xyz\x00.pdb"), "path: embedded null byte"),
+    (lambda: kestrane.read(pathlib.Path("two.xyz\x00.pdb")), "path: embedded null byte"),
+    # Not a number the mean, the minimum or the weights could be taken of.
+    (lambda: kestrane.summarize([math.nan, 2, 1]), "sigmas: nan is not a finite number"),
+    (lambda: kestrane.summarize(np.array([1, -np.inf])), "sigmas: -inf is not a finite number"),
+    (lambda: kestrane.summarize(["1e400"]), "sigmas: '1e400' is not a finite number"),
+    (lambda: kestrane.summarize([1, 2], [math.nan, 0]), "energies: nan is not a finite number"),
+    (lambda: kestrane.summarize([1, 2], [0, np.float32("inf")]),
+     "energies: inf is not a finite number"),
+    (lambda: kestrane.summarize([1, 2], [0, np.bool_(False)]),
+     "energies: expected a number, not bool_"),
 ])
 def test_bad_arguments_of_the_other_functions_raise_value_error(call, message):
     with pytest.raises(ValueError, match="^" + message.replace("(", r"\(").replace(")", r"\)")):
@@ -168,6 +228,73 @@ def test_files_that_cannot_be_read_raise_kestrane_error(tmp_path, test_data):
     with pytest.raises(kestrane.KestraneError, match=r"molecule\.sdf: unknown extension '\.sdf'"):
         kestrane.read(test_data / "bad" / "molecule.sdf")
     assert issubclass(kestrane.KestraneError, Exception)
+
+
+# Latin-1 where UTF-8 is expected: in the title, in the token of an atom of no known element, and
+# in the file's name.
+LATIN_1_XYZ = b"3\nt\xe9tre\nO 0 0 0\nH 0.9572 0 0\nQ\xe9 -0.24 0.9266 0\n"
+ASCII_XYZ = b"3\ntitle\nO 0 0 0\nH 0.9572 0 0\nQx -0.24 0.9266 0\n"
+
+# How a path may be given: as the bytes of the name, as os.listdir and os.fsdecode give it, or as
+# a pathlib.Path.
+SPELLINGS = {"bytes": lambda path: path, "listdir": os.fsdecode,
+             "pathlib": lambda path: pathlib.Path(os.fsdecode(path))}
+
+
+def bytes_path(folder, name, contents=None):
+    path = os.path.join(os.fsencode(folder), name)
+    if contents is not None:
+        with open(path, "wb") as file:
+            file.write(contents)
+    return path
+
+
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_a_file_and_a_name_that_are_not_utf8_read_as_python_reads_them(tmp_path, spelling):
+    path = bytes_path(tmp_path, b"caf\xe9.xyz", LATIN_1_XYZ)
+    assert os.fsdecode(path) in [str(tmp_path / name) for name in os.listdir(tmp_path)]
+    structure, = kestrane.read(SPELLINGS[spelling](path))
+    assert structure.title == "t\ufffdtre"
+    assert structure.symbols == ["O", "H", "Q\ufffd"]
+    assert structure.source == os.fsdecode(path)
+    assert repr(structure) == (f"<kestrane.Structure 3 atoms from {os.fsdecode(path)!r} frame 1 "
+                               "title='t\ufffdtre'>")
+    # Measured as the same atoms with a token that is UTF-8, with the same warning.
+    same, = kestrane.read(bytes_path(tmp_path, b"ascii.xyz", ASCII_XYZ))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", kestrane.KestraneWarning)
+        expected = kestrane.cross_section(same).mean
+    with pytest.warns(kestrane.KestraneWarning) as warned:
+        result = kestrane.cross_section(structure)
+    assert result.mean == expected
+    assert result.warnings == ["atom 3: 'Q\ufffd' is not an element this program knows; it has "
+                               "radius 0"]
+    assert [str(w.message) for w in warned] == [f"{os.fsdecode(path)}: {result.warnings[0]}"]
+
+
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_a_file_that_cannot_be_read_is_named_as_os_fsdecode_names_it(tmp_path, spelling):
+    missing = bytes_path(tmp_path, b"no-such-caf\xe9.xyz")
+    with pytest.raises(kestrane.KestraneError) as raised:
+        kestrane.read(SPELLINGS[spelling](missing))
+    assert str(raised.value) == (f"{os.fsdecode(missing)}: cannot open the file: "
+                                 "No such file or directory")
+
+
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_a_radius_file_whose_name_is_not_utf8(tmp_path, spelling):
+    radius_file = bytes_path(tmp_path, b"radii-\xe9.txt", b"O 2.9\nH 2.25\n")
+    result = kestrane.cross_section(water(), radii=SPELLINGS[spelling](radius_file))
+    assert result.radii == os.fsdecode(radius_file)
+    assert result.mean == kestrane.cross_section(water(radii=[2.9, 2.25, 2.25])).mean
+    with pytest.raises(ValueError) as raised:
+        kestrane.cross_section(water(), radii=SPELLINGS[spelling](radius_file), gas_radius=1)
+    assert str(raised.value).startswith(
+        f"gas_radius: applies only to radii='default'; the radii of {os.fsdecode(radius_file)} ")
+    missing = bytes_path(tmp_path, b"no-such-\xe9.txt")
+    with pytest.raises(kestrane.KestraneError,
+                       match=f"^{re.escape(os.fsdecode(missing))}: cannot open "):
+        kestrane.cross_section(water(), radii=SPELLINGS[spelling](missing))
 
 
 def test_atoms_of_no_known_element_warn_and_keep_radius_zero(test_data):
