@@ -1,9 +1,9 @@
 #pragma once
-// A computation that Ctrl+C can stop. It runs on the calling thread with the GIL released; the
-// progress callback it calls now and then takes the GIL back at most every 50 ms to let Python
-// handle its signals. KeyboardInterrupt (or whatever a signal handler raises) asks the
-// computation to stop and is raised once it has. A short computation never takes the GIL back,
-// and no thread is started: a structure costs what it costs the command line.
+// A computation, or the read of a file, that Ctrl+C can stop. It runs on the calling thread with
+// the GIL released; the progress callback it calls now and then takes the GIL back at most every
+// 50 ms to let Python handle its signals. KeyboardInterrupt (or whatever a signal handler raises)
+// asks the computation to stop and is raised once it has. A short computation never takes the GIL
+// back, and no thread is started: a structure costs what it costs the command line.
 
 #include <chrono>
 #include <stop_token>

@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 
 #include <pybind11/stl.h>
 
 #include "Arguments.h"
 #include "Bindings.h"
+#include "Interruptible.h"
 #include "OptionDocs.h"
 #include "PyStructure.h"
 #include "readers/FormatTable.h"
@@ -42,15 +44,18 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
     const StructureOptions options = CheckedOptions([&] { return BuildReading(given); });
     std::optional<FrameSelection> selection = CheckedOptions([&] { return BuildFrames(given); });
 
-    std::vector<PyStructure> structures;
-    {
-        py::gil_scoped_release release;
+    // Ctrl+C stops the read between two structures.
+    return RunInterruptibly([&](std::stop_token stop, const ProgressCallback& lookAtSignals) {
+        std::vector<PyStructure> structures;
         try {
             std::unique_ptr<StructureStream> stream =
                 OpenStructures(path, ReadingOf(options, selection.has_value(), path));
             if (selection) stream = SelectFrames(std::move(stream), std::move(*selection));
-            while (std::optional<Structure> next = stream->Next()) {
+            while (!stop.stop_requested()) {
+                std::optional<Structure> next = stream->Next();
+                if (!next) break;
                 structures.push_back({std::move(*next), path});
+                lookAtSignals(0, 0);
             }
         } catch (const std::bad_alloc&) {
             throw KestraneFailure(path, OutOfMemoryMessage);
@@ -58,8 +63,8 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
             // The structures before a fault are lost here: a file reads whole or raises.
             throw KestraneFailure(path, error.what());
         }
-    }
-    return structures;
+        return structures;
+    });
 }
 
 }  // namespace
@@ -81,7 +86,8 @@ void DeclareRead(py::module_& module) {
         R"doc(
 frames may also be one number. Structure.energy is in hartree, whatever energy_unit says.
 
-path may be a str, bytes or os.PathLike.
+path may be a str, bytes or os.PathLike. The GIL is released while the file is read; Ctrl+C
+stops the read and raises KeyboardInterrupt.
 
 Raises KestraneError ("path: message") for a file that cannot be read or does not have its
 format's layout, ValueError for a bad argument.)doc";

@@ -349,6 +349,21 @@ def test_ctrl_c_stops_a_long_computation():
     assert time.monotonic() - started < 60
 
 
+def test_ctrl_c_stops_the_read_of_a_long_file(tmp_path):
+    # Hundreds of thousands of frames, and a last one that fails the file: a read that is not
+    # stopped raises KestraneError, and only one that stops early raises KeyboardInterrupt.
+    path = tmp_path / "long.xyz"
+    path.write_text("3\n\nO 0 0 0\nH 0.9572 0 0\nH -0.24 0.9266 0\n" * 400000 + "x\n")
+    timer = threading.Timer(0.05, _thread.interrupt_main)
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            timer.start()
+            kestrane.read(path)
+    finally:
+        timer.cancel()
+        timer.join()
+
+
 def test_an_ensemble_summary_weights_by_energy():
     kT = 3.1668115634556e-6 * 300
     summary = kestrane.summarize([100.0, 110.0, 120.0], [0.0, kT, None], temperature=300)
