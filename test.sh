@@ -2,13 +2,14 @@
 # Installs what is missing, builds, and runs every test: the main build, the core tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the engine and command-line tests under
 # ThreadSanitizer, and each fuzzer for a short while.
-# FUZZ_SECONDS sets how long each fuzzer runs (default 10; 0 skips them).
+# FUZZ_SECONDS sets how long each fuzzer runs (default 30; 0 skips them); scripts/fuzz-long.sh runs
+# them for longer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-fuzz_seconds=${FUZZ_SECONDS:-10}
+fuzz_seconds=${FUZZ_SECONDS:-30}
 
 echo "== main build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -6,8 +6,9 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// The length of the well-formed UTF-8 sequence at the start of text, or 0 if there is none.
-std::size_t Utf8Length(std::string_view text) {
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const auto continuation = [&](std::size_t i) {
         return i < text.size() && (byte(i) & 0xC0) == 0x80;
@@ -31,6 +32,8 @@ std::size_t Utf8Length(std::string_view text) {
     return 0;
 }
 
+namespace {
+
 void AppendHex(std::string& out, unsigned char byte) {
     out += "\\x";
     out += kHexDigits[byte >> 4];
@@ -44,7 +47,7 @@ std::string EscapedText(std::string_view text, bool keepNewlines) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8Length(text.substr(i));
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
         if (length == 0) {
             AppendHex(out, byte);
             ++i;
@@ -86,7 +89,7 @@ std::string EscapedText(std::string_view text, bool keepNewlines) {
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8Length(text.substr(i));
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
         if (length == 0) return false;
         i += length;
     }

@@ -18,6 +18,9 @@ std::string EscapedText(std::string_view text, bool keepNewlines = false);
 // U+10FFFF).
 bool IsUtf8(std::string_view text);
 
+// The length of the well-formed UTF-8 sequence at the start of text, or 0 if there is none.
+std::size_t Utf8SequenceLength(std::string_view text);
+
 // The bytes in lower-case hexadecimal, two digits each.
 std::string HexBytes(std::string_view text);
 

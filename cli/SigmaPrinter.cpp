@@ -1,5 +1,6 @@
 #include "cli/SigmaPrinter.h"
 
+#include "cli/CsvCell.h"
 #include "cli/EscapedText.h"
 #include "cli/FileFailure.h"
 #include "cli/JsonLine.h"
@@ -11,16 +12,6 @@
 namespace kestrane::cli {
 
 namespace {
-
-// RFC 4180: a text field in double quotes, its quotes doubled.
-std::string CsvText(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 std::string CsvRow(const std::vector<std::string>& fields) {
     std::string row;
@@ -51,7 +42,9 @@ const std::vector<std::string> kCsvColumns = {"kind",
                                               "max_frame",
                                               "lowest_energy_frame",
                                               "boltzmann_sigma",
-                                              "temperature"};
+                                              "temperature",
+                                              "left_out",
+                                              "read_to_end"};
 
 }  // namespace
 
@@ -68,6 +61,7 @@ void SigmaPrinter::Take(SigmaRecord record) {
         holding_ = true;
         held_.clear();
         members_.clear();
+        shortfall_ = {};
     }
     switch (record.What) {
         case StructureItem::Kind::Structure:
@@ -76,11 +70,17 @@ void SigmaPrinter::Take(SigmaRecord record) {
                 members_.push_back(
                     {record.Frame, record.Result->MeanSigma, record.Result->EnergyHartree});
                 if (!record.Result->EnergyHartree) holding_ = false;
+            } else {
+                ++shortfall_.LeftOut;
+                const std::optional<double>& lowest = shortfall_.LowestLeftOutEnergy;
+                if (record.EnergyHartree && (!lowest || *record.EnergyHartree < *lowest))
+                    shortfall_.LowestLeftOutEnergy = record.EnergyHartree;
             }
             held_.push_back(std::move(record));
             if (structures_ >= 2 && !holding_) Flush({});
             return;
         case StructureItem::Kind::FileFailure:
+            shortfall_.Unfinished = true;
             held_.push_back(std::move(record));
             if (structures_ >= 2 && !holding_) Flush({});
             return;
@@ -91,26 +91,26 @@ void SigmaPrinter::Take(SigmaRecord record) {
 }
 
 void SigmaPrinter::EndFile() {
-    std::optional<EnsembleSummary> summary;
-    if (structures_ >= 2 && !members_.empty()) {
+    std::optional<EnsembleReport> report;
+    if (structures_ >= 2) {
         std::vector<EnsembleMember> members;
-        members.reserve(members_.size());
-        for (const Member& member : members_) members.push_back({member.Sigma, member.Energy});
-        summary = SummarizeEnsemble(members, request_.BoltzmannTemperature);
+        std::vector<int> frames;
+        for (const Member& member : members_) {
+            members.push_back({member.Sigma, member.Energy});
+            frames.push_back(member.Frame);
+        }
+        report = ReportEnsemble(members, frames, request_.BoltzmannTemperature, shortfall_);
     }
-    Flush(summary && holding_ ? summary->Weights : std::vector<double>{});
-    if (!summary) return;
+    Flush(report && holding_ ? report->Summary.Weights : std::vector<double>{});
+    if (!report) return;
+    const EnsembleSummary* const summary = &report->Summary;
 
     const auto frameOf = [&](int index) { return members_[index].Frame; };
     const std::string path = request_.Files[file_];
     switch (request_.Format) {
         case OutputFormat::Text: {
-            std::vector<int> frames;
-            for (const Member& member : members_) frames.push_back(member.Frame);
             std::string text;
-            for (const std::string& line : EnsembleReportLines(
-                     {*summary, std::move(frames), request_.BoltzmannTemperature}, '.'))
-                text += line + "\n";
+            for (const std::string& line : EnsembleReportLines(*report, '.')) text += line + "\n";
             write_(text, "");
             return;
         }
@@ -133,6 +133,9 @@ void SigmaPrinter::EndFile() {
                 ensemble["boltzmann_temperature"] = request_.BoltzmannTemperature;
                 ensemble["boltzmann_sigma"] = *summary->BoltzmannMean;
             }
+            ensemble["partial"] = report->Partial();
+            ensemble["left_out"] = shortfall_.LeftOut;
+            ensemble["read_to_end"] = !shortfall_.Unfinished;
             object["ensemble"] = std::move(ensemble);
             write_(JsonLine(object), "");
             return;
@@ -140,7 +143,7 @@ void SigmaPrinter::EndFile() {
         case OutputFormat::Csv: {
             std::vector<std::string> fields(kCsvColumns.size());
             fields[0] = "ensemble";
-            fields[1] = CsvText(path);
+            fields[1] = CsvCell(path);
             fields[7] = ShortestReal(summary->Mean);
             fields[12] = std::to_string(summary->Count);
             fields[13] = ShortestReal(summary->StandardDeviation);
@@ -154,6 +157,8 @@ void SigmaPrinter::EndFile() {
                 fields[19] = ShortestReal(*summary->BoltzmannMean);
                 fields[20] = ShortestReal(request_.BoltzmannTemperature);
             }
+            fields[21] = std::to_string(shortfall_.LeftOut);
+            fields[22] = shortfall_.Unfinished ? "false" : "true";
             write_(CsvRow(fields), "");
             return;
         }
@@ -231,9 +236,9 @@ std::string SigmaPrinter::Row(const SigmaResult& result, std::optional<double> w
             const bool sphere = result.Average == Averaging::Sphere;
             std::vector<std::string> fields(kCsvColumns.size());
             fields[0] = "structure";
-            fields[1] = CsvText(result.File);
+            fields[1] = CsvCell(result.File);
             fields[2] = std::to_string(result.Frame);
-            fields[3] = CsvText(result.Title);
+            fields[3] = CsvCell(result.Title);
             fields[4] = std::to_string(result.Atoms);
             if (result.EnergyHartree) fields[5] = ShortestReal(*result.EnergyHartree);
             if (weight) fields[6] = ShortestReal(*weight);

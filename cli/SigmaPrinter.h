@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "run/EnsembleReport.h"
 #include "run/SigmaRequest.h"
 #include "run/StructureRecord.h"
 
@@ -51,6 +52,7 @@ class SigmaPrinter {
     bool holding_ = true;  // every structure so far has an energy
     std::vector<SigmaRecord> held_;
     std::vector<Member> members_;
+    EnsembleShortfall shortfall_;  // what the file's summary leaves out
 };
 
 }  // namespace kestrane::cli

@@ -121,6 +121,7 @@ std::vector<std::uint8_t> EncodeSigmaRecord(const SigmaRecord& record) {
     object["what"] = static_cast<int>(record.What);
     object["file"] = record.File;
     object["frame"] = record.Frame;
+    if (record.EnergyHartree) object["energy"] = Real(*record.EnergyHartree);
     if (record.Result) object["result"] = EncodeResult(*record.Result);
     object["failure"] = Bytes(record.Failure);
     object["failure_path"] = Bytes(record.FailurePath);
@@ -134,6 +135,7 @@ SigmaRecord DecodeSigmaRecord(std::span<const std::uint8_t> bytes) {
         record.What = EnumOf(object.at("what"), StructureItem::Kind::FileEnd);
         record.File = object.at("file").get<int>();
         record.Frame = object.at("frame").get<int>();
+        if (object.contains("energy")) record.EnergyHartree = RealOf(object.at("energy"));
         if (object.contains("result")) record.Result = DecodeResult(object.at("result"));
         record.Failure = TextOf(object.at("failure"));
         record.FailurePath = TextOf(object.at("failure_path"));

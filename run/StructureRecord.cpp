@@ -13,6 +13,7 @@ SigmaRecord MeasureItem(const SigmaRequest& request, const RadiusSet& radii, Str
     record.What = item.What;
     record.File = item.File;
     record.Frame = item.Data.Frame;
+    record.EnergyHartree = item.Data.EnergyHartree;
     if (item.What == StructureItem::Kind::FileFailure) record.Failure = item.Failure;
     if (item.What != StructureItem::Kind::Structure) return record;
     try {

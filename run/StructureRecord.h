@@ -14,10 +14,11 @@ namespace kestrane {
 struct SigmaRecord {
     StructureItem::Kind What = StructureItem::Kind::Structure;
     int File = 0;
-    int Frame = 0;                      // a structure's place in its file
-    std::optional<SigmaResult> Result;  // a structure measured
-    std::string Failure;                // a structure or a file that failed, and why
-    std::string FailurePath;            // where the failure is reported, if not the input file
+    int Frame = 0;                        // a structure's place in its file
+    std::optional<double> EnergyHartree;  // a structure's energy, measured or not
+    std::optional<SigmaResult> Result;    // a structure measured
+    std::string Failure;                  // a structure or a file that failed, and why
+    std::string FailurePath;              // where the failure is reported, if not the input file
 
     bool operator==(const SigmaRecord&) const = default;
 };

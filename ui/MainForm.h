@@ -238,7 +238,8 @@ class TForm1 : public QMainWindow {
     // After a molecule is loaded from `path`: reads its structures when the file may hold several.
     void ReadStructures(const QString& path, const StructureOptions& options);
     // The structures of the file just opened, when it holds several: the ensemble group shows them.
-    void KeepStructures(const QString& path, std::vector<Structure> read);
+    // cutShort: the file's later structures could not be read, so an ensemble of these is partial.
+    void KeepStructures(const QString& path, std::vector<Structure> read, bool cutShort = false);
     // A file read as structures from the start: PDB and mmCIF, and XYZ files of several frames,
     // which the one-molecule readers would refuse at their second frame. layout: the XYZ layout.
     void LoadFirstStructure(const QString& path, OpenedFrom from,
@@ -271,7 +272,8 @@ class TForm1 : public QMainWindow {
     QString radiusFile_;
     QStringList recentFiles_;
     std::vector<Structure> structures_;
-    QString structuresPath_;  // the file they were read from
+    QString structuresPath_;           // the file they were read from
+    bool structuresCutShort_ = false;  // the file could not be read to its end
     bool structuresFromMacromolecule_ = false;
     MacromoleculeFilter macromoleculeFilter_;
     int shownStructure_ = 0;

@@ -86,17 +86,19 @@ void TForm1::BuildEnsembleGroup() {
 
 void TForm1::ReadStructures(const QString& path, const StructureOptions& options) {
     std::vector<Structure> read;
+    bool cutShort = false;
     try {
         const auto stream = OpenStructures(QFile::encodeName(path).toStdString(), options);
         while (std::optional<Structure> next = stream->Next()) read.push_back(std::move(*next));
     } catch (const std::exception& error) {
         // The molecule is loaded; only the structures after the last good one are lost.
+        cutShort = true;
         if (!read.empty())
             Memo1->appendPlainText(QStringLiteral("Only the first %1 structures could be read: %2")
                                        .arg(read.size())
                                        .arg(QString::fromStdString(WithFullStop(error.what()))));
     }
-    KeepStructures(path, std::move(read));
+    KeepStructures(path, std::move(read), cutShort);
 }
 
 void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
@@ -130,7 +132,8 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
     KeepStructures(path, std::move(read));
 }
 
-void TForm1::KeepStructures(const QString& path, std::vector<Structure> read) {
+void TForm1::KeepStructures(const QString& path, std::vector<Structure> read, bool cutShort) {
+    structuresCutShort_ = cutShort;
     structures_.clear();
     structuresPath_.clear();
     shownStructure_ = 0;
@@ -254,20 +257,35 @@ void TForm1::EnsembleClick() {
         std::vector<EnsembleMember> members;
         std::vector<int> frames;
         std::vector<std::size_t> memberRows;
+        EnsembleShortfall shortfall;
+        // Stopped, or the file's later structures could not be read.
+        shortfall.Unfinished = static_cast<int>(rows.size()) < total || structuresCutShort_;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].Failure.isEmpty()) continue;
+            if (!rows[i].Failure.isEmpty()) {
+                ++shortfall.LeftOut;
+                const std::optional<double> energy = rows[i].EnergyHartree;
+                if (energy &&
+                    (!shortfall.LowestLeftOutEnergy || *energy < *shortfall.LowestLeftOutEnergy))
+                    shortfall.LowestLeftOutEnergy = energy;
+                continue;
+            }
             members.push_back({rows[i].Sigma, rows[i].EnergyHartree});
             frames.push_back(rows[i].Frame);
             memberRows.push_back(i);
         }
         QStringList summary;
         if (const std::optional<EnsembleReport> report =
-                ReportEnsemble(members, frames, request.BoltzmannTemperature)) {
+                ReportEnsemble(members, frames, request.BoltzmannTemperature, shortfall)) {
             const std::vector<double>& weights = report->Summary.Weights;
             for (std::size_t m = 0; m < weights.size(); ++m)
                 rows[memberRows[m]].Weight = weights[m];
             for (const std::string& line : EnsembleReportLines(*report, decimalSeparator_))
                 summary << QString::fromStdString(line);
+        } else if (members.size() == 1) {
+            summary << QStringLiteral(
+                           "Only structure %1 could be measured; one structure makes no "
+                           "ensemble.")
+                           .arg(frames.front());
         } else {
             summary << QStringLiteral("No structure could be measured.");
         }

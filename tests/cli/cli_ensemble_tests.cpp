@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -274,6 +275,99 @@ TEST(Ensembles, TextGivesEachStructuresEnergyAndWeightAndNoTitleThatOnlyRepeatsI
                                          0),
               0u)
         << Lines(titled.Out)[1];
+}
+
+}  // namespace
+
+namespace {
+
+// A summary over some of a file's structures says so in every format, names no lowest-energy
+// structure when the lowest energy is among those left out, and two structures of which one failed
+// make no ensemble at all.
+TEST(Ensembles, APartialEnsembleSaysWhatItLeavesOut) {
+    const std::string radii = CliData("radii_ch.txt");
+    const struct {
+        const char* File;
+        int LeftOut;
+        bool ReadToEnd;
+        bool NamesLowestEnergy;
+        const char* PartialLine;
+    } cases[] = {
+        // Frame 2, the lowest in energy, holds sulfur, which the radius file lacks.
+        {"conformers-sulfur-lowest.xyz", 1, true, false,
+         "Partial ensemble: 1 structure could not be measured and is left out of this summary\n"},
+        // Frame 3 cannot be read.
+        {"conformers-cut.xyz", 0, false, true,
+         "Partial ensemble: the file was not read to its end; what follows is left out of this "
+         "summary\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string path = CliData(c.File);
+        const CliRun text = RunCli({"sigma", path, "--radii", radii});
+        EXPECT_EQ(text.Status, 1);
+        EXPECT_NE(text.Out.find(c.PartialLine), std::string::npos) << text.Out;
+        EXPECT_EQ(text.Out.find("Lowest energy") != std::string::npos, c.NamesLowestEnergy)
+            << text.Out;
+        EXPECT_NE(text.Out.find(" K = 27."), std::string::npos) << text.Out;
+        EXPECT_NE(text.Out.find("(of the structures measured)\n"), std::string::npos) << text.Out;
+
+        const CliRun json = RunCli({"sigma", path, "--radii", radii, "--json"});
+        const nlohmann::json ensemble = JsonLines(json.Out).back()["ensemble"];
+        EXPECT_EQ(ensemble["partial"], true);
+        EXPECT_EQ(ensemble["left_out"], c.LeftOut);
+        EXPECT_EQ(ensemble["read_to_end"], c.ReadToEnd);
+        EXPECT_EQ(ensemble.contains("lowest_energy_frame"), c.NamesLowestEnergy);
+
+        const CliRun csv = RunCli({"sigma", path, "--radii", radii, "--format", "csv"});
+        const std::vector<std::vector<std::string>> records = CsvRecords(csv.Out);
+        ASSERT_GE(records.size(), 2u);
+        const std::vector<std::string>& header = records.front();
+        const std::vector<std::string>& last = records.back();
+        ASSERT_EQ(header.size(), last.size());
+        const auto field = [&](const std::string& name) {
+            const auto at = std::find(header.begin(), header.end(), name);
+            return at == header.end() ? std::string("(no column)") : last[at - header.begin()];
+        };
+        EXPECT_EQ(field("kind"), "ensemble");
+        EXPECT_EQ(field("left_out"), std::to_string(c.LeftOut));
+        EXPECT_EQ(field("read_to_end"), c.ReadToEnd ? "true" : "false");
+        EXPECT_EQ(field("lowest_energy_frame").empty(), !c.NamesLowestEnergy);
+    }
+
+    // A complete ensemble says it is one.
+    const CliRun whole = RunCli({"sigma", CliData("conformers.xyz"), "--json"});
+    const nlohmann::json ensemble = JsonLines(whole.Out).back()["ensemble"];
+    EXPECT_EQ(ensemble["partial"], false);
+    EXPECT_EQ(ensemble["left_out"], 0);
+
+    const CliRun one = RunCli({"sigma", CliData("two-one-sulfur.xyz"), "--radii", radii});
+    EXPECT_EQ(one.Status, 1);
+    EXPECT_EQ(one.Out.find("Ensemble of"), std::string::npos) << one.Out;
+    EXPECT_NE(one.Out.find("Structure 1"), std::string::npos) << one.Out;
+}
+
+}  // namespace
+
+namespace {
+
+// Titles hold whatever bytes their files held: the CSV stays UTF-8 without control characters,
+// and a spreadsheet takes no title for a formula.
+TEST(Ensembles, CsvTitlesAreCleanUtf8AndNeverFormulas) {
+    const CliRun run = RunCli({"sigma", CliData("hostile-titles.xyz"), "--format", "csv"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    for (std::size_t i = 0; i < run.Out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(run.Out[i]);
+        if (byte == '\r' && i + 1 < run.Out.size() && run.Out[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        ASSERT_FALSE(byte < 0x20 || byte == 0x7F) << "byte " << i << " is a control";
+    }
+    const std::vector<std::vector<std::string>> records = CsvRecords(run.Out);
+    ASSERT_EQ(records.size(), 4u);  // header, two structures, the ensemble
+    EXPECT_EQ(records[1][3], "\\x1b[2J caf\xef\xbf\xbd");
+    EXPECT_EQ(records[2][3], "'=1+2");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "cli/CsvCell.h"
 #include "cli/EscapedText.h"
 
 namespace {
 
+using kestrane::cli::CsvCell;
 using kestrane::cli::EscapedText;
 using kestrane::cli::HexBytes;
 using kestrane::cli::IsUtf8;
@@ -50,6 +52,29 @@ TEST(EscapedText, KeepsTheLinesOfAMessageWhenAsked) {
 
 TEST(HexBytes, GivesTwoLowerCaseDigitsPerByte) {
     EXPECT_EQ(HexBytes(std::string("/a\xff\0", 4)), "2f61ff00");
+}
+
+// A CSV cell is valid UTF-8 without control characters, and no spreadsheet runs it as a formula.
+TEST(CsvCell, ReplacesBadBytesEscapesControlsAndDisarmsFormulas) {
+    const struct {
+        std::string Text;
+        const char* Cell;
+    } cases[] = {
+        {"methane", "\"methane\""},
+        {"say \"hi\", twice", "\"say \"\"hi\"\", twice\""},
+        {"latin-1 \xe9t\xe9", "\"latin-1 \xef\xbf\xbdt\xef\xbf\xbd\""},
+        {"\xc3\xa9t\xc3\xa9", "\"\xc3\xa9t\xc3\xa9\""},  // UTF-8 passes
+        {"C:\\data\\mol.xyz", "\"C:\\data\\mol.xyz\""},  // a backslash stays
+        {"C \x1b[2J", "\"C \\x1b[2J\""},
+        {"two\nlines\r\tend", "\"two\\nlines\\r\\tend\""},
+        {"\xc2\x9b[2J", "\"\\xc2\\x9b[2J\""},  // the one-byte CSI of UTF-8
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1", "\"'+1\""},
+        {"-40.5", "\"'-40.5\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"", "\"\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvCell(c.Text), c.Cell) << HexBytes(c.Text);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST(SigmaRecordCodec, EveryKindOfRecordComesBackExactly) {
     SigmaRecord failedStructure;
     failedStructure.File = 1;
     failedStructure.Frame = 4;
+    failedStructure.EnergyHartree = -1e-300;  // a failed structure's energy still counts
     failedStructure.Failure = "no atoms";
     failedStructure.FailurePath = "/tmp/log\xff.csv";
 
