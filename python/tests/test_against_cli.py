@@ -1,6 +1,7 @@
 """The module's figures against kestrane-cli's for the same files and options, bit for bit."""
 
 import json
+import os
 import subprocess
 import warnings
 
@@ -120,6 +121,20 @@ def test_figures_are_the_same_on_any_number_of_threads(test_data):
     many = kestrane.cross_section(structure, average="sphere", threads=4096, keep_areas=True)
     assert one.mean == many.mean
     assert one.areas.tolist() == many.areas.tolist()
+
+
+def test_a_file_whose_name_and_texts_are_not_utf8_measures_as_on_the_command_line(cli, tmp_path):
+    # Latin-1 in the name, the title and the token of an atom of no known element.
+    path = os.path.join(os.fsencode(tmp_path), b"caf\xe9.xyz")
+    with open(path, "wb") as file:
+        file.write(b"3\nt\xe9tre\nO 0 0 0\nH 0.9572 0 0\nQ\xe9 -0.24 0.9266 0\n")
+    run = subprocess.run([cli, "sigma", "--json", path], capture_output=True, check=True)
+    expected = json.loads(run.stdout)
+    with pytest.warns(kestrane.KestraneWarning):
+        result = kestrane.cross_section(kestrane.read(path)[0])
+    assert result.mean == expected["sigma"]
+    assert result.summary == expected["summary"]
+    assert result.warnings == expected["warnings"] and len(result.warnings) == 1
 
 
 # (file under tests/data, cross_section options): files and options that fail a file.
