@@ -1,6 +1,7 @@
 #include "engine/ScanTexts.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "text/TextConversions.h"
 
@@ -31,11 +32,13 @@ std::string SummaryLine(int orientationCount, double gasRadius, double alpha, do
 
 std::string SphereSummaryLine(long long directions, double gasRadius, double mean,
                               double standardError, char decimalSeparator) {
+    // A mean of 0 (discs of no size) or of no number has no relative error.
+    const double relative = 100.0 * standardError / mean;
     return "Directions: " + std::to_string(directions) +
            ",  rGas = " + FormatGeneral(gasRadius, decimalSeparator) +
            ",  Sigma = " + FormatFixed(mean, 3, decimalSeparator) +
            ",  SE = " + FormatFixed(standardError, 3, decimalSeparator) + " (" +
-           FormatFixed(100.0 * standardError / mean, 3, decimalSeparator) + " %)";
+           (std::isnan(relative) ? "n/a" : FormatFixed(relative, 3, decimalSeparator) + " %") + ")";
 }
 
 namespace {

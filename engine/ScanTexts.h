@@ -24,7 +24,8 @@ std::string SummaryLine(int orientationCount, double gasRadius, double alpha, do
                         double meanSigma, char decimalSeparator);
 
 // "Directions: 2048,  rGas = 1,  Sigma = 64.155,  SE = 0.061 (0.095 %)": the sphere
-// averaging's mean with its standard error, absolute and relative.
+// averaging's mean with its standard error, absolute and relative ("(n/a)" when the relative
+// error is no number, as of a mean of 0).
 std::string SphereSummaryLine(long long directions, double gasRadius, double mean,
                               double standardError, char decimalSeparator);
 

@@ -79,6 +79,15 @@ TEST(SphereAveraging, GivesTheSameOutputOnAnyThreadCount) {
     EXPECT_EQ(RunCli(three).Out, reference.Out);
 }
 
+// Discs of no size give a mean of 0, whose relative error is no number.
+TEST(SphereAveraging, SaysThereIsNoRelativeErrorOfAZeroMean) {
+    const CliRun run = RunCli({"sigma", CliData("one_carbon.xyz"), "--average", "sphere", "--radii",
+                               CliData("radii_zero.txt"), "--directions", "8"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    ASSERT_EQ(Lines(run.Out).size(), 2u);
+    EXPECT_EQ(Lines(run.Out)[1], "Directions: 32,  rGas = 0,  Sigma = 0.000,  SE = 0.000 (n/a)");
+}
+
 TEST(RadiusSets, AFileOfCollisionDistancesGivesWhatTheBuiltInSetGives) {
     const nlohmann::json builtIn = JsonOf(
         RunCli({"sigma", Naphthalene(), "--average", "sphere", "--radii", "mobcal-he", "--json"}));

@@ -17,6 +17,7 @@
 #include "engine/CollisionGeometry.h"
 #include "engine/CrossSection.h"
 #include "engine/OrientationScan.h"
+#include "engine/ScanTexts.h"
 #include "model/AtomStyles.h"
 #include "readers/LoadGeometry.h"
 #include "text/TextConversions.h"
@@ -278,6 +279,22 @@ TEST(SphereAveraging, EdgeCasesGiveAFigureOrAClearError) {
     EXPECT_EQ(mean({}, {}).Mean, 0.0) << "no atoms";
     EXPECT_THROW(mean({1.0, NAN}, {2.0, 2.0}), CrossSectionError);
     EXPECT_THROW(mean({1.0, INFINITY}, {2.0, 2.0}), CrossSectionError);
+}
+
+TEST(SphereSummaryLine, GivesTheRelativeErrorOrSaysThereIsNone) {
+    const struct {
+        double Mean, Error;
+        char Decimal;
+        const char* Line;
+    } cases[] = {
+        {64.155, 0.061, '.', "Directions: 2048,  rGas = 1,  Sigma = 64.155,  SE = 0.061 (0.095 %)"},
+        {64.155, 0.061, ',', "Directions: 2048,  rGas = 1,  Sigma = 64,155,  SE = 0,061 (0,095 %)"},
+        {0.0, 0.0, '.', "Directions: 2048,  rGas = 1,  Sigma = 0.000,  SE = 0.000 (n/a)"},
+        {NAN, NAN, '.', "Directions: 2048,  rGas = 1,  Sigma = NAN,  SE = NAN (n/a)"},
+        {INFINITY, NAN, '.', "Directions: 2048,  rGas = 1,  Sigma = INF,  SE = NAN (n/a)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SphereSummaryLine(2048, 1.0, c.Mean, c.Error, c.Decimal), c.Line);
 }
 
 CollisionAtoms AtomsOnTheXAxis(std::vector<double> x, std::vector<double> radius) {
