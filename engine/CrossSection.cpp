@@ -1,6 +1,7 @@
 #include "engine/CrossSection.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -143,12 +144,75 @@ void RequireFinite(const CollisionAtoms& atoms) {
     }
 }
 
-// One set of directions measured in every rotated copy: the copies' weighted means.
-struct SetOutcome {
-    std::vector<double> Areas;
-    std::vector<double> CopyMeans;
-    std::size_t Measured = 0;
-};
+// The exact area counts as points the discs more than 2^200 times smaller than the largest (their
+// area is nothing beside its) and those more than about 2^700 times smaller than the spread of the
+// centres (DiscUnionArea.h). The latter would lose whole atoms, so the centres may spread no
+// farther from the frame's centre than 2^SpreadExponent times the smallest radius that is not a
+// point.
+constexpr int PointRadiusExponent = 190;
+constexpr int SpreadExponent = 600;
+
+// The distance between atoms i and j, from halves so that no difference overflows.
+long double Distance(const CollisionAtoms& atoms, std::size_t i, std::size_t j) {
+    const auto half = [](const std::vector<double>& values, std::size_t at) {
+        return at < values.size() ? static_cast<long double>(values[at]) / 2 : 0.0L;
+    };
+    return 2 * std::hypot(half(atoms.X, j) - half(atoms.X, i), half(atoms.Y, j) - half(atoms.Y, i),
+                          half(atoms.Z, j) - half(atoms.Z, i));
+}
+
+// The atoms' spread, named by the atom farthest from the first.
+[[noreturn]] void RefuseTooFarApart(const CollisionAtoms& atoms) {
+    std::size_t farthest = 0;
+    long double distance = 0.0L;
+    for (std::size_t i = 1; i < atoms.X.size(); ++i) {
+        const long double d = Distance(atoms, 0, i);
+        if (d > distance) {
+            distance = d;
+            farthest = i;
+        }
+    }
+    char text[48];
+    const auto end =
+        std::to_chars(text, text + sizeof text, distance, std::chars_format::general, 3);
+    throw CrossSectionError("atom " + std::to_string(farthest + 1) + " lies " +
+                            std::string(text, end.ptr) +
+                            " A from atom 1; the sphere averaging cannot measure a molecule this "
+                            "far apart");
+}
+
+// Refuses a molecule whose atoms lie too far apart for its area to be formed: the exact area would
+// lose atoms, and a grid's frame about the centres alone would have cells of no finite area.
+void RequireMeasurableSpread(const CollisionAtoms& atoms, const FramePlacement& placement,
+                             const CrossSectionSettings& settings) {
+    const std::size_t count = atoms.X.size();
+    const auto at = [](const std::vector<double>& values, std::size_t i) {
+        return i < values.size() ? static_cast<long double>(values[i]) : 0.0L;
+    };
+    // The largest distance of a centre from the frame's centre: of the discs, and of every atom.
+    long double discSpread = 0.0L, atomSpread = 0.0L, largest = 0.0L;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long double spread =
+            std::hypot(at(atoms.X, i) - placement.CentreX, at(atoms.Y, i) - placement.CentreY,
+                       at(atoms.Z, i) - placement.CentreZ);
+        const long double radius = std::fabs(at(atoms.CollisionRadius, i));
+        atomSpread = std::max(atomSpread, spread);
+        if (radius > 0.0L) discSpread = std::max(discSpread, spread);
+        largest = std::max(largest, radius);
+    }
+    long double smallest = INFINITY;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long double radius = std::fabs(at(atoms.CollisionRadius, i));
+        if (radius > 0.0L && radius >= std::ldexp(largest, -PointRadiusExponent))
+            smallest = std::min(smallest, radius);
+    }
+    if (largest > 0.0L && discSpread > std::ldexp(smallest, SpreadExponent))
+        RefuseTooFarApart(atoms);
+    if (MethodOf(settings.Method).UsesGrid &&
+        std::isinf(MakeProjectionGrid(static_cast<double>(2.0L * atomSpread), settings.GridSteps)
+                       .CellArea))
+        RefuseTooFarApart(atoms);
+}
 
 CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                                      const CrossSectionSettings& settings,
@@ -157,6 +221,7 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
     RequireFinite(atoms);
     CrossSectionResult result;
     result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
+    RequireMeasurableSpread(atoms, result.Placement, settings);
     const PlacedAtoms placed = Place(atoms, result.Placement);
     const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
     if (MethodOf(settings.Method).UsesGrid) result.Fit = FitOf(grid, result.Placement, atoms);
@@ -251,9 +316,11 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
 
         const bool reached =
             error <= static_cast<long double>(settings.PrecisionPercent) / 100 * std::fabs(mean);
-        result.PrecisionReached = fixed || reached;
+        // An error that is no number (an area beyond the doubles) reaches nothing.
+        const bool finite = std::isfinite(result.StandardError);
+        result.PrecisionReached = finite && (fixed || reached);
         if (onSet) onSet(result);
-        if (fixed || reached || !std::isfinite(static_cast<double>(error))) break;
+        if (fixed || reached || !finite) break;
         if (setSize >= LargestSetSize) {
             result.PrecisionReached = false;
             break;

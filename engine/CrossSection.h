@@ -82,7 +82,7 @@ using ProgressCallback = std::function<void(long long done, long long total)>;
 using SetFinishedCallback = std::function<void(const CrossSectionResult& soFar)>;
 
 // A molecule the chosen averaging cannot measure (sphere averaging needs finite coordinates
-// and radii).
+// and radii, and atoms not so far apart that no area can be formed of them).
 class CrossSectionError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -29,6 +29,10 @@ struct Discs {
         const long double x = At(X, i) - cx, y = At(Y, i) - cy, z = At(Z, i) - cz;
         return std::sqrt(x * x + y * y + z * z) + std::fabs(At(Radius, i));
     }
+    bool Finite(std::size_t i) const {
+        return std::isfinite(At(X, i)) && std::isfinite(At(Y, i)) && std::isfinite(At(Z, i)) &&
+               std::isfinite(At(Radius, i));
+    }
     // An edge whose doubled distance is no double would make the frame infinite, and such a
     // frame counts nothing at all; it is left out like a non-finite value.
     static bool Usable(long double edge) { return std::isfinite(static_cast<double>(2.0L * edge)); }
@@ -43,14 +47,18 @@ double EnclosingWidth(const Discs& discs, long double cx, long double cy, long d
     return static_cast<double>(2.0L * farthest);
 }
 
-// The centre of the smallest box holding the usable discs; the origin when there is none.
-FramePlacement BoxCentre(const Discs& discs) {
+// The centre of the smallest box holding the discs taken; the origin when there is none. The
+// grid's frame takes the usable discs; a frame always centred takes every finite one, as a
+// molecule far out is measured about its own centre. Half-widths throughout, so that no sum
+// leaves the range of doubles wherever the discs lie.
+FramePlacement BoxCentre(const Discs& discs, bool everyFiniteDisc) {
     long double low[3] = {INFINITY, INFINITY, INFINITY},
                 high[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (std::size_t i = 0; i < discs.Count; ++i) {
-        if (!Discs::Usable(discs.Edge(i, 0, 0, 0))) continue;
-        const long double r = std::fabs(discs.At(discs.Radius, i));
-        const long double c[3] = {discs.At(discs.X, i), discs.At(discs.Y, i), discs.At(discs.Z, i)};
+        if (!(everyFiniteDisc ? discs.Finite(i) : Discs::Usable(discs.Edge(i, 0, 0, 0)))) continue;
+        const long double r = std::fabs(discs.At(discs.Radius, i)) / 2;
+        const long double c[3] = {discs.At(discs.X, i) / 2, discs.At(discs.Y, i) / 2,
+                                  discs.At(discs.Z, i) / 2};
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], c[axis] - r);
             high[axis] = std::max(high[axis], c[axis] + r);
@@ -58,9 +66,9 @@ FramePlacement BoxCentre(const Discs& discs) {
     }
     FramePlacement placement;
     if (low[0] <= high[0]) {
-        placement.CentreX = static_cast<double>((low[0] + high[0]) / 2);
-        placement.CentreY = static_cast<double>((low[1] + high[1]) / 2);
-        placement.CentreZ = static_cast<double>((low[2] + high[2]) / 2);
+        placement.CentreX = static_cast<double>(low[0] + high[0]);
+        placement.CentreY = static_cast<double>(low[1] + high[1]);
+        placement.CentreZ = static_cast<double>(low[2] + high[2]);
     }
     return placement;
 }
@@ -71,7 +79,7 @@ FramePlacement Place(const Discs& discs, bool alwaysCentre) {
     FramePlacement placement;
     double enclosing = EnclosingWidth(discs, 0, 0, 0);
     if (alwaysCentre || enclosing > powerLaw) {
-        placement = BoxCentre(discs);
+        placement = BoxCentre(discs, alwaysCentre);
         enclosing = EnclosingWidth(discs, placement.CentreX, placement.CentreY, placement.CentreZ);
     }
     placement.FrameWidth = enclosing > powerLaw ? enclosing : powerLaw;

@@ -29,7 +29,8 @@ struct FramePlacement {
 // to twice the farthest disc edge from there. Finite edges only; NaN width for no atoms.
 FramePlacement PlaceInFrame(std::span<const double> x, std::span<const double> y,
                             std::span<const double> z, std::span<const double> collisionRadius);
-// The same, always centred on the box of the discs: where the molecule sits does not matter.
+// The same, always centred on the box of every finite disc: where the molecule sits does not
+// matter, even at the end of the range of doubles.
 FramePlacement CentredFrame(std::span<const double> x, std::span<const double> y,
                             std::span<const double> z, std::span<const double> collisionRadius);
 FramePlacement PlaceInFrame(const MoleculeState& state);

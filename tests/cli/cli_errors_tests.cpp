@@ -363,6 +363,32 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "@TMP@/bad\\xff.xyz",
                     ""},
+        // The sphere averaging measures a molecule wherever it sits, and refuses one whose atoms
+        // lie too far apart to measure rather than give a figure of nothing.
+        HostileCase{"SpherePairAt1e308",
+                    {"sigma", "@DATA@/pair_at_1e308.xyz", "--average", "sphere"},
+                    0,
+                    "@DATA@/pair_at_1e308.xyz",
+                    ""},
+        HostileCase{"SphereAtoms1e250Apart",
+                    {"sigma", "@DATA@/far_apart_1e250.xyz", "--average", "sphere"},
+                    1,
+                    "",
+                    "kestrane-cli: @DATA@/far_apart_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
+                    "the sphere averaging cannot measure a molecule this far apart\n"},
+        HostileCase{"SphereGridAreaAtoms1e250Apart",
+                    {"sigma", "@DATA@/far_apart_1e250.xyz", "--average", "sphere", "--area", "grid",
+                     "--json"},
+                    1,
+                    "",
+                    "kestrane-cli: @DATA@/far_apart_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
+                    "the sphere averaging cannot measure a molecule this far apart\n"},
+        HostileCase{"SphereAtoms1e308Apart",
+                    {"sigma", "@DATA@/atom_at_1e308.xyz", "--average", "sphere"},
+                    1,
+                    "",
+                    "kestrane-cli: @DATA@/atom_at_1e308.xyz: atom 2 lies 1e+308 A from atom 1; "
+                    "the sphere averaging cannot measure a molecule this far apart\n"},
         HostileCase{"EscapeSequenceInAnOptionValue",
                     {"sigma", "@TMP@/v.xyz", "--gas-radius", "\x1b[2J"},
                     2,

@@ -79,6 +79,29 @@ TEST(SphereAveraging, GivesTheSameOutputOnAnyThreadCount) {
     EXPECT_EQ(RunCli(three).Out, reference.Out);
 }
 
+// The molecule is centred before it is turned, so coordinates far out lose nothing: the pair 1 A
+// apart at x = 1e308 is the pair at the origin.
+TEST(SphereAveraging, AMoleculeFarOutGivesItsFigureAtTheOrigin) {
+    for (const char* area : {"exact", "grid"}) {
+        SCOPED_TRACE(area);
+        const nlohmann::json far =
+            JsonOf(RunCli({"sigma", CliData("pair_at_1e308.xyz"), "--average", "sphere", "--area",
+                           area, "--json"}));
+        const nlohmann::json near =
+            JsonOf(RunCli({"sigma", CliData("pair_at_origin.xyz"), "--average", "sphere", "--area",
+                           area, "--json"}));
+        EXPECT_EQ(far["sigma"], near["sigma"]);
+        EXPECT_EQ(far["sigma_se"], near["sigma_se"]);
+        EXPECT_EQ(far["directions"], near["directions"]);
+        EXPECT_EQ(far["summary"], near["summary"]);
+        EXPECT_GT(far["sigma"].get<double>(),
+                  1.1 * JsonOf(RunCli({"sigma", CliData("one_carbon.xyz"), "--average", "sphere",
+                                       "--area", area, "--json"}))["sigma"]
+                            .get<double>())
+            << "two discs, not one";
+    }
+}
+
 // Discs of no size give a mean of 0, whose relative error is no number.
 TEST(SphereAveraging, SaysThereIsNoRelativeErrorOfAZeroMean) {
     const CliRun run = RunCli({"sigma", CliData("one_carbon.xyz"), "--average", "sphere", "--radii",

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <stop_token>
 #include <string>
@@ -279,6 +280,112 @@ TEST(SphereAveraging, EdgeCasesGiveAFigureOrAClearError) {
     EXPECT_EQ(mean({}, {}).Mean, 0.0) << "no atoms";
     EXPECT_THROW(mean({1.0, NAN}, {2.0, 2.0}), CrossSectionError);
     EXPECT_THROW(mean({1.0, INFINITY}, {2.0, 2.0}), CrossSectionError);
+}
+
+CollisionAtoms AtomsInThePlane(std::vector<double> x, std::vector<double> y, double radius) {
+    CollisionAtoms atoms;
+    atoms.X = std::move(x);
+    atoms.Y = std::move(y);
+    atoms.Z.assign(atoms.X.size(), 0.0);
+    atoms.CollisionRadius.assign(atoms.X.size(), radius);
+    atoms.CollisionRadiusSq.assign(atoms.X.size(), radius * radius);
+    return atoms;
+}
+
+// The molecule is centred before it is turned, without overflow, so that coordinates far out lose
+// nothing; atoms too far apart for any area to be formed are refused, never measured as nothing.
+TEST(SphereAveraging, MeasuresAMoleculeWhereverItSitsAndRefusesOneTooFarApart) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const char* const tooFar = "; the sphere averaging cannot measure a molecule this far apart";
+    const struct {
+        const char* Name;
+        std::vector<double> X, Y;
+        // Empty: the figure of the same atoms moved so that the first lies at the origin, or of
+        // SeparateDiscs discs apart when that is not 0.
+        std::string Error;
+        int SeparateDiscs = 0;
+        // The grid area of discs apart: a grid that wide sees nothing, so it is not compared, but
+        // a frame whose cells have no area as a double is refused.
+        std::string GridError = "";
+    } cases[] = {
+        {"a pair 1 A apart at 1e300", {1e300, 1e300}, {0.0, 1.0}, ""},
+        {"a pair 1 A apart at 1e308", {1e308, 1e308}, {0.0, 1.0}, ""},
+        {"a pair 1 A apart at -1e308", {-1e308, -1e308}, {1.0, 0.0}, ""},
+        {"a pair 1 A apart at the largest double", {largest, largest}, {-0.5, 0.5}, ""},
+        {"1e10 apart", {0.0, 1e10}, {0.0, 0.0}, "", 2},
+        {"1e150 apart", {0.0, 1e150}, {0.0, 0.0}, "", 2},
+        {"1e170 apart",
+         {0.0, 1e170},
+         {0.0, 0.0},
+         "",
+         2,
+         "atom 2 lies 1e+170 A from atom 1" + std::string(tooFar)},
+        {"1e250 apart",
+         {0.0, 1e250},
+         {0.0, 0.0},
+         "atom 2 lies 1e+250 A from atom 1" + std::string(tooFar)},
+        {"1e308 apart",
+         {0.0, 1e308},
+         {0.0, 0.0},
+         "atom 2 lies 1e+308 A from atom 1" + std::string(tooFar)},
+        {"a third atom far out",
+         {1.0, 0.0, -1e200},
+         {0.0, 0.0, 0.0},
+         "atom 3 lies 1e+200 A from atom 1" + std::string(tooFar)},
+        {"from one end of the doubles to the other",
+         {-largest, largest},
+         {0.0, 0.0},
+         "atom 2 lies 3.6e+308 A from atom 1" + std::string(tooFar)},
+    };
+    for (const auto& c : cases) {
+        for (const MethodKind method : {MethodKind::ProjectionExact, MethodKind::ProjectionGrid}) {
+            const bool grid = method == MethodKind::ProjectionGrid;
+            const std::string error = grid && c.SeparateDiscs > 0 ? c.GridError : c.Error;
+            if (grid && c.SeparateDiscs > 0 && error.empty()) continue;
+            SCOPED_TRACE(std::string(c.Name) + (grid ? ", grid" : ""));
+            CrossSectionSettings settings = Sphere(method);
+            settings.Directions = 64;
+            const CollisionAtoms atoms = AtomsInThePlane(c.X, c.Y, 2.0);
+            if (!error.empty()) {
+                try {
+                    const CrossSectionResult result = ComputeCrossSection(atoms, settings);
+                    ADD_FAILURE() << "measured: " << result.Mean;
+                } catch (const CrossSectionError& refused) {
+                    EXPECT_EQ(std::string(refused.what()), error);
+                }
+                continue;
+            }
+            const CrossSectionResult result = ComputeCrossSection(atoms, settings);
+            if (c.SeparateDiscs > 0) {
+                EXPECT_NEAR(result.Mean, c.SeparateDiscs * M_PI * 4.0, 1e-9);
+                continue;
+            }
+            std::vector<double> x = c.X, y = c.Y;
+            for (std::size_t i = x.size(); i-- > 0;) {
+                x[i] -= x[0];
+                y[i] -= y[0];
+            }
+            const CrossSectionResult near =
+                ComputeCrossSection(AtomsInThePlane(x, y, 2.0), settings);
+            EXPECT_EQ(Bits(result.Mean), Bits(near.Mean));
+            EXPECT_EQ(Bits(result.StandardError), Bits(near.StandardError));
+            EXPECT_GT(result.Mean, 1.2 * M_PI * 4.0) << "two discs, not one";
+        }
+    }
+}
+
+// A standard error that is no number (an area beyond the doubles) never counts as the precision
+// reached, whether the directions are fixed or added until it is.
+TEST(SphereAveraging, AnErrorThatIsNoNumberNeverReachesThePrecision) {
+    for (const long long directions : {0LL, 64LL}) {
+        SCOPED_TRACE(directions);
+        CrossSectionSettings settings = Sphere();
+        settings.Directions = directions;
+        const CrossSectionResult result =
+            ComputeCrossSection(AtomsInThePlane({0.0, 5.0}, {0.0, 0.0}, 1e200), settings);
+        EXPECT_TRUE(std::isnan(result.StandardError)) << result.StandardError;
+        EXPECT_FALSE(result.PrecisionReached);
+    }
 }
 
 TEST(SphereSummaryLine, GivesTheRelativeErrorOrSaysThereIsNone) {
