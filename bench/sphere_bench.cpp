@@ -1,9 +1,13 @@
-// The sphere averaging: real molecules to a stated precision on one core, and how the cost grows
-// with the atoms.
+// The sphere averaging: real molecules to a stated precision on one core, how the cost grows
+// with the atoms, and how the memory grows with the directions.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <numbers>
 #include <random>
 #include <string>
@@ -113,5 +117,82 @@ BENCHMARK(SphereToPrecisionBySize)
     ->ArgName("atoms")
     ->Unit(benchmark::kMillisecond);
 
+// The heap this program holds and the most it has held since ResetHeapPeak, counted by the
+// allocation functions below (the blocks' usable sizes, as glibc gives them).
+std::atomic<long long> heapHeld{0}, heapPeak{0};
+
+void ResetHeapPeak() {
+    heapPeak.store(heapHeld.load());
+}
+
+// The most heap held over one computation of `directions` directions, beyond what was held before.
+long long PeakHeapOf(const CollisionAtoms& atoms, long long directions, bool keepAreas) {
+    CrossSectionSettings settings = SphereSettings();
+    settings.Directions = directions;
+    settings.KeepAreas = keepAreas;
+    const long long before = heapHeld.load();
+    ResetHeapPeak();
+    benchmark::DoNotOptimize(ComputeCrossSection(atoms, settings).Mean);
+    return heapPeak.load() - before;
+}
+
+// One carbon atom, 10^4 and then 10^6 directions on one thread: "growth" is the ratio of the two
+// peaks of the heap, near 1 when the memory does not grow with the directions (the areas not kept)
+// and towards 100 when it does.
+void SphereMemoryByDirections(benchmark::State& bench) {
+    const bool keepAreas = bench.range(0) != 0;
+    CollisionAtoms atoms;
+    atoms.X = atoms.Y = atoms.Z = {0.0};
+    atoms.CollisionRadius = {2.9};
+    atoms.CollisionRadiusSq = {2.9 * 2.9};
+    long long few = 0, many = 0;
+    for (auto _ : bench) {
+        few = PeakHeapOf(atoms, 10000, keepAreas);
+        many = PeakHeapOf(atoms, 1000000, keepAreas);
+    }
+    bench.counters["peak_kib_1e4"] = static_cast<double>(few) / 1024;
+    bench.counters["peak_kib_1e6"] = static_cast<double>(many) / 1024;
+    bench.counters["growth"] = static_cast<double>(many) / static_cast<double>(few);
+}
+BENCHMARK(SphereMemoryByDirections)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("keep_areas")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+void CountAllocation(void* block) {
+    const auto size = static_cast<long long>(malloc_usable_size(block));
+    const long long held = heapHeld.fetch_add(size, std::memory_order_relaxed) + size;
+    long long peak = heapPeak.load(std::memory_order_relaxed);
+    while (held > peak && !heapPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
+    }
+}
+
+void CountRelease(void* block) {
+    heapHeld.fetch_sub(static_cast<long long>(malloc_usable_size(block)),
+                       std::memory_order_relaxed);
+}
+
 }  // namespace kestrane
+
+// The program's allocation functions, counting the heap for SphereMemoryByDirections; the array,
+// sized and nothrow forms come to these.
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) throw std::bad_alloc();
+    kestrane::CountAllocation(block);
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (block == nullptr) return;
+    kestrane::CountRelease(block);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}

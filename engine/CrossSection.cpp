@@ -70,19 +70,19 @@ GridFit FitOf(const ProjectionGrid& grid, const FramePlacement& placement,
     return FitOfGrid(grid, placement, atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
 }
 
-// Runs measure(index, worker) for indices [0, total) in chunks, reporting progress and looking at
-// the stop token between chunks. Returns how many were measured (a whole number of chunks).
-template <typename Measure>
-std::size_t MeasureInChunks(WorkerPool& pool, std::size_t total, long long doneBefore,
+// Runs measureChunk(first, size) for consecutive chunks of [0, total), ChunkPerThread
+// orientations per thread, reporting progress and looking at the stop token between chunks.
+// Returns how many were measured (a whole number of chunks).
+template <typename MeasureChunk>
+std::size_t MeasureInChunks(const WorkerPool& pool, std::size_t total, long long doneBefore,
                             long long expected, const std::stop_token& stop,
-                            const ProgressCallback& progress, Measure&& measure) {
+                            const ProgressCallback& progress, MeasureChunk&& measureChunk) {
     const std::size_t chunk = ChunkPerThread * static_cast<std::size_t>(pool.Size());
     std::size_t done = 0;
     while (done < total) {
         if (stop.stop_requested()) break;
         const std::size_t size = std::min(chunk, total - done);
-        const std::size_t first = done;
-        pool.Run(size, [&](std::size_t offset, int worker) { measure(first + offset, worker); });
+        measureChunk(done, size);
         done += size;
         if (progress) progress(doneBefore + static_cast<long long>(done), expected);
     }
@@ -112,14 +112,18 @@ CrossSectionResult AverageOverGrid(const CollisionAtoms& atoms,
     result.Orientations.resize(total);
     const std::size_t measured = MeasureInChunks(
         pool, total, 0, static_cast<long long>(total), stop, progress,
-        [&](std::size_t index, int worker) {
-            const auto w = static_cast<std::size_t>(worker);
-            const Orientation orientation =
-                GridOrientation(index, angleSteps, settings.AlphaDegrees, settings.BetaDegrees);
-            const TurnedAtoms& turned = meters[w].Turn(placed.Measured, orientation);
-            result.Orientations[index] = orientation;
-            RandomStream random = StreamOf(settings, index);
-            result.Areas[index] = methods[w]->Measure({turned.X, turned.Y, turned.Z}, random, stop);
+        [&](std::size_t first, std::size_t size) {
+            pool.Run(size, [&](std::size_t offset, int worker) {
+                const std::size_t index = first + offset;
+                const auto w = static_cast<std::size_t>(worker);
+                const Orientation orientation =
+                    GridOrientation(index, angleSteps, settings.AlphaDegrees, settings.BetaDegrees);
+                const TurnedAtoms& turned = meters[w].Turn(placed.Measured, orientation);
+                result.Orientations[index] = orientation;
+                RandomStream random = StreamOf(settings, index);
+                result.Areas[index] =
+                    methods[w]->Measure({turned.X, turned.Y, turned.Z}, random, stop);
+            });
         });
     result.Areas.resize(measured);
     result.Orientations.resize(measured);
@@ -254,36 +258,52 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
             : FirstSetSize;
     long long doneBefore = 0;
     bool haveResult = false;
+    // One chunk's directions and areas: a set of any size is measured in the same memory.
+    std::vector<WeightedDirection> chunkDirections;
+    std::vector<double> chunkAreas;
     for (;;) {
         // The same set in every copy, turned by the copy's rotation; random sets differ per copy.
-        std::vector<std::vector<WeightedDirection>> sets;
-        for (std::size_t copy = 0; copy < ReplicateCount; ++copy) {
-            if (copy == 0 || settings.PointSet == SpherePointSet::Random)
-                sets.push_back(HemisphereDirections(settings.PointSet, setSize,
-                                                    MixSeed(settings.Seed, 1000 + copy)));
-            else
-                sets.push_back(sets.front());
-        }
-        const std::size_t perCopy = sets.front().size();
+        std::vector<HemisphereSequence> sets;
+        for (std::size_t copy = 0; copy < ReplicateCount; ++copy)
+            sets.emplace_back(settings.PointSet, setSize, MixSeed(settings.Seed, 1000 + copy));
+        const std::size_t perCopy = sets.front().Size();
         const std::size_t total = perCopy * ReplicateCount;
-        std::vector<double> areas(total, 0.0);
+        // Each copy's weighted sum of areas and sum of weights, added in the order of its
+        // directions whatever the threads.
+        std::vector<long double> weighted(ReplicateCount, 0.0L), weights(ReplicateCount, 0.0L);
+        std::vector<double> areas;
+        if (settings.KeepAreas) areas.assign(total, 0.0);
         const std::size_t measured = MeasureInChunks(
             pool, total, doneBefore, doneBefore + static_cast<long long>(total), stop, progress,
-            [&](std::size_t index, int worker) {
-                Workspace& w = workspaces[static_cast<std::size_t>(worker)];
-                const std::size_t copy = index / perCopy;
-                const Direction toward = rotations[copy].Apply(sets[copy][index % perCopy].Toward);
-                Direction first, second;
-                PlaneBasis(toward, first, second);
-                const MeasuredAtoms& m = placed.Measured;
-                for (std::size_t a = 0; a < atomCount; ++a) {
-                    w.X[a] = m.X[a] * first.X + m.Y[a] * first.Y + m.Z[a] * first.Z;
-                    w.Y[a] = m.X[a] * second.X + m.Y[a] * second.Y + m.Z[a] * second.Z;
-                    w.Z[a] = m.X[a] * toward.X + m.Y[a] * toward.Y + m.Z[a] * toward.Z;
+            [&](std::size_t first, std::size_t size) {
+                chunkDirections.resize(size);
+                chunkAreas.resize(size);
+                for (std::size_t k = 0; k < size; ++k)
+                    chunkDirections[k] = sets[(first + k) / perCopy].Next();
+                pool.Run(size, [&](std::size_t offset, int worker) {
+                    Workspace& w = workspaces[static_cast<std::size_t>(worker)];
+                    const std::size_t index = first + offset;
+                    const Direction toward =
+                        rotations[index / perCopy].Apply(chunkDirections[offset].Toward);
+                    Direction along, across;
+                    PlaneBasis(toward, along, across);
+                    const MeasuredAtoms& m = placed.Measured;
+                    for (std::size_t a = 0; a < atomCount; ++a) {
+                        w.X[a] = m.X[a] * along.X + m.Y[a] * along.Y + m.Z[a] * along.Z;
+                        w.Y[a] = m.X[a] * across.X + m.Y[a] * across.Y + m.Z[a] * across.Z;
+                        w.Z[a] = m.X[a] * toward.X + m.Y[a] * toward.Y + m.Z[a] * toward.Z;
+                    }
+                    RandomStream random =
+                        StreamOf(settings, static_cast<std::uint64_t>(doneBefore) + index);
+                    chunkAreas[offset] = w.Method->Measure({w.X, w.Y, w.Z}, random, stop);
+                });
+                for (std::size_t k = 0; k < size; ++k) {
+                    const std::size_t copy = (first + k) / perCopy;
+                    const double weight = chunkDirections[k].Weight;
+                    weighted[copy] += static_cast<long double>(weight) * chunkAreas[k];
+                    weights[copy] += weight;
+                    if (settings.KeepAreas) areas[first + k] = chunkAreas[k];
                 }
-                RandomStream random =
-                    StreamOf(settings, static_cast<std::uint64_t>(doneBefore) + index);
-                areas[index] = w.Method->Measure({w.X, w.Y, w.Z}, random, stop);
             });
         doneBefore += static_cast<long long>(measured);
         if (measured < total) {
@@ -292,15 +312,8 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
         }
 
         std::vector<double> means;
-        for (std::size_t copy = 0; copy < ReplicateCount; ++copy) {
-            long double weighted = 0.0L, weights = 0.0L;
-            for (std::size_t i = 0; i < perCopy; ++i) {
-                const double weight = sets[copy][i].Weight;
-                weighted += static_cast<long double>(weight) * areas[copy * perCopy + i];
-                weights += weight;
-            }
-            means.push_back(static_cast<double>(weighted / weights));
-        }
+        for (std::size_t copy = 0; copy < ReplicateCount; ++copy)
+            means.push_back(static_cast<double>(weighted[copy] / weights[copy]));
         long double sum = 0.0L;
         for (const double mean : means) sum += mean;
         const long double mean = sum / ReplicateCount;

@@ -55,12 +55,18 @@ struct CrossSectionSettings {
     std::uint64_t Seed = 1;         // also seeds each orientation's random stream
 
     int Threads = 1;
+    // Sphere averaging: hold the area of every direction of each set in Areas. Without it the
+    // memory does not grow with the directions; the figures are the same. The grid averaging
+    // always holds its areas (its orientation log lists them).
+    bool KeepAreas = false;
 };
 
 struct CrossSectionResult {
     double Mean = 0.0;  // grid averaging: MeanSigma as the scan leaves it
     double StandardError = std::numeric_limits<double>::quiet_NaN();  // sphere only
-    std::vector<double> Areas;  // every orientation measured, in order
+    // Every orientation measured, in order: the grid averaging's always, the sphere averaging's
+    // final set (or, to the set callback, the set just finished) with KeepAreas only.
+    std::vector<double> Areas;
     // Grid averaging: the turn of every orientation measured.
     std::vector<Orientation> Orientations;
     long long RequestedOrientations = 0;
@@ -77,8 +83,8 @@ struct CrossSectionResult {
 using ProgressCallback = std::function<void(long long done, long long total)>;
 
 // Called from the calling thread after each complete set of directions of the sphere averaging,
-// with the figures as they stand then (Mean, StandardError, Areas, Directions, PrecisionReached),
-// so that a user interface can draw the average settling.
+// with the figures as they stand then (Mean, StandardError, Directions, PrecisionReached, and the
+// set's Areas with KeepAreas), so that a user interface can draw the average settling.
 using SetFinishedCallback = std::function<void(const CrossSectionResult& soFar)>;
 
 // A molecule the chosen averaging cannot measure (sphere averaging needs finite coordinates

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <random>
 
 #include "engine/AtomRotation.h"
 
@@ -22,33 +21,27 @@ Direction FromPolar(double z, double azimuth) {
     return {across * std::cos(azimuth), across * std::sin(azimuth), z};
 }
 
-// The nodes and weights of Gauss-Legendre quadrature with n points on [-1, 1], by Newton's method
-// from the Chebyshev guesses; nodes in decreasing order.
-void GaussLegendre(int n, std::vector<double>& nodes, std::vector<double>& weights) {
-    nodes.assign(static_cast<std::size_t>(n), 0.0);
-    weights.assign(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < (n + 1) / 2; ++i) {
-        double x = std::cos(Pi * (i + 0.75) / (n + 0.5));
-        double derivative = 1.0;
-        for (int iteration = 0; iteration < 100; ++iteration) {
-            double p0 = 1.0, p1 = x;
-            for (int k = 2; k <= n; ++k) {
-                const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-                p0 = p1;
-                p1 = p2;
-            }
-            if (n == 1) p0 = 1.0;
-            derivative = n * (x * p1 - p0) / (x * x - 1.0);
-            const double step = p1 / derivative;
-            x -= step;
-            if (std::fabs(step) < 1e-16) break;
+// Node i (from 0, nodes in decreasing order) of Gauss-Legendre quadrature with n points on
+// [-1, 1] and its weight, by Newton's method from the Chebyshev guess, for i below (n + 1) / 2:
+// the rest mirror these. Each node is found on its own, so a rule of any size takes no memory.
+void GaussLegendreNode(int n, int i, double& node, double& weight) {
+    double x = std::cos(Pi * (i + 0.75) / (n + 0.5));
+    double derivative = 1.0;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        double p0 = 1.0, p1 = x;
+        for (int k = 2; k <= n; ++k) {
+            const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
+            p0 = p1;
+            p1 = p2;
         }
-        const double weight = 2.0 / ((1.0 - x * x) * derivative * derivative);
-        nodes[static_cast<std::size_t>(i)] = x;
-        nodes[static_cast<std::size_t>(n - 1 - i)] = -x;
-        weights[static_cast<std::size_t>(i)] = weights[static_cast<std::size_t>(n - 1 - i)] =
-            weight;
+        if (n == 1) p0 = 1.0;
+        derivative = n * (x * p1 - p0) / (x * x - 1.0);
+        const double step = p1 / derivative;
+        x -= step;
+        if (std::fabs(step) < 1e-16) break;
     }
+    node = x;
+    weight = 2.0 / ((1.0 - x * x) * derivative * derivative);
 }
 
 }  // namespace
@@ -88,44 +81,58 @@ std::string_view SpherePointSetName(SpherePointSet set) {
 
 std::vector<WeightedDirection> HemisphereDirections(SpherePointSet set, std::size_t count,
                                                     std::uint64_t random) {
+    HemisphereSequence sequence(set, count, random);
     std::vector<WeightedDirection> directions;
+    directions.reserve(sequence.Size());
+    for (std::size_t i = 0; i < sequence.Size(); ++i) directions.push_back(sequence.Next());
+    return directions;
+}
+
+HemisphereSequence::HemisphereSequence(SpherePointSet set, std::size_t count, std::uint64_t random)
+    : set_(set) {
     count = std::max<std::size_t>(count, 1);
+    size_ = count;
     switch (set) {
-        case SpherePointSet::Fibonacci: {
-            const double golden = Pi * (3.0 - std::sqrt(5.0));
-            const auto n = static_cast<double>(count);
-            directions.reserve(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                const double turn = std::fmod(golden * static_cast<double>(i), 2.0 * Pi);
-                directions.push_back({FromPolar(1.0 - (static_cast<double>(i) + 0.5) / n, turn)});
-            }
+        case SpherePointSet::Fibonacci:
+            golden_ = Pi * (3.0 - std::sqrt(5.0));
+            count_ = static_cast<double>(count);
             break;
-        }
         case SpherePointSet::GaussProduct: {
             // m nodes in z > 0 (half of a 2m-point rule) times 4m azimuths: exact for spherical
             // harmonics up to degree 4m - 1.
             const int m = std::max(1, static_cast<int>(std::ceil(std::sqrt(count / 4.0))));
-            std::vector<double> nodes, weights;
-            GaussLegendre(2 * m, nodes, weights);
-            const int azimuths = 4 * m;
-            for (int j = 0; j < m; ++j)
-                for (int l = 0; l < azimuths; ++l)
-                    directions.push_back({FromPolar(nodes[static_cast<std::size_t>(j)],
-                                                    2.0 * Pi * (l + 0.5) / azimuths),
-                                          weights[static_cast<std::size_t>(j)]});
+            rulePoints_ = 2 * m;
+            azimuths_ = static_cast<std::size_t>(4 * m);
+            size_ = static_cast<std::size_t>(m) * azimuths_;
             break;
+        }
+        case SpherePointSet::Random:
+            random_.seed(random);
+            break;
+    }
+}
+
+WeightedDirection HemisphereSequence::Next() {
+    const std::size_t i = next_++;
+    switch (set_) {
+        case SpherePointSet::Fibonacci: {
+            const double turn = std::fmod(golden_ * static_cast<double>(i), 2.0 * Pi);
+            return {FromPolar(1.0 - (static_cast<double>(i) + 0.5) / count_, turn)};
+        }
+        case SpherePointSet::GaussProduct: {
+            // Node-major: every azimuth of the first node, then of the next.
+            const int azimuths = static_cast<int>(azimuths_);
+            const auto l = static_cast<int>(i % azimuths_);
+            if (l == 0)
+                GaussLegendreNode(rulePoints_, static_cast<int>(i / azimuths_), node_, weight_);
+            return {FromPolar(node_, 2.0 * Pi * (l + 0.5) / azimuths), weight_};
         }
         case SpherePointSet::Random: {
-            std::mt19937_64 engine(random);
-            directions.reserve(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                const double z = Uniform(engine);
-                directions.push_back({FromPolar(z, 2.0 * Pi * Uniform(engine))});
-            }
-            break;
+            const double z = Uniform(random_);
+            return {FromPolar(z, 2.0 * Pi * Uniform(random_))};
         }
     }
-    return directions;
+    return {};
 }
 
 Direction Rotation::Apply(Direction d) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,28 @@ struct WeightedDirection {
 // `random` is a 64-bit seed, used only by the random set.
 std::vector<WeightedDirection> HemisphereDirections(SpherePointSet set, std::size_t count,
                                                     std::uint64_t random);
+
+// The directions of HemisphereDirections(set, count, random) one after another, the same values
+// in the same order, without holding them: a set of any size takes the same memory.
+class HemisphereSequence {
+  public:
+    HemisphereSequence(SpherePointSet set, std::size_t count, std::uint64_t random);
+
+    std::size_t Size() const { return size_; }
+    // The next direction of the set; Size() of them in all.
+    WeightedDirection Next();
+
+  private:
+    SpherePointSet set_;
+    std::size_t size_ = 0, next_ = 0;
+    double golden_ = 0.0, count_ = 0.0;  // the Fibonacci lattice
+    // The Gauss rule: its points on [-1, 1], the azimuths per node, and the node in z of the
+    // directions now given, with its weight.
+    int rulePoints_ = 0;
+    std::size_t azimuths_ = 1;
+    double node_ = 0.0, weight_ = 0.0;
+    std::mt19937_64 random_;
+};
 
 // A proper rotation as a matrix, applied to directions.
 struct Rotation {

@@ -201,6 +201,7 @@ TEST(SphereAveraging, ReachesTheRequestedPrecisionOrMeasuresTheRequestedDirectio
     for (const double precision : {1.0, 0.1, 0.02}) {
         CrossSectionSettings settings = Sphere();
         settings.PrecisionPercent = precision;
+        settings.KeepAreas = true;
         const CrossSectionResult result = ComputeCrossSection(atoms, settings);
         EXPECT_TRUE(result.PrecisionReached) << precision;
         EXPECT_LE(result.StandardError, precision / 100 * result.Mean) << precision;
@@ -243,6 +244,7 @@ TEST(SphereAveraging, TheGridAreaConvergesToTheExactArea) {
     const CollisionAtoms atoms = CollisionAtomsOf(RandomMolecule(25, 9));
     CrossSectionSettings exact = Sphere();
     exact.Directions = 64;
+    exact.KeepAreas = true;
     const std::vector<double> reference = ComputeCrossSection(atoms, exact).Areas;
     double previous = INFINITY;
     for (const int steps : {100, 300, 1000}) {
@@ -386,6 +388,74 @@ TEST(SphereAveraging, AnErrorThatIsNoNumberNeverReachesThePrecision) {
         EXPECT_TRUE(std::isnan(result.StandardError)) << result.StandardError;
         EXPECT_FALSE(result.PrecisionReached);
     }
+}
+
+// The areas are held only when asked for: without them the memory does not grow with the
+// directions, and the figures are the same bits.
+TEST(SphereAveraging, KeepsTheAreasOnlyWhenAskedForWithTheSameFigures) {
+    const CollisionAtoms atoms = CollisionAtomsOf(RandomMolecule(20, 4));
+    for (const SpherePointSet set :
+         {SpherePointSet::GaussProduct, SpherePointSet::Fibonacci, SpherePointSet::Random}) {
+        for (const long long directions : {0LL, 300LL}) {
+            for (const int threads : {1, 3}) {
+                SCOPED_TRACE(std::string(SpherePointSetName(set)) + ", " +
+                             std::to_string(directions) + " directions, " +
+                             std::to_string(threads) + " threads");
+                CrossSectionSettings settings = Sphere();
+                settings.PointSet = set;
+                settings.Directions = directions;
+                settings.PrecisionPercent = 0.2;
+                settings.Threads = threads;
+                std::vector<std::size_t> setAreas;
+                const auto onSet = [&](const CrossSectionResult& soFar) {
+                    setAreas.push_back(soFar.Areas.size());
+                };
+                const CrossSectionResult bare = ComputeCrossSection(atoms, settings, {}, {}, onSet);
+                EXPECT_TRUE(bare.Areas.empty());
+                EXPECT_EQ(setAreas, std::vector<std::size_t>(setAreas.size(), 0));
+
+                settings.KeepAreas = true;
+                setAreas.clear();
+                const CrossSectionResult kept = ComputeCrossSection(atoms, settings, {}, {}, onSet);
+                EXPECT_EQ(static_cast<long long>(kept.Areas.size()), kept.Directions);
+                ASSERT_FALSE(setAreas.empty());
+                EXPECT_EQ(static_cast<long long>(setAreas.back()), kept.Directions);
+                EXPECT_EQ(Bits(bare.Mean), Bits(kept.Mean));
+                EXPECT_EQ(Bits(bare.StandardError), Bits(kept.StandardError));
+                EXPECT_EQ(bare.Directions, kept.Directions);
+                EXPECT_EQ(bare.PrecisionReached, kept.PrecisionReached);
+            }
+        }
+    }
+}
+
+// Each copy's mean is its areas' weighted sum, added in order as long doubles, over the sum of
+// the weights (all 1 for the lattice); the figure is the mean of the copies' means.
+TEST(SphereAveraging, TheFiguresFollowFromTheAreasInOrder) {
+    CrossSectionSettings settings = Sphere();
+    settings.PointSet = SpherePointSet::Fibonacci;
+    settings.Directions = 800;
+    settings.KeepAreas = true;
+    settings.Threads = 3;
+    const CrossSectionResult result =
+        ComputeCrossSection(CollisionAtomsOf(RandomMolecule(15, 8)), settings);
+    ASSERT_EQ(result.Areas.size(), 800u);
+    std::vector<double> means;
+    for (std::size_t copy = 0; copy < 8; ++copy) {
+        long double weighted = 0.0L, weights = 0.0L;
+        for (std::size_t i = 0; i < 100; ++i) {
+            weighted += 1.0L * result.Areas[copy * 100 + i];
+            weights += 1.0;
+        }
+        means.push_back(static_cast<double>(weighted / weights));
+    }
+    long double sum = 0.0L;
+    for (const double mean : means) sum += mean;
+    const long double mean = sum / 8;
+    long double squares = 0.0L;
+    for (const double copyMean : means) squares += (copyMean - mean) * (copyMean - mean);
+    EXPECT_EQ(Bits(result.Mean), Bits(static_cast<double>(mean)));
+    EXPECT_EQ(Bits(result.StandardError), Bits(static_cast<double>(std::sqrt(squares / 7 / 8))));
 }
 
 TEST(SphereSummaryLine, GivesTheRelativeErrorOrSaysThereIsNone) {
