@@ -24,6 +24,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     const MoleculeState& state = prepared.State;
     CrossSectionSettings settings = measure;
     settings.Threads = std::max(1, threads);
+    settings.KeepAreas = request.KeepAreas;
     CrossSectionResult computed = ComputeCrossSection(prepared.Atoms, settings, stop, progress);
 
     SigmaResult result;
@@ -38,7 +39,8 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     result.Atoms = state.AtomCount;
     result.GasRadius = state.GasRadius;
     result.MeanSigma = computed.Mean;
-    result.MeasuredOrientations = static_cast<long long>(computed.Areas.size());
+    result.MeasuredOrientations =
+        grid ? static_cast<long long>(computed.Areas.size()) : computed.Directions;
     // Atoms of no known element keep radius 0 under the default radii (any other set has refused
     // them already): the figure stands, but the user should know.
     for (const UnknownAtom& atom : state.UnknownAtoms)

@@ -155,7 +155,8 @@ EnergyUnit TForm1::ChosenEnergyUnit() const {
 void TForm1::RunSphere(const RadiusSet& radii) {
     // Every field is checked before the molecule held is touched.
     const SigmaRequest request = BuildSigmaRequest(AveragingOptions(true));
-    const CrossSectionSettings& settings = request.Measure;
+    CrossSectionSettings settings = request.Measure;
+    settings.KeepAreas = true;  // the convergence plot draws every set's areas
     SetCollisionRadii(State, seNumAngles->Value(), settings.BufferGas, radii);
     const CollisionAtoms atoms = CollisionAtomsOf(State);
     sphereResult_.reset();
