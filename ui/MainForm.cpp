@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -580,11 +582,20 @@ bool HoldsSeveralFrames(const std::string& name, std::optional<XyzVariant> layou
     StructureOptions options;
     options.Variant = layout;
     options.SizeLimit = sizeLimit;
+    std::unique_ptr<StructureStream> stream;
     try {
-        const auto stream = OpenStructures(name, options);
-        return stream->Next() && stream->Next();
+        stream = OpenStructures(name, options);
+        const std::optional<Structure> first = stream->Next();
+        if (!first || !first->Failure.empty()) return false;
     } catch (const std::exception&) {
         return false;
+    }
+    // A second frame, good or not: the frames' reader says what is wrong with it, where, and keeps
+    // the good frames before it.
+    try {
+        return stream->Next().has_value();
+    } catch (const std::exception&) {
+        return true;
     }
 }
 

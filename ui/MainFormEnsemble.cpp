@@ -115,8 +115,14 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
         return;
     // Everything is read before the molecule held is replaced.
     std::vector<Structure> read;
+    std::string cutShort;  // why the structures after the last one read could not be read
     const auto stream = OpenStructures(name, options);
-    while (std::optional<Structure> next = stream->Next()) read.push_back(std::move(*next));
+    try {
+        while (std::optional<Structure> next = stream->Next()) read.push_back(std::move(*next));
+    } catch (const std::exception& error) {
+        if (read.empty()) throw;
+        cutShort = error.what();
+    }
     if (read.empty() || !read.front().Failure.empty())
         FailFile(path, read.empty() ? "no atoms were found in this file" : read.front().Failure);
     MoleculeState loaded = State;
@@ -129,7 +135,11 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
     AddRecentFile(path);
     structuresFromMacromolecule_ = macromolecule;
-    KeepStructures(path, std::move(read));
+    if (!cutShort.empty())
+        Memo1->appendPlainText(QStringLiteral("Only the first %1 structures could be read: %2")
+                                   .arg(read.size())
+                                   .arg(QString::fromStdString(WithFullStop(cutShort))));
+    KeepStructures(path, std::move(read), !cutShort.empty());
 }
 
 void TForm1::KeepStructures(const QString& path, std::vector<Structure> read, bool cutShort) {

@@ -261,14 +261,24 @@ TEST_F(EnergyTest, TheSummaryIsTheSharedOneAtTheTemperatureGiven) {
 
     const std::vector<EnsembleMember> members = {{rows[0].Sigma, rows[0].EnergyHartree},
                                                  {rows[2].Sigma, rows[2].EnergyHartree}};
-    const std::optional<EnsembleReport> report = ReportEnsemble(members, {1, 3}, 500);
+    // The summary is partial: structure 2, the lowest in energy, is left out, so no structure is
+    // named the lowest.
+    ASSERT_TRUE(rows[1].EnergyHartree.has_value());
+    EnsembleShortfall shortfall;
+    shortfall.LeftOut = 1;
+    shortfall.LowestLeftOutEnergy = rows[1].EnergyHartree;
+    const std::optional<EnsembleReport> report = ReportEnsemble(members, {1, 3}, 500, shortfall);
     ASSERT_TRUE(report.has_value());
     QStringList lines;
     for (const std::string& line : EnsembleReportLines(*report, '.'))
         lines << QString::fromStdString(line);
     ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(
+        lines[1],
+        "Partial ensemble: 1 structure could not be measured and is left out of this summary");
     EXPECT_TRUE(lines[2].startsWith("Boltzmann-weighted Sigma at 500 K = "))
         << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(" (of the structures measured)")) << lines[2].toStdString();
     EXPECT_EQ(Form->Ensemble->Summary->text(), lines.join(u'\n'));
     EXPECT_EQ(MemoLines().mid(MemoLines().size() - 4),
               QStringList{"Structure 2 was not measured: " + rows[1].Failure} + lines);

@@ -133,5 +133,33 @@ TEST_F(WindowTest, OpenReadsANamedPipe) {
     EXPECT_EQ(MemoLines(), QStringList{path});
 }
 
+// A file of frames whose second frame is bad: the frames' reader says what and where, as the
+// command line does, and the good frame before it is loaded; opening it from the command line
+// (the layout recognised) says the same.
+TEST_F(WindowTest, ABadSecondFrameIsSaidWhereItIsAndTheFirstIsKept) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("frames.xyz");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "3\nwater\nO 0 0 0.119262\nH 0 0.763239 -0.477047\nH 0 -0.763239 -0.477047\n"
+        "3\nwater again\nO 0 0 nan\nH 0 0.763239 -0.477047\nH 0 -0.763239 -0.477047\n");
+    file.close();
+    for (const bool fromDialog : {true, false}) {
+        SCOPED_TRACE(fromDialog ? "Open..." : "command line");
+        Form->Memo1->clear();
+        if (fromDialog)
+            OpenXyz(path, &TForm2::RadioButton1);
+        else
+            Form->OpenFileGuessingLayout(path);
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+        EXPECT_EQ(Form->State.AtomicNumber, (std::vector<int>{8, 1, 1}));
+        EXPECT_TRUE(MemoLines().contains(
+            "Only the first 1 structures could be read: frame 2, line 8: 'nan' is not a valid "
+            "floating point value."))
+            << MemoLines().join('\n').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::testing
