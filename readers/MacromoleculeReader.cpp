@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -88,9 +88,9 @@ std::vector<ParsedModels> ParseMmcif(std::string_view text) {
     return structures;
 }
 
-// Atoms are told apart by chain, residue number, insertion code and name: the later alternative
-// locations of one are left out.
-using AtomPlace = std::tuple<std::string, int, char, std::string>;
+// A residue by chain, number and insertion code, whatever its name: a micro-heterogeneous residue
+// writes a residue name of its own at one number for each alternative location.
+using ResiduePlace = std::tuple<std::string, int, char>;
 
 // label: the model's number or name, as the messages and the title give it.
 Structure ModelStructure(const GemmiModel& model, const std::string& label,
@@ -98,13 +98,15 @@ Structure ModelStructure(const GemmiModel& model, const std::string& label,
     Structure structure;
     structure.Frame = frame;
     structure.Title = (entryId.empty() ? "" : entryId + " ") + "model " + label;
-    std::set<AtomPlace> alternativesTaken;
+    // One conformer: each residue keeps the first alternative location letter it shows, so that
+    // atoms of two locations are never mixed; atoms without a letter belong to every location.
+    std::map<ResiduePlace, char> locationKept;
     std::size_t atomsBeforeFilter = 0;
     for (const GemmiAtom& atom : model.Atoms) {
         if (atom.AltLoc != '\0' &&
-            !alternativesTaken
-                 .emplace(atom.Chain, atom.ResidueNumber, atom.InsertionCode, atom.Name)
-                 .second)
+            locationKept
+                    .try_emplace({atom.Chain, atom.ResidueNumber, atom.InsertionCode}, atom.AltLoc)
+                    .first->second != atom.AltLoc)
             continue;
         if (!std::isfinite(atom.X) || !std::isfinite(atom.Y) || !std::isfinite(atom.Z))
             FailFormat("model " + label + ": atom " + std::to_string(atom.Serial) + " (" +

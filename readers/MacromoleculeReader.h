@@ -14,12 +14,13 @@ namespace kestrane {
 // Every model of a PDB or mmCIF file's content, which may be gzip-compressed, in file order; the
 // PDB models after an END record too. Atoms come chain by chain and residue by residue, as gemmi
 // groups them: the file order, unless the file writes a residue in pieces. The element comes from
-// the element column or, where it is missing, from the atom name as gemmi infers it; the first
-// alternative location of each atom is kept. The water and hetero filters go by residue: a
-// residue is HETATM when its first record is. A model with no atoms (left after the filter) is a
-// structure whose Failure says so. Throws FileFormatError with gemmi's message, or ours for
-// coordinates that are not numbers and for damaged gzip data, naming fileName when not empty.
-// Gzipped content may inflate to at most sizeLimit bytes, the bound on any file read.
+// the element column or, where it is missing, from the atom name as gemmi infers it. One
+// conformer is kept: in each residue (chain, number, insertion code) the atoms of the first
+// alternative location letter it shows, and those without a letter. The water and hetero filters
+// go by residue: a residue is HETATM when its first record is. A model with no atoms (left after
+// the filter) is a structure whose Failure says so. Throws FileFormatError with gemmi's message, or
+// ours for coordinates that are not numbers and for damaged gzip data, naming fileName when not
+// empty. Gzipped content may inflate to at most sizeLimit bytes, the bound on any file read.
 std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
                                                GeometryFormat format,
                                                const MacromoleculeFilter& filter,

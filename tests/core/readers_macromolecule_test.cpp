@@ -331,22 +331,72 @@ TEST(MacromoleculeAtoms, ElementsBeyondTheRadiusTableAreNotedWithTheirSymbol) {
     EXPECT_THAT(models[0].Atoms.UnknownAtoms, ElementsAre(UnknownAtom{1, "U"}));
 }
 
-TEST(MacromoleculeAtoms, TheFirstAlternativeLocationOfEachAtomIsKept) {
-    // The B locations come after all the A locations of the residue, as some programs write them;
-    // OG has a B location only; N has none and is always kept.
-    const std::string text = AtomLine("ATOM", 1, " N  ", ' ', "SER", 5, 1, 0, 0, "N") +
-                             AtomLine("ATOM", 2, " CA ", 'A', "SER", 5, 2, 0, 0, "C") +
-                             AtomLine("ATOM", 3, " CB ", 'A', "SER", 5, 3, 0, 0, "C") +
-                             AtomLine("ATOM", 4, " CA ", 'B', "SER", 5, 2, 1, 0, "C") +
-                             AtomLine("ATOM", 5, " CB ", 'B', "SER", 5, 3, 1, 0, "C") +
-                             AtomLine("ATOM", 6, " OG ", 'B', "SER", 5, 4, 1, 0, "O") +
-                             AtomLine("ATOM", 7, " CA ", 'A', "GLY", 6, 5, 0, 0, "C");
-    const std::vector<Structure> models = ReadModels(text, GeometryFormat::Pdb);
-    ASSERT_EQ(models.size(), 1u);
-    EXPECT_THAT(models[0].Atoms.Atoms,
-                ElementsAre(AtomRecord{7, 1, 0, 0}, AtomRecord{6, 2, 0, 0}, AtomRecord{6, 3, 0, 0},
-                            AtomRecord{8, 4, 1, 0}, AtomRecord{6, 5, 0, 0}));
+// ---- alternative locations -----------------------------------------------------------------
+
+struct LocationCase {
+    const char* name;
+    std::string text;
+    std::vector<AtomRecord> kept;
+};
+
+void PrintTo(const LocationCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class AlternativeLocations : public ::testing::TestWithParam<LocationCase> {};
+
+// One conformer: each residue keeps the atoms of the first location letter it shows and those of
+// none; an atom of another letter is left out even when the kept location has no atom of its name.
+TEST_P(AlternativeLocations, KeepOneConformer) {
+    const LocationCase& c = GetParam();
+    const std::vector<Structure> models = ReadModels(c.text, GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].Failure, "");
+    EXPECT_EQ(models[0].Atoms.Atoms, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdb, AlternativeLocations,
+    ::testing::Values(
+        // The B locations come after all the A locations of the residue, as some programs write
+        // them; OG has a B location only and goes with it; N has none and is always kept.
+        LocationCase{"SecondLocationAfterTheFirst",
+                     AtomLine("ATOM", 1, " N  ", ' ', "SER", 5, 1, 0, 0, "N") +
+                         AtomLine("ATOM", 2, " CA ", 'A', "SER", 5, 2, 0, 0, "C") +
+                         AtomLine("ATOM", 3, " CB ", 'A', "SER", 5, 3, 0, 0, "C") +
+                         AtomLine("ATOM", 4, " CA ", 'B', "SER", 5, 2, 1, 0, "C") +
+                         AtomLine("ATOM", 5, " CB ", 'B', "SER", 5, 3, 1, 0, "C") +
+                         AtomLine("ATOM", 6, " OG ", 'B', "SER", 5, 4, 1, 0, "O") +
+                         AtomLine("ATOM", 7, " CA ", 'A', "GLY", 6, 5, 0, 0, "C"),
+                     {{7, 1, 0, 0}, {6, 2, 0, 0}, {6, 3, 0, 0}, {6, 5, 0, 0}}},
+        // Each atom has one location, but not the same one.
+        LocationCase{"LocationsSpreadOverTheAtoms",
+                     AtomLine("ATOM", 1, " CA ", ' ', "LYS", 7, 1, 0, 0, "C") +
+                         AtomLine("ATOM", 2, " CB ", 'A', "LYS", 7, 2, 0, 0, "C") +
+                         AtomLine("ATOM", 3, " CG ", 'B', "LYS", 7, 3, 0, 0, "C") +
+                         AtomLine("ATOM", 4, " CD ", 'B', "LYS", 7, 4, 0, 0, "C"),
+                     {{6, 1, 0, 0}, {6, 2, 0, 0}}},
+        // Micro-heterogeneity: two residue names at one number, one per location.
+        LocationCase{"TwoResiduesAtOneNumber",
+                     AtomLine("ATOM", 1, " N  ", 'A', "SER", 9, 1, 0, 0, "N") +
+                         AtomLine("ATOM", 2, " CA ", 'A', "SER", 9, 2, 0, 0, "C") +
+                         AtomLine("ATOM", 3, " CB ", 'A', "SER", 9, 3, 0, 0, "C") +
+                         AtomLine("ATOM", 4, " OG ", 'A', "SER", 9, 4, 0, 0, "O") +
+                         AtomLine("ATOM", 5, " N  ", 'B', "THR", 9, 1, 1, 0, "N") +
+                         AtomLine("ATOM", 6, " CA ", 'B', "THR", 9, 2, 1, 0, "C") +
+                         AtomLine("ATOM", 7, " CB ", 'B', "THR", 9, 3, 1, 0, "C") +
+                         AtomLine("ATOM", 8, " OG1", 'B', "THR", 9, 4, 1, 0, "O") +
+                         AtomLine("ATOM", 9, " CG2", 'B', "THR", 9, 5, 1, 0, "C"),
+                     {{7, 1, 0, 0}, {6, 2, 0, 0}, {6, 3, 0, 0}, {8, 4, 0, 0}}},
+        // The first letter shown need not be A, and each residue has its own.
+        LocationCase{"FirstLetterOfEachResidue",
+                     AtomLine("ATOM", 1, " CA ", 'B', "ALA", 1, 1, 0, 0, "C") +
+                         AtomLine("ATOM", 2, " CA ", 'A', "ALA", 1, 1, 1, 0, "C") +
+                         AtomLine("ATOM", 3, " CB ", 'A', "ALA", 1, 2, 1, 0, "C") +
+                         AtomLine("ATOM", 4, " CA ", 'A', "ALA", 2, 3, 0, 0, "C") +
+                         AtomLine("ATOM", 5, " CA ", 'B', "ALA", 2, 3, 1, 0, "C"),
+                     {{6, 1, 0, 0}, {6, 3, 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A small mmCIF entry: two models, a ligand, a water, hydrogens and an alternative location.
 const char* const SmallMmcif = R"(data_TEST
