@@ -30,6 +30,16 @@ gemmi::Element ElementOf(const gemmi::Atom& atom, const gemmi::ResidueInfo& resi
     return atom.element;
 }
 
+// A residue's record type: from group_PDB where the file gives it; without that column (or with '?'
+// in it), as the PDB assigns it: a standard amino acid or nucleotide is ATOM, anything else
+// (water, ion, ligand, modified residue) HETATM. So a file with and without the column is
+// filtered alike.
+bool IsHetero(const gemmi::Residue& residue, const gemmi::ResidueInfo& info) {
+    if (residue.het_flag == 'H') return true;
+    if (residue.het_flag == 'A') return false;
+    return !(info.is_standard() && (info.is_amino_acid() || info.is_nucleic_acid()));
+}
+
 GemmiModels Flatten(const gemmi::Structure& structure) {
     GemmiModels flat;
     const auto entry = structure.info.find("_entry.id");
@@ -38,10 +48,11 @@ GemmiModels Flatten(const gemmi::Structure& structure) {
         GemmiModel& out = flat.Models.emplace_back();
         out.Name = model.name;
         for (const gemmi::Chain& chain : model.chains)
-            for (const gemmi::Residue& residue : chain.residues)
+            for (const gemmi::Residue& residue : chain.residues) {
+                const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(residue.name);
+                const bool hetero = IsHetero(residue, info);
                 for (const gemmi::Atom& atom : residue.atoms) {
-                    const gemmi::Element element =
-                        ElementOf(atom, gemmi::find_tabulated_residue(residue.name));
+                    const gemmi::Element element = ElementOf(atom, info);
                     GemmiAtom& a = out.Atoms.emplace_back();
                     a.Name = atom.name;
                     a.AltLoc = atom.altloc;
@@ -49,7 +60,7 @@ GemmiModels Flatten(const gemmi::Structure& structure) {
                     a.ResidueNumber = *residue.seqid.num;
                     a.InsertionCode = residue.seqid.icode;
                     a.ResidueName = residue.name;
-                    a.Hetero = residue.het_flag == 'H';
+                    a.Hetero = hetero;
                     a.Water = residue.is_water();
                     a.AtomicNumber = element.atomic_number();
                     a.Hydrogen = element.is_hydrogen();
@@ -59,6 +70,7 @@ GemmiModels Flatten(const gemmi::Structure& structure) {
                     a.Y = atom.pos.y;
                     a.Z = atom.pos.z;
                 }
+            }
     }
     return flat;
 }

@@ -16,7 +16,9 @@ struct GemmiAtom {
     int ResidueNumber = 0;
     char InsertionCode = ' ';
     std::string ResidueName;
-    bool Hetero = false;   // its residue's first record is HETATM
+    // Its residue's first record is HETATM; in an mmCIF file without group_PDB, its residue is no
+    // standard amino acid or nucleotide.
+    bool Hetero = false;
     bool Water = false;    // its residue is a water (HOH, WAT, DOD, H2O)
     int AtomicNumber = 0;  // 0: gemmi knows no element for it; deuterium is 1
     bool Hydrogen = false;

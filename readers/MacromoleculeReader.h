@@ -17,7 +17,8 @@ namespace kestrane {
 // the element column or, where it is missing, from the atom name as gemmi infers it. One
 // conformer is kept: in each residue (chain, number, insertion code) the atoms of the first
 // alternative location letter it shows, and those without a letter. The water and hetero filters
-// go by residue: a residue is HETATM when its first record is. A model with no atoms (left after
+// go by residue: a residue is HETATM when its first record is, or, in an mmCIF file without
+// group_PDB, when it is not a standard amino acid or nucleotide. A model with no atoms (left after
 // the filter) is a structure whose Failure says so. Throws FileFormatError with gemmi's message, or
 // ours for coordinates that are not numbers and for damaged gzip data, naming fileName when not
 // empty. Gzipped content may inflate to at most sizeLimit bytes, the bound on any file read.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -274,7 +275,66 @@ INSTANTIATE_TEST_SUITE_P(
         // 3816 rows, 12 of them second locations: 5 of ARG 167 and 7 of the HETATM ligand AP5.
         // 499 HETATM rows (7 of them second locations), 378 HOH.
         FilterCase{Source::Shared, "cif/1ake.cif.gz", GeometryFormat::Mmcif, NoWater, 3426},
-        FilterCase{Source::Shared, "cif/1ake.cif.gz", GeometryFormat::Mmcif, NoHetero, 3312}));
+        FilterCase{Source::Shared, "cif/1ake.cif.gz", GeometryFormat::Mmcif, NoHetero, 3312},
+        // 13 rows: GLY, ALA and DA (6 ATOM) and MSE, ZN, LIG and two HOH (7 HETATM). Without the
+        // group_PDB column the residue names tell the same.
+        FilterCase{Source::Project, "mmcif/hetero-group-pdb.cif", GeometryFormat::Mmcif, NoHetero,
+                   6},
+        FilterCase{Source::Project, "mmcif/hetero-no-group-pdb.cif", GeometryFormat::Mmcif,
+                   NoHetero, 6},
+        FilterCase{Source::Project, "mmcif/hetero-no-group-pdb.cif", GeometryFormat::Mmcif, NoWater,
+                   11}));
+
+// The column that says ATOM or HETATM left out of an mmCIF file, its rows otherwise as they were.
+std::string WithoutGroupPdb(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = std::string_view(text).substr(start, end + 1 - start);
+        start = end + 1;
+        if (line.starts_with("_atom_site.group_PDB")) continue;
+        if (line.starts_with("ATOM ") || line.starts_with("HETATM ")) {
+            line.remove_prefix(line.find(' '));
+            line.remove_prefix(line.find_first_not_of(' '));
+        }
+        out += line;
+    }
+    return out;
+}
+
+struct GroupPdbCase {
+    Source source;
+    const char* path;
+};
+
+void PrintTo(const GroupPdbCase& c, std::ostream* out) {
+    *out << c.path;
+}
+
+class WithoutGroupPdbColumn : public ::testing::TestWithParam<GroupPdbCase> {};
+
+TEST_P(WithoutGroupPdbColumn, EveryFilterKeepsTheSameAtoms) {
+    const GroupPdbCase& c = GetParam();
+    if (c.source == Source::Shared) KESTRANE_REQUIRE_SHARED_DATA(c.path);
+    const std::string text = test::ReadBytes(FullPath(c.source, c.path));
+    const std::string stripped = WithoutGroupPdb(text);
+    ASSERT_EQ(stripped.find("HETATM"), std::string::npos);
+    for (const MacromoleculeFilter& filter : {MacromoleculeFilter{}, NoWater, NoHetero}) {
+        const std::vector<Structure> with = ReadModels(text, GeometryFormat::Mmcif, filter);
+        const std::vector<Structure> without = ReadModels(stripped, GeometryFormat::Mmcif, filter);
+        ASSERT_EQ(with.size(), without.size());
+        for (std::size_t k = 0; k < with.size(); ++k)
+            EXPECT_EQ(with[k].Atoms.Atoms, without[k].Atoms.Atoms)
+                << "model " << k + 1 << (filter.NoHetero ? ", no hetero" : "")
+                << (filter.NoWater ? ", no water" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WithoutGroupPdbColumn,
+                         ::testing::Values(GroupPdbCase{Source::Project,
+                                                        "mmcif/hetero-group-pdb.cif"},
+                                           GroupPdbCase{Source::Shared, "cif/4hhb.cif"}));
 
 TEST(MacromoleculeFilters, AModelWithNothingLeftIsAFailedStructureNotAFailedFile) {
     // Every atom of odd-start.pdb is a HETATM of the ligand EST.
