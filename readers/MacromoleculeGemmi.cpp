@@ -7,7 +7,10 @@
 #include <gemmi/pdb.hpp>
 #include <gemmi/resinfo.hpp>
 
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace kestrane {
 namespace {
@@ -75,6 +78,58 @@ GemmiModels Flatten(const gemmi::Structure& structure) {
     return flat;
 }
 
+const std::string AtomSite = "_atom_site.";
+
+// Columns gemmi requires of the atom table that change nothing measured here: a table without
+// one is given it, with the value gemmi reads for a row that leaves it out (occupancy and B factor
+// unknown, no alternative location), rather than read as no atoms at all.
+const std::pair<const char*, const char*> FilledColumns[] = {
+    {"occupancy", "?"}, {"B_iso_or_equiv", "?"}, {"label_alt_id", "."}};
+
+// The other columns gemmi requires; without one it reads no atoms, so it is named.
+const char* const RequiredColumns[] = {"id",      "type_symbol", "label_asym_id", "Cartn_x",
+                                       "Cartn_y", "Cartn_z",     "auth_seq_id"};
+
+void CompleteAtomSite(gemmi::cif::Block& block) {
+    gemmi::cif::Loop* loop = nullptr;
+    bool pairs = false;
+    for (gemmi::cif::Item& item : block.items) {
+        if (!item.has_prefix(AtomSite)) continue;
+        if (item.type == gemmi::cif::ItemType::Loop) {
+            loop = &item.loop;
+            break;
+        }
+        pairs = true;
+    }
+    if (!loop && !pairs) return;
+    const auto has = [&](const std::string& tag) {
+        return loop ? loop->has_tag(tag) : block.find_pair_item(tag) != nullptr;
+    };
+    for (const char* column : RequiredColumns)
+        if (!has(AtomSite + column))
+            throw std::runtime_error("the _atom_site table has no " + AtomSite + column +
+                                     " column");
+    std::vector<std::pair<std::string, std::string>> missing;
+    for (const auto& [column, value] : FilledColumns)
+        if (!has(AtomSite + column)) missing.emplace_back(AtomSite + column, value);
+    if (missing.empty()) return;
+    if (!loop) {
+        for (const auto& [tag, value] : missing) block.set_pair(tag, value);
+        return;
+    }
+    const std::size_t width = loop->width(), rows = loop->length();
+    std::vector<std::string> values;
+    values.reserve(rows * (width + missing.size()));
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto first = loop->values.begin() + static_cast<std::ptrdiff_t>(row * width);
+        values.insert(values.end(), std::make_move_iterator(first),
+                      std::make_move_iterator(first + static_cast<std::ptrdiff_t>(width)));
+        for (const auto& [tag, value] : missing) values.push_back(value);
+    }
+    loop->values = std::move(values);
+    for (const auto& [tag, value] : missing) loop->tags.push_back(tag);
+}
+
 }  // namespace
 
 GemmiModels ParsePdbWithGemmi(std::string_view text, const std::string& name) {
@@ -82,10 +137,10 @@ GemmiModels ParsePdbWithGemmi(std::string_view text, const std::string& name) {
 }
 
 GemmiModels ParseMmcifWithGemmi(std::string_view text, const std::string& name) {
-    const gemmi::cif::Document document =
-        gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
+    gemmi::cif::Document document = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
     // gemmi would take the first block with at(0): an out_of_range of no meaning to the user.
     if (document.blocks.empty()) throw std::runtime_error("the file has no data_ block");
+    CompleteAtomSite(document.blocks.front());
     return Flatten(gemmi::make_structure(document));
 }
 

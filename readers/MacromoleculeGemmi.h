@@ -38,7 +38,9 @@ struct GemmiModels {
 };
 
 // Each throws what gemmi throws (std::runtime_error, PEGTL's parse errors, ...); name is used in
-// gemmi's messages: the mmCIF parser's begin "name:line:column: ".
+// gemmi's messages: the mmCIF parser's begin "name:line:column: ". An _atom_site table without
+// occupancy, B factor or alternative location columns is read as if they were unknown; one
+// without another column gemmi requires is refused naming it.
 GemmiModels ParsePdbWithGemmi(std::string_view text, const std::string& name);
 GemmiModels ParseMmcifWithGemmi(std::string_view text, const std::string& name);
 

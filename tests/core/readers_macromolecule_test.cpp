@@ -19,6 +19,7 @@
 #include "TestData.h"
 #include "readers/MacromoleculeGzip.h"
 #include "readers/MacromoleculeReader.h"
+#include "readers/NextToken.h"
 #include "readers_support.h"
 
 namespace kestrane {
@@ -518,6 +519,90 @@ TEST(MacromoleculeAtoms, MmcifModelsFiltersAndGzip) {
     }
 }
 
+// SmallMmcif without some of its _atom_site columns: their tags and their fields in every row.
+std::string SmallMmcifWithout(const std::vector<std::string_view>& columns) {
+    std::string out;
+    std::vector<std::size_t> dropped;  // by place among the tags, in order
+    std::size_t tag = 0;
+    std::string_view text = SmallMmcif;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (line.starts_with("_atom_site.")) {
+            if (std::find(columns.begin(), columns.end(), line.substr(11)) != columns.end())
+                dropped.push_back(tag);
+            else
+                out.append(line).push_back('\n');
+            ++tag;
+        } else if (line.starts_with("ATOM") || line.starts_with("HETATM")) {
+            const std::vector<std::string_view> fields = SplitFields(line);
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                if (std::find(dropped.begin(), dropped.end(), k) == dropped.end())
+                    out.append(fields[k]).push_back(' ');
+            out.back() = '\n';
+        } else {
+            out.append(line).push_back('\n');
+        }
+    }
+    return out;
+}
+
+struct ColumnCase {
+    const char* name;
+    std::vector<std::string_view> columns;  // left out
+    std::vector<AtomRecord> model1;
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MmcifColumnsNotNeeded : public ::testing::TestWithParam<ColumnCase> {};
+
+// Occupancy, B factor and alternative location change nothing measured: a table without them is
+// read as if every row left them unknown.
+TEST_P(MmcifColumnsNotNeeded, AreNotRequired) {
+    const ColumnCase& c = GetParam();
+    const std::string text = SmallMmcifWithout(c.columns);
+    for (const std::string_view column : c.columns)
+        ASSERT_EQ(text.find("_atom_site." + std::string(column) + "\n"), std::string::npos);
+    const std::vector<Structure> models = ReadModels(text, GeometryFormat::Mmcif);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0].Atoms.Atoms, c.model1);
+    EXPECT_THAT(models[1].Atoms.Atoms,
+                ElementsAre(AtomRecord{7, -1.0, -2.0, -3.0}, AtomRecord{6, -1.5, -2.5, -3.5}));
+}
+
+TEST(MmcifColumnsNotNeeded, AnAtomWrittenAsPairs) {
+    const std::string text =
+        "data_X\n_atom_site.id 1\n_atom_site.type_symbol C\n_atom_site.label_asym_id A\n"
+        "_atom_site.label_atom_id C1\n_atom_site.label_comp_id LIG\n_atom_site.Cartn_x 1\n"
+        "_atom_site.Cartn_y 2\n_atom_site.Cartn_z 3\n_atom_site.auth_seq_id 1\n";
+    const std::vector<Structure> models = ReadModels(text, GeometryFormat::Mmcif);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_THAT(models[0].Atoms.Atoms, ElementsAre(AtomRecord{6, 1, 2, 3}));
+}
+
+const std::vector<AtomRecord> SmallModel1 = {
+    {7, 1.0, 2.0, 3.0}, {6, 1.5, 2.5, 3.5}, {1, 1.7, 2.7, 3.7}, {30, 5, 5, 5}, {8, 6, 6, 6}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, MmcifColumnsNotNeeded,
+    ::testing::Values(ColumnCase{"Occupancy", {"occupancy"}, SmallModel1},
+                      ColumnCase{"BFactor", {"B_iso_or_equiv"}, SmallModel1},
+                      ColumnCase{"Both", {"occupancy", "B_iso_or_equiv"}, SmallModel1},
+                      // Without locations both of CA's are atoms.
+                      ColumnCase{"AlternativeLocation",
+                                 {"label_alt_id"},
+                                 {{7, 1.0, 2.0, 3.0},
+                                  {6, 1.5, 2.5, 3.5},
+                                  {6, 1.6, 2.6, 3.6},
+                                  {1, 1.7, 2.7, 3.7},
+                                  {30, 5, 5, 5},
+                                  {8, 6, 6, 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MacromoleculeAtoms, FramesAfterAnEndRecordAreReadToo) {
     // One END-terminated frame after another, without MODEL records, as trajectories are written.
     const std::string frame1 = "CRYST1    1.000    1.000    1.000  90.00  90.00  90.00 P 1\n" +
@@ -615,6 +700,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1, column 1: expected block header (data_)"},
         BrokenInput{"mmCIF without atoms", "data_X\n_entry.id X\n", GeometryFormat::Mmcif,
                     "the file has no atoms: no complete _atom_site table"},
+        BrokenInput{"mmCIF without x", SmallMmcifWithout({"Cartn_x"}), GeometryFormat::Mmcif,
+                    "the _atom_site table has no _atom_site.Cartn_x column"},
+        BrokenInput{"mmCIF without elements", SmallMmcifWithout({"type_symbol"}),
+                    GeometryFormat::Mmcif,
+                    "the _atom_site table has no _atom_site.type_symbol column"},
+        BrokenInput{"mmCIF without residue numbers", SmallMmcifWithout({"auth_seq_id"}),
+                    GeometryFormat::Mmcif,
+                    "the _atom_site table has no _atom_site.auth_seq_id column"},
+        BrokenInput{"mmCIF atom in pairs without z",
+                    "data_X\n_atom_site.id 1\n_atom_site.type_symbol C\n"
+                    "_atom_site.label_asym_id A\n_atom_site.label_atom_id C1\n"
+                    "_atom_site.label_comp_id LIG\n_atom_site.Cartn_x 1\n_atom_site.Cartn_y 2\n"
+                    "_atom_site.auth_seq_id 1\n",
+                    GeometryFormat::Mmcif, "the _atom_site table has no _atom_site.Cartn_z column"},
         BrokenInput{
             "mmCIF coordinate '?'",
             std::string(SmallMmcif).replace(std::string(SmallMmcif).find("1.7 2.7"), 3, "?"),
