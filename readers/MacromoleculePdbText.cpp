@@ -47,6 +47,9 @@ std::optional<int> ModelNumberOf(std::string_view line) {
     return number;
 }
 
+// The most of a line gemmi's PDB parser reads.
+constexpr std::size_t GemmiLineLength = 120;
+
 // Calls visit(line, offset) for every line, without its line end; offset is where it starts.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit visit) {
@@ -99,6 +102,29 @@ std::vector<PdbPart> PdbModelParts(std::string_view text) {
     });
     close(text.size());
     return parts;
+}
+
+std::string_view GemmiPdbText(std::string_view part, std::string& storage) {
+    // gemmi reads at most 120 characters of a line and skips the rest up to its LF, but stops
+    // skipping at a NUL or a byte above 127, where it starts a line of its own; it also takes a
+    // NUL as the end of a line. Lines cut to what gemmi reads leave it nothing to skip.
+    const auto gemmiLine = [](std::string_view line) {
+        line = line.substr(0, std::min(line.find('\0'), GemmiLineLength));
+        const bool connection =
+            IsRecord4(line, "SSBO") || IsRecord4(line, "LINK") || IsRecord4(line, "CISP");
+        return connection ? line.substr(0, 0) : line;
+    };
+    bool same = true;
+    ForEachLine(part, [&](std::string_view line, std::size_t) {
+        same = same && gemmiLine(line).size() == line.size();
+    });
+    if (same) return part;
+    storage.clear();
+    ForEachLine(part, [&](std::string_view line, std::size_t offset) {
+        storage.append(gemmiLine(line));
+        if (offset + line.size() < part.size()) storage.push_back('\n');
+    });
+    return storage;
 }
 
 void RequireNumericCoordinates(const PdbPart& part) {

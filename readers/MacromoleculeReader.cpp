@@ -64,9 +64,11 @@ std::vector<ParsedModels> ParsePdb(std::string_view text, const std::string& nam
         FailFormat("the file has no ATOM or HETATM records");
     }
     std::vector<ParsedModels> structures;
+    std::string storage;
     for (const PdbPart& part : parts) {
         try {
-            structures.push_back({ParsePdbWithGemmi(part.Text, name), part.ModelNumber});
+            structures.push_back(
+                {ParsePdbWithGemmi(GemmiPdbText(part.Text, storage), name), part.ModelNumber});
         } catch (const std::runtime_error& error) {
             FailFormat(WithFileLine(error.what(), part.FirstLine));
         }

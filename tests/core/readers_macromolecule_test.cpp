@@ -29,6 +29,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using namespace std::string_literals;
 
 enum class Source { Project, Shared };
 
@@ -623,6 +624,59 @@ TEST(MacromoleculeAtoms, FramesAfterAnEndRecordAreReadToo) {
     EXPECT_EQ(withEmpty[0].Failure, "model 1 has no atoms");
     EXPECT_EQ(withEmpty[1].Failure, "");
 }
+
+// ---- lines that gemmi reads otherwise ------------------------------------------------------
+
+// A record padded with blanks to length characters, and its line end.
+std::string Padded(std::string record, std::size_t length) {
+    record.resize(std::max(length, record.size()), ' ');
+    return record + "\n";
+}
+
+const std::string Ssbond = "SSBOND   1 CYS A    6    CYS A  127";
+const std::string Link = "LINK         O   GLY A  48                NA    NA A 101     1555   1555";
+
+struct LinesCase {
+    const char* name;
+    std::string text;  // before an atom of carbon at (1, 2, 3)
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GemmiLines : public ::testing::TestWithParam<LinesCase> {};
+
+// gemmi 0.5.7 reads columns 74-78 of every SSBOND and LINK record it keeps, past the end of one
+// that ends before them (AddressSanitizer reports it). The models need no connection records, and
+// gemmi is given the lines as the reader's own checks divide the file.
+TEST_P(GemmiLines, TheModelIsReadWithoutConnectionRecords) {
+    const LinesCase& c = GetParam();
+    const std::vector<Structure> models = ReadModels(
+        c.text + AtomLine("ATOM", 1, " C  ", ' ', "MOL", 1, 1, 2, 3, "C"), GeometryFormat::Pdb);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].Failure, "");
+    EXPECT_THAT(models[0].Atoms.Atoms, ElementsAre(AtomRecord{6, 1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GemmiLines,
+    ::testing::Values(
+        LinesCase{"SsbondOf73Columns", Padded(Ssbond, 73)},
+        LinesCase{"SsbondOf76Columns", Padded(Ssbond, 76)},
+        LinesCase{"SsbondOf80Columns", Padded(Ssbond, 80)},
+        LinesCase{"LinkOf74Columns", Padded(Link, 74)},
+        LinesCase{"LowerCaseLinkOf77Columns", Padded("link" + Link.substr(4), 77)},
+        LinesCase{"CispepCutShort", "CISPEP   1 GLY A  48    PRO A\n"},
+        // gemmi reads 120 characters of a line and skips the rest up to a byte above 127, where
+        // it starts a line of its own.
+        LinesCase{"SsbondAfterALongLineAndAByteAbove127",
+                  "REMARK   1 " + std::string(130, 'x') + "\xC3" + Padded(Ssbond, 73)},
+        // gemmi takes a NUL byte as the end of a line, and skips from there to the next LF: the
+        // next line, up to a byte above 127.
+        LinesCase{"SsbondAfterANulByte", "REMARK   1 \0\nxx\xC3"s + Padded(Ssbond, 74)},
+        LinesCase{"NulByteBeforeTheAtom", "REMARK   1 \0\n"s}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- errors --------------------------------------------------------------------------------
 
