@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,7 @@ class XyzFrameStream final : public StructureStream {
     std::optional<Structure> Next() override {
         if (done_) return std::nullopt;
         try {
+            if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
             std::optional<Structure> frame = ReadFrame();
             if (!frame) done_ = true;
             return frame;
@@ -104,7 +106,40 @@ class XyzFrameStream final : public StructureStream {
             ReadRecord(structure.Atoms, count, found);
         }
         frames_ = frame;
+        // The next frame's count line, a blank line or the end should follow. A fault in reading
+        // it is the next frame's, thrown when that frame is asked for, so that this one stands.
+        try {
+            if (NextLine()) {
+                if (IsAtomRecord(line_))
+                    FailTooFewCounted(structure, count);
+                else
+                    held_ = true;
+            }
+        } catch (const FileFormatError&) {
+            pending_ = std::current_exception();
+        }
         return structure;
+    }
+
+    // An atom record where the next count line should be: the count line says too few atoms. The
+    // frame fails rather than stand for part of its molecule; reading goes on at the first line
+    // after it that is not a record, the next frame's count line.
+    void FailTooFewCounted(Structure& structure, std::int64_t count) {
+        const std::size_t line = lineNumber_;
+        std::int64_t found = count + 1;
+        std::exception_ptr fault;
+        try {
+            bool more = false;
+            while ((more = NextLine()) && IsAtomRecord(line_)) ++found;
+            held_ = more;
+        } catch (const FileFormatError&) {
+            fault = std::current_exception();
+        }
+        structure.Failure = "frame " + std::to_string(structure.Frame) + ", line " +
+                            std::to_string(line) + ": expected " + Records(count) + ", found " +
+                            std::to_string(found);
+        structure.Atoms = {};
+        if (fault) std::rethrow_exception(fault);
     }
 
     std::int64_t AtomCount() const {
@@ -112,13 +147,10 @@ class XyzFrameStream final : public StructureStream {
         std::int32_t count = 0;
         // TryParseInteger is what recognised the layout (DetectXyzVariant).
         if (TryParseInteger(text, count) && count >= 0) return count;
-        if (IsAtomRecord(line_)) {
-            std::string where = "the file mixes layouts";
-            if (frames_ > 0)
-                where += ", or frame " + std::to_string(frames_) +
-                         " has more atoms than its count line says";
-            Fail(lineNumber_, "an atom record where an atom count is expected: " + where);
-        }
+        // After a frame, records beyond its count are its own fault (FailTooFewCounted).
+        if (IsAtomRecord(line_))
+            Fail(lineNumber_,
+                 "an atom record where an atom count is expected: the file mixes layouts");
         Fail(lineNumber_, Quoted(text) + " is not an atom count");
     }
 
@@ -144,8 +176,17 @@ class XyzFrameStream final : public StructureStream {
         AddAtom(atoms, atom, element);
     }
 
-    // The next line into line_, without its end; false at the end of the input.
+    // The next line into line_, without its end, or the line held back; false at the end of the
+    // input.
     bool NextLine() {
+        if (held_) {
+            held_ = false;
+            return true;
+        }
+        return ReadLine();
+    }
+
+    bool ReadLine() {
         line_.clear();
         for (;;) {
             if (position_ == size_ && !Fill()) break;
@@ -208,7 +249,9 @@ class XyzFrameStream final : public StructureStream {
     bool afterCr_ = false;  // the last line ended at a CR: an LF right after it is the same end
     std::string line_;
     std::size_t lineNumber_ = 0;
-    int frames_ = 0;  // frames read whole
+    int frames_ = 0;              // frames read whole
+    bool held_ = false;           // line_ is read but not yet taken: NextLine gives it again
+    std::exception_ptr pending_;  // the next frame's fault, found while reading the one before
     bool done_ = false;
 };
 

@@ -31,7 +31,9 @@ inline constexpr std::size_t MaxXyzLineLength = std::size_t{1} << 20;  // 1 MiB
 
 // The frames of the input, numbered from 1. Next() throws FileFormatError naming the frame and
 // the line ("frame 3, line 87: expected 41 atom records, found 12"); the frames given before it
-// stand, and the stream ends there.
+// stand, and the stream ends there. A frame whose records go on past its count ("frame 2, line 9:
+// expected 3 atom records, found 5") is given with that Failure and no atoms, and the next frame
+// is read from the count line after its records. A frame is given once the line after it is read.
 std::unique_ptr<StructureStream> ReadXyzFrames(ReadChunk read, EnergyUnit unit);
 
 // The same over a text held in memory.

@@ -207,9 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NotACount", OneHelium + "one\nc\nHe 0 0 0\n", 1,
                   "frame 2, line 4: 'one' is not an atom count"},
         ErrorCase{"NegativeCount", "-1\nc\n", 0, "frame 1, line 1: '-1' is not an atom count"},
-        ErrorCase{"MoreRecordsThanTheCount", OneHelium + "He 1 0 0\n", 1,
-                  "frame 2, line 4: an atom record where an atom count is expected: the file "
-                  "mixes layouts, or frame 1 has more atoms than its count line says"},
         ErrorCase{"HeaderlessRecords", "2 0.0 1.0 2.0\n8 1 1 1\n", 0,
                   "frame 1, line 1: an atom record where an atom count is expected: the file "
                   "mixes layouts"},
@@ -221,6 +218,86 @@ INSTANTIATE_TEST_SUITE_P(
                   "frame 2, line 4: an empty line where an atom count is expected"},
         ErrorCase{"NoLineEnds", std::string(MaxXyzLineLength + 1, '1'), 0,
                   "frame 1, line 1: the line is longer than 1 MiB: this is not an XYZ file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a frame whose count line says too few atoms gives, and what follows it.
+struct CountCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> failures;  // of each frame given, "" for one that stands
+    std::string error;                  // thrown after them; "" for none
+};
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CountTooSmall : public ::testing::TestWithParam<CountCase> {};
+
+// The frame fails itself, without atoms, instead of standing for the atoms it counts; the frames
+// before and after it stand.
+TEST_P(CountTooSmall, FailsTheFrameItself) {
+    const CountCase& c = GetParam();
+    for (const std::size_t chunk : {std::size_t{1}, c.text.size() + 1}) {
+        SCOPED_TRACE(chunk);
+        std::size_t offset = 0;
+        auto stream = ReadXyzFrames(
+            [&](char* buffer, std::size_t capacity) {
+                const std::size_t count = std::min({chunk, capacity, c.text.size() - offset});
+                c.text.copy(buffer, count, offset);
+                offset += count;
+                return count;
+            },
+            EnergyUnit::Hartree);
+        for (std::size_t k = 0; k < c.failures.size(); ++k) {
+            const std::optional<Structure> frame = stream->Next();
+            ASSERT_TRUE(frame.has_value()) << "frame " << k + 1;
+            EXPECT_EQ(frame->Frame, static_cast<int>(k + 1));
+            EXPECT_EQ(frame->Failure, c.failures[k]);
+            EXPECT_EQ(frame->Atoms.Atoms.empty(), !c.failures[k].empty());
+        }
+        if (!c.error.empty()) {
+            EXPECT_FORMAT_ERROR(stream->Next(), c.error);
+        }
+        EXPECT_FALSE(stream->Next().has_value());
+    }
+}
+
+std::string HeliumRecords(int count) {
+    return HeliumFrame(count, "").substr(std::to_string(count).size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CountTooSmall,
+    ::testing::Values(
+        CountCase{"OneFrame",
+                  "3\nc\n" + HeliumRecords(5),
+                  {"frame 1, line 6: expected 3 atom records, found 5"},
+                  ""},
+        CountCase{"ThenAFrameThatStands",
+                  "3\r\nc\r\n" + HeliumRecords(5) + OneHelium,
+                  {"frame 1, line 6: expected 3 atom records, found 5", ""},
+                  ""},
+        CountCase{"AfterAFrameThatStands",
+                  OneHelium + OneHelium + "He 1 0 0\n",
+                  {"", "frame 2, line 7: expected 1 atom record, found 2"},
+                  ""},
+        CountCase{"CountZero",
+                  "0\nc\nHe 0 0 0\n" + OneHelium,
+                  {"frame 1, line 3: expected 0 atom records, found 1", ""},
+                  ""},
+        CountCase{"ThenBlankLines",
+                  OneHelium + "He 1 0 0\n\r\n  \n",
+                  {"frame 1, line 4: expected 1 atom record, found 2"},
+                  ""},
+        CountCase{"ThenNoCountLine",
+                  OneHelium + "He 1 0 0\nnext\n",
+                  {"frame 1, line 4: expected 1 atom record, found 2"},
+                  "frame 2, line 5: 'next' is not an atom count"},
+        CountCase{"ThenALineWithoutEnd",
+                  OneHelium + "He 1 0 0\n" + std::string(MaxXyzLineLength + 1, '2'),
+                  {"frame 1, line 4: expected 1 atom record, found 2"},
+                  "frame 2, line 5: the line is longer than 1 MiB: this is not an XYZ file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // 100 000 frames come one by one from a source that makes them as it is asked: the first frame
