@@ -61,6 +61,7 @@ std::string ReadTextFile(const std::string& path) {
             FailFormat("cannot read '" + path + "': " + SystemReason(read.SystemError));
         case ReadStatus::TooLarge:
         case ReadStatus::OutOfMemory:
+        case ReadStatus::LineTooLong:
             FailFormat("cannot read '" + path + "': " + ReadFailureMessage(read));
     }
     return {};

@@ -1,14 +1,19 @@
 #include "readers/FileText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 namespace kestrane {
 namespace {
+
+// What ends the first line for lineLimit, as the readers that ask for it end lines.
+constexpr std::string_view LineEnds("\n\r\x1A", 3);
 
 FileText Failed(ReadStatus status, int error, std::uint64_t sizeLimit) {
     FileText failed;
@@ -20,7 +25,7 @@ FileText Failed(ReadStatus status, int error, std::uint64_t sizeLimit) {
 
 }  // namespace
 
-FileText ReadFileText(const std::string& path, std::uint64_t sizeLimit) {
+FileText ReadFileText(const std::string& path, std::uint64_t sizeLimit, std::uint64_t lineLimit) {
     // Asking about the path opens nothing, so a pipe is still whole for the one reading below.
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -40,6 +45,7 @@ FileText ReadFileText(const std::string& path, std::uint64_t sizeLimit) {
     if (!file) return Failed(ReadStatus::CannotOpen, errno, sizeLimit);
     FileText read;
     read.SizeLimit = sizeLimit;
+    bool firstLineRead = lineLimit == 0;
     try {
         read.Text.reserve(expected);
         char buffer[65536];
@@ -48,6 +54,16 @@ FileText ReadFileText(const std::string& path, std::uint64_t sizeLimit) {
             if (count > sizeLimit - read.Text.size())
                 return Failed(ReadStatus::TooLarge, 0, sizeLimit);
             read.Text.append(buffer, count);
+            if (!firstLineRead) {
+                const std::size_t end = std::min(
+                    read.Text.find_first_of(LineEnds, read.Text.size() - count), read.Text.size());
+                if (end > lineLimit) {
+                    FileText failed = Failed(ReadStatus::LineTooLong, 0, sizeLimit);
+                    failed.LineLimit = lineLimit;
+                    return failed;
+                }
+                firstLineRead = end < read.Text.size();
+            }
         }
     } catch (const std::bad_alloc&) {
         return Failed(ReadStatus::OutOfMemory, 0, sizeLimit);
@@ -85,6 +101,9 @@ std::string ReadFailureMessage(const FileText& read) {
                    ", the most this program reads";
         case ReadStatus::OutOfMemory:
             return OutOfMemoryMessage;
+        case ReadStatus::LineTooLong:
+            return "line 1 is longer than " + SizeText(read.LineLimit) +
+                   ": this is not a geometry file";
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "readers/FileFormatError.h"
 #include "readers/FormatReaders.h"
 #include "readers/FormatTable.h"
+#include "readers/XyzFrames.h"
 
 namespace kestrane {
 
@@ -92,8 +93,10 @@ LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
                             std::uint64_t sizeLimit) {
     if (!FormatEntryOfPath(path)) return {LoadOutcome::NoReader, {}};
     if (appendLine) appendLine(path);
-    // Once: a pipe gives its data to one reading only.
-    const FileText read = ReadFileText(path, sizeLimit);
+    // Once: a pipe gives its data to one reading only. The XYZ layouts are told by the first line,
+    // which an endless input never ends.
+    const FileText read =
+        ReadFileText(path, sizeLimit, FormatEntryOfPath(path)->Layouts ? MaxXyzLineLength : 0);
     switch (read.Status) {
         case ReadStatus::Read:
             break;
@@ -103,6 +106,7 @@ LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
             return {LoadOutcome::Unreadable, ReadFailureMessage(read)};
         case ReadStatus::TooLarge:
         case ReadStatus::OutOfMemory:
+        case ReadStatus::LineTooLong:
             FailFormat(ReadFailureMessage(read));
     }
     LoadGeometryText(state, read.Text, *FormatForFile(path, read.Text, variant));

@@ -61,8 +61,9 @@ void LoadGeometryText(MoleculeState& state, std::string_view text, GeometryForma
 // For a chosen file: the path line goes to the results log, the file is read once (variant none:
 // its XYZ layout is recognised from its text), and the state gets the new atoms. A conversion or
 // format error (ConversionError, FileFormatError) passes out and leaves the state exactly as it
-// was, and so does a file that cannot be read. A file larger than sizeLimit, or one that does not
-// fit in memory, is a FileFormatError with ReadFailureMessage's text.
+// was, and so does a file that cannot be read. A file larger than sizeLimit, one that does not
+// fit in memory, or an XYZ file whose first line is longer than MaxXyzLineLength, is a
+// FileFormatError with ReadFailureMessage's text.
 LoadResult LoadGeometryFile(MoleculeState& state, const std::string& path,
                             std::optional<XyzVariant> variant, const AppendLine& appendLine,
                             std::uint64_t sizeLimit = DefaultSizeLimit);

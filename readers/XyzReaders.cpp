@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::size_t ElementFieldLength = 32;
 constexpr std::size_t CoordinateFieldLength = 64;
+constexpr std::string_view FirstLineEnds("\r\n\x1A", 3);
 
 // An atomic number, or an element symbol in its place ("C", "Cl", "c").
 int ElementField(std::string_view field) {
@@ -57,22 +58,32 @@ std::unique_ptr<StructureStream> OpenXyzFile(const std::string& path,
             options.Energy);
     if (options.Variant) {
         // Once: a pipe gives its data to one reading only.
-        FileText read = ReadFileText(path, options.SizeLimit);
+        FileText read = ReadFileText(path, options.SizeLimit, MaxXyzLineLength);
         if (read.Status != ReadStatus::Read) FailFormat(ReadFailureMessage(read));
         return NumericStructures(std::move(read.Text), options);
     }
     // No layout given: the first line says which (DetectXyzVariant), with a lone CR also a line
-    // end. Only that line is read ahead; the standard layout then streams from the bytes read so
-    // far and the rest of the file.
+    // end and a Ctrl-Z the end of the text. Only that line is read ahead; the standard layout then
+    // streams from the bytes read so far and the rest of the file. A line that does not end within
+    // the bound is refused at once: an endless input of one line (a link to /dev/zero) would
+    // otherwise be read to the size limit.
     auto file = std::make_shared<InputFile>(path);
     std::string head;
     char buffer[4096];
-    while (head.find_first_of("\r\n") == std::string::npos && head.size() <= MaxXyzLineLength)
+    std::size_t lineEnd = std::string::npos;
+    while ((lineEnd = head.find_first_of(FirstLineEnds)) == std::string::npos &&
+           head.size() <= MaxXyzLineLength)
         if (const std::size_t count = file->Read(buffer, sizeof buffer))
             head.append(buffer, count);
         else
             break;
-    const std::string_view firstLine = std::string_view(head).substr(0, head.find_first_of("\r\n"));
+    if (std::min(lineEnd, head.size()) > MaxXyzLineLength) {
+        FileText failed;
+        failed.Status = ReadStatus::LineTooLong;
+        failed.LineLimit = MaxXyzLineLength;
+        FailFormat(ReadFailureMessage(failed));
+    }
+    const std::string_view firstLine = std::string_view(head).substr(0, lineEnd);
     if (DetectXyzVariant(firstLine) != XyzVariant::Abalone) {
         if (head.size() > options.SizeLimit)
             FailFormat("the file is larger than " + SizeText(options.SizeLimit) +

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -177,6 +178,23 @@ TEST(LoadGeometryFile, FileOrFolderThatCannotBeReadKeepsTheMoleculeHeld) {
         EXPECT_EQ(result.Outcome, LoadOutcome::Unreadable);
         EXPECT_EQ(result.Failure, failure);
         EXPECT_THAT(log.lines, ElementsAre(path));
+        EXPECT_TRUE(Fields(state) == Fields(before));
+    }
+}
+
+// An input whose first line never ends, such as a link to /dev/zero, is refused once that line is
+// longer than any real XYZ file's, not read to the size limit first.
+TEST(LoadGeometryFile, AnXyzFirstLineWithoutEndIsRefusedAtOnce) {
+    const auto folder = test::ScratchFolder();
+    const std::string path = (folder / "zeros.xyz").string();
+    std::filesystem::create_symlink("/dev/zero", path);
+    for (const std::optional<XyzVariant> variant :
+         {std::optional<XyzVariant>{}, std::optional{XyzVariant::SymbolXYZ},
+          std::optional{XyzVariant::NumberXYZ}, std::optional{XyzVariant::Abalone}}) {
+        MoleculeState state = HeldMolecule();
+        const MoleculeState before = state;
+        EXPECT_FORMAT_ERROR(LoadGeometryFile(state, path, variant, {}, 8 << 20),
+                            "line 1 is longer than 1 MiB: this is not a geometry file");
         EXPECT_TRUE(Fields(state) == Fields(before));
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -376,6 +377,41 @@ TEST(OpenStructures, UnreadableXyzSaysWhy) {
     standard.Variant = XyzVariant::Abalone;
     EXPECT_FORMAT_ERROR(OpenStructures((folder / "folder.xyz").string(), standard),
                         "the path is a folder, not a file");
+}
+
+// An input whose first line never ends, such as a link to /dev/zero, is refused once that line is
+// longer than any real file's, not read to the size limit first.
+TEST(OpenStructures, AFirstLineWithoutEndIsRefusedAtOnce) {
+    const auto folder = test::ScratchFolder();
+    const std::string path = (folder / "zeros.xyz").string();
+    std::filesystem::create_symlink("/dev/zero", path);
+    StructureOptions options;
+    options.SizeLimit = 8 << 20;
+    const std::string refused = "line 1 is longer than 1 MiB: this is not a geometry file";
+    for (const std::optional<XyzVariant> variant :
+         {std::optional<XyzVariant>{}, std::optional{XyzVariant::SymbolXYZ},
+          std::optional{XyzVariant::NumberXYZ}}) {
+        options.Variant = variant;
+        EXPECT_FORMAT_ERROR(ReadAllStructures(*OpenStructures(path, options)), refused);
+    }
+    options.Variant = XyzVariant::Abalone;
+    EXPECT_FORMAT_ERROR(ReadAllStructures(*OpenStructures(path, options)),
+                        "frame 1, line 1: the line is longer than 1 MiB: this is not an XYZ file");
+}
+
+TEST(OpenStructures, AFirstLineOfTheLongestLengthIsRead) {
+    const auto folder = test::ScratchFolder();
+    for (const std::size_t length : {MaxXyzLineLength, MaxXyzLineLength + 1}) {
+        SCOPED_TRACE(length);
+        const std::string path = (folder / (std::to_string(length) + ".xyz")).string();
+        std::ofstream(path, std::ios::binary) << std::string(length - 1, ' ') << "1\nc\nHe 0 0 0\n";
+        if (length == MaxXyzLineLength) {
+            EXPECT_EQ(ReadAllStructures(*OpenStructures(path, StructureOptions{})).size(), 1u);
+        } else {
+            EXPECT_FORMAT_ERROR(OpenStructures(path, StructureOptions{}),
+                                "line 1 is longer than 1 MiB: this is not a geometry file");
+        }
+    }
 }
 
 // The tokenizer the readers share: the separators are its argument.
