@@ -30,7 +30,7 @@ std::string NoReaderMessage(std::string_view path) {
 }
 
 XyzVariant DetectXyzVariant(std::string_view text) {
-    const std::string line = TextReader(text).ReadLine();
+    const std::string line = TextReader(WithoutByteOrderMark(text)).ReadLine();
     const std::size_t first = line.find_first_not_of(" \t");
     std::int32_t count = 0;
     if (first != std::string::npos &&

@@ -49,8 +49,8 @@ std::string UpperExtension(std::string_view path);
 // expected .log, .out, ...", or "no extension: expected ..." (ExpectedExtensionsText).
 std::string NoReaderMessage(std::string_view path);
 
-// The XYZ variant that a text looks like: a first line holding one whole number is the standard
-// layout (Abalone), anything else numeric records.
+// The XYZ variant that a text looks like: a first line holding one whole number (after a
+// byte-order mark) is the standard layout (Abalone), anything else numeric records.
 XyzVariant DetectXyzVariant(std::string_view text);
 
 // Reads the atoms from the whole text of a file. Throws ConversionError or FileFormatError.

@@ -222,6 +222,7 @@ class MfjParser {
 }  // namespace
 
 std::vector<MfjStructure> ReadMfjText(std::string_view text) {
+    text = WithoutByteOrderMark(text);
     // TextReader stops at a Ctrl-Z; what comes before it must be text.
     RequireText(text.substr(0, text.find('\x1A')));
     return MfjParser(text).Read();

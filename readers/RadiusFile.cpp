@@ -8,12 +8,11 @@
 #include "model/ElementMasses.h"
 #include "readers/FileFormatError.h"
 #include "readers/NextToken.h"
+#include "readers/TextReader.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string FieldCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " field" : " fields");
@@ -22,8 +21,7 @@ std::string FieldCount(std::size_t count) {
 }  // namespace
 
 RadiusSet ParseRadiusFile(std::string_view text, std::string name) {
-    // Editors on Windows may start a UTF-8 file with a byte-order mark.
-    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    text = WithoutByteOrderMark(text);
     RequireText(text);
 
     RadiusSet set{std::move(name), false, {}};

@@ -11,6 +11,11 @@ bool IsWhiteSpace(char c) {
 
 }  // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
 TextReader::TextReader(std::string_view text) : text_(text.substr(0, text.find(CtrlZ))) {}
 
 std::string TextReader::ReadLine() {

@@ -8,6 +8,12 @@
 
 namespace kestrane {
 
+// Editors on Windows may start a UTF-8 file with a byte-order mark.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without the byte-order mark it may start with.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // Keeps a view of the text, which must outlive it.
 // A line ends at LF; a CR before the LF, or anywhere else in the line, is not part of its text.
 // A Ctrl-Z (code 26) ends the text. Reading past the end yields empty lines and empty fields.

@@ -13,6 +13,7 @@
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
 #include "readers/NextToken.h"
+#include "readers/TextReader.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -183,7 +184,10 @@ class XyzFrameStream final : public StructureStream {
             held_ = false;
             return true;
         }
-        return ReadLine();
+        if (!ReadLine()) return false;
+        if (lineNumber_ == 1 && line_.starts_with(ByteOrderMark))
+            line_.erase(0, ByteOrderMark.size());
+        return true;
     }
 
     bool ReadLine() {

@@ -8,7 +8,8 @@
 // elements in any letter case, or an atomic number; any other symbol ("LP", "X") is an atom of no
 // known element, noted in FileAtoms::UnknownAtoms. The title is the comment line without the
 // blanks and tabs around it; a comment that is a number, or that holds "Energy:" and a number as
-// Open Babel and xtb write it, gives the frame's energy.
+// Open Babel and xtb write it, gives the frame's energy. A UTF-8 byte-order mark before the first
+// line is skipped.
 
 #include <cstddef>
 #include <functional>

@@ -106,7 +106,7 @@ std::unique_ptr<StructureStream> OpenXyzFile(const std::string& path,
 }  // namespace
 
 FileAtoms ReadNumericXyz(std::string_view text) {
-    TextReader reader(text);
+    TextReader reader(WithoutByteOrderMark(text));
     FileAtoms atoms;
     // Skipping white space first keeps blank lines after the last record from making an atom.
     for (reader.SkipWhiteSpace(); !reader.AtEnd(); reader.SkipWhiteSpace()) {
@@ -123,7 +123,7 @@ FileAtoms ReadNumericXyz(std::string_view text) {
 }
 
 FileAtoms ReadAbalone(std::string_view text) {
-    TextReader reader(text);
+    TextReader reader(WithoutByteOrderMark(text));
     reader.ReadLine();  // atom count
     reader.ReadLine();  // title
     FileAtoms atoms;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "TestData.h"
 #include "model/AtomStyles.h"
 #include "readers/LoadGeometry.h"
+#include "readers/StructureStream.h"
 #include "readers_support.h"
 
 namespace kestrane {
@@ -199,6 +201,58 @@ TEST(LoadGeometryFile, AnXyzFirstLineWithoutEndIsRefusedAtOnce) {
     }
 }
 
+struct MarkCase {
+    const char* name;
+    const char* file;
+    std::string text;  // without the mark
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ByteOrderMark : public ::testing::TestWithParam<MarkCase> {};
+
+// A UTF-8 byte-order mark, as editors on Windows may write, changes nothing: the layout is
+// recognised, the atoms and titles are those of the same file without it.
+TEST_P(ByteOrderMark, IsSkipped) {
+    const MarkCase& c = GetParam();
+    const auto folder = test::ScratchFolder();
+    std::filesystem::create_directories(folder / "marked");
+    const std::string plainPath = (folder / c.file).string();
+    const std::string markedPath = (folder / "marked" / c.file).string();
+    std::ofstream(plainPath, std::ios::binary) << c.text;
+    std::ofstream(markedPath, std::ios::binary) << "\xEF\xBB\xBF" << c.text;
+
+    MoleculeState plain, marked;
+    ASSERT_EQ(LoadGeometryFile(plain, plainPath, std::nullopt, {}).Outcome, LoadOutcome::Read);
+    ASSERT_GT(plain.AtomCount, 0);
+    EXPECT_EQ(LoadGeometryFile(marked, markedPath, std::nullopt, {}).Outcome, LoadOutcome::Read);
+    EXPECT_TRUE(Fields(marked) == Fields(plain));
+
+    const std::vector<Structure> expected =
+        ReadAllStructures(*OpenStructures(plainPath, StructureOptions{}));
+    const std::vector<Structure> read =
+        ReadAllStructures(*OpenStructures(markedPath, StructureOptions{}));
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        EXPECT_EQ(read[k].Failure, "");
+        EXPECT_EQ(read[k].Title, expected[k].Title);
+        EXPECT_EQ(read[k].Atoms.Atoms, expected[k].Atoms.Atoms);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ByteOrderMark,
+    ::testing::Values(MarkCase{"StandardXyz", "frames.xyz", "2\nwater\nO 0 0 0.1\nH 0 0.7 -0.4\n"},
+                      MarkCase{"StandardXyzCrLf", "frames.xyz",
+                               "2\r\nwater\r\nO 0 0 0.1\r\nH 0 0.7 -0.4\r\n"},
+                      MarkCase{"SymbolRecords", "records.xyz", "O 0 0 0.1\nH 0 0.7 -0.4\n"},
+                      MarkCase{"NumberRecords", "numbers.xyz", "8 0 0 0.1\n1 0 0.7 -0.4\n"},
+                      MarkCase{"MobcalInput", "water.mfj",
+                               "water\n1\n2\nang\nnone\n1.0\n0 0 0.1 16\n0 0.7 -0.4 1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadFile {
     const char* name;
     XyzVariant variant;
@@ -267,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "'-1.5x' is not a valid floating point value"},
         BadFile{"numeric-unknown-symbol.xyz", Sym, 0, "'Du' is not a valid integer value"},
         BadFile{"numeric-cut-in-record.xyz", Num, 0, "'' is not a valid floating point value"},
+        // A UTF-8 byte-order mark before the first line is skipped.
+        BadFile{"numeric-byte-order-mark.xyz", Sym, 3, ""},
+        BadFile{"abalone-byte-order-mark.xyz", Aba, 3, ""},
         BadFile{"empty.log", Sym, 0, ""}, BadFile{"empty.txt", Sym, 0, ""},
         BadFile{"empty.xyz", Sym, 0, ""}, BadFile{"empty.xyz", Aba, 0, ""},
         BadFile{"garbage.log", Sym, 0, ""}, BadFile{"garbage.txt", Sym, 0, ""}),
