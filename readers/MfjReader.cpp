@@ -1,5 +1,6 @@
 #include "readers/MfjReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -15,6 +16,8 @@
 
 namespace kestrane {
 namespace {
+
+constexpr char CtrlZ = '\x1A';
 
 // MOBCAL's own table of masses (fcoord); every other mass goes through the standard masses.
 constexpr std::pair<long, int> MobcalMasses[] = {{1, 1},   {12, 6},  {14, 7},  {16, 8}, {19, 9},
@@ -63,7 +66,7 @@ std::string SymbolList(const std::vector<int>& elements) {
 
 class MfjParser {
   public:
-    explicit MfjParser(std::string_view text) : reader_(text) {}
+    explicit MfjParser(std::string_view text) : rest_(text.substr(0, text.find(CtrlZ))) {}
 
     std::vector<MfjStructure> Read() {
         const MfjStructure header = ReadHeader();
@@ -122,9 +125,14 @@ class MfjParser {
         return header;
     }
 
+    // LF, CR LF and a lone CR (classic Mac OS) all end a line.
     bool NextLine() {
-        if (reader_.AtEnd()) return false;
-        line_ = reader_.ReadLine();
+        if (rest_.empty()) return false;
+        const std::size_t end = std::min(rest_.find_first_of("\r\n"), rest_.size());
+        line_.assign(rest_.substr(0, end));
+        std::size_t next = end;
+        if (next < rest_.size()) next += rest_.substr(next, 2) == "\r\n" ? 2 : 1;
+        rest_.remove_prefix(next);
         ++lineNumber_;
         return true;
     }
@@ -212,7 +220,7 @@ class MfjParser {
         structure.Charges.push_back(charge);
     }
 
-    TextReader reader_;
+    std::string_view rest_;  // the text after line_
     std::string line_;
     std::size_t lineNumber_ = 0;
     int atomCount_ = 0;
@@ -223,8 +231,8 @@ class MfjParser {
 
 std::vector<MfjStructure> ReadMfjText(std::string_view text) {
     text = WithoutByteOrderMark(text);
-    // TextReader stops at a Ctrl-Z; what comes before it must be text.
-    RequireText(text.substr(0, text.find('\x1A')));
+    // A Ctrl-Z ends the text; what comes before it must be text.
+    RequireText(text.substr(0, text.find(CtrlZ)));
     return MfjParser(text).Read();
 }
 

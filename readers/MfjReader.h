@@ -8,7 +8,8 @@
 // or not whatever the charge type says, and a blank line inside a set is an error. Between two
 // sets, lines of fewer than four fields are skipped: MOBCAL reads one separator line there, a blank
 // line or a number. Whatever follows the last set is ignored (MOBCAL's own examples end with a line
-// "1"). A UTF-8 byte-order mark before line 1 is skipped.
+// "1"). LF, CR LF and a lone CR all end a line; a Ctrl-Z ends the text, and a UTF-8 byte-order
+// mark before line 1 is skipped.
 //
 // The mass is rounded to a whole number as Fortran's nint does (halves away from zero). MOBCAL's
 // masses name their elements: 1 H, 12 C, 14 N, 16 O, 19 F, 23 Na, 28 Si, 32 S, 56 Fe. Another mass
