@@ -78,8 +78,11 @@ std::unique_ptr<StructureStream> OpenXyzFile(const std::string& path,
         else
             break;
     if (std::min(lineEnd, head.size()) > MaxXyzLineLength) {
+        // A size limit the bytes read pass too is said first, as ReadFileText does.
         FileText failed;
-        failed.Status = ReadStatus::LineTooLong;
+        failed.Status =
+            head.size() > options.SizeLimit ? ReadStatus::TooLarge : ReadStatus::LineTooLong;
+        failed.SizeLimit = options.SizeLimit;
         failed.LineLimit = MaxXyzLineLength;
         FailFormat(ReadFailureMessage(failed));
     }

@@ -16,6 +16,7 @@
 #include "model/AtomStyles.h"
 #include "readers/LoadGeometry.h"
 #include "readers/StructureStream.h"
+#include "readers/XyzFrames.h"
 #include "readers_support.h"
 
 namespace kestrane {
@@ -198,6 +199,9 @@ TEST(LoadGeometryFile, AnXyzFirstLineWithoutEndIsRefusedAtOnce) {
         EXPECT_FORMAT_ERROR(LoadGeometryFile(state, path, variant, {}, 8 << 20),
                             "line 1 is longer than 1 MiB: this is not a geometry file");
         EXPECT_TRUE(Fields(state) == Fields(before));
+        // A size limit no larger than the line's is what is said.
+        EXPECT_FORMAT_ERROR(LoadGeometryFile(state, path, variant, {}, MaxXyzLineLength),
+                            "the file is larger than 1 MiB, the most this program reads");
     }
 }
 
@@ -323,10 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"numeric-cut-in-record.xyz", Num, 0, "'' is not a valid floating point value"},
         // A UTF-8 byte-order mark before the first line is skipped.
         BadFile{"numeric-byte-order-mark.xyz", Sym, 3, ""},
-        BadFile{"abalone-byte-order-mark.xyz", Aba, 3, ""},
-        BadFile{"empty.log", Sym, 0, ""}, BadFile{"empty.txt", Sym, 0, ""},
-        BadFile{"empty.xyz", Sym, 0, ""}, BadFile{"empty.xyz", Aba, 0, ""},
-        BadFile{"garbage.log", Sym, 0, ""}, BadFile{"garbage.txt", Sym, 0, ""}),
+        BadFile{"abalone-byte-order-mark.xyz", Aba, 3, ""}, BadFile{"empty.log", Sym, 0, ""},
+        BadFile{"empty.txt", Sym, 0, ""}, BadFile{"empty.xyz", Sym, 0, ""},
+        BadFile{"empty.xyz", Aba, 0, ""}, BadFile{"garbage.log", Sym, 0, ""},
+        BadFile{"garbage.txt", Sym, 0, ""}),
     [](const auto& info) {
         std::string name = std::to_string(info.index) + "_" + info.param.name;
         for (char& c : name)

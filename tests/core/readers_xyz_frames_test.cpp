@@ -397,6 +397,11 @@ TEST(OpenStructures, AFirstLineWithoutEndIsRefusedAtOnce) {
     options.Variant = XyzVariant::Abalone;
     EXPECT_FORMAT_ERROR(ReadAllStructures(*OpenStructures(path, options)),
                         "frame 1, line 1: the line is longer than 1 MiB: this is not an XYZ file");
+    // A size limit that the bytes read pass too is what is said.
+    options.Variant.reset();
+    options.SizeLimit = MaxXyzLineLength;
+    EXPECT_FORMAT_ERROR(OpenStructures(path, options),
+                        "the file is larger than 1 MiB, the most this program reads");
 }
 
 TEST(OpenStructures, AFirstLineOfTheLongestLengthIsRead) {
