@@ -22,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         const std::size_t atoms = sets[0].Atoms.size();
         // Six header lines, then a line per atom.
-        const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        // A lone CR ends a line too, so the lines are at most the line ends of either kind.
+        const auto lines =
+            static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                   [](char c) { return c == '\n' || c == '\r'; })) +
+            1;
         if (atoms == 0 || 6 + atoms * sets.size() > lines) std::abort();
         for (std::size_t k = 0; k < sets.size(); ++k) {
             const MfjStructure& set = sets[k];
