@@ -1,5 +1,5 @@
-// The block readers: Gaussian orientation tables and the Spartan coordinate block, and the rows of
-// the two formats.
+// The block readers: Gaussian orientation tables (with the charges of their population analyses)
+// and the Spartan coordinate block, and the rows of the two formats.
 
 #include <exception>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "model/ElementTable.h"
 #include "readers/FormatReaders.h"
 #include "readers/FormatRows.h"
+#include "readers/GaussianCharges.h"
 #include "readers/ListedStructures.h"
 #include "readers/NextToken.h"
 #include "readers/TextReader.h"
@@ -25,23 +26,27 @@ enum class EndInBlock {
 };
 
 // Reads every block that follows a line containing header, from its first line containing a "1" to
-// the line that isBlockEnd accepts, and hands each complete block to onBlock in file order; a
-// header that the end of the text follows before any data line ends the reading.
-// readRow(line, elementField) gives the atom of a row and sets elementField to its element as
-// written.
+// the line that isBlockEnd accepts, and hands each complete block to onBlock(block, headerLine) in
+// file order, headerLine counting from 1 as TextReader divides the lines; a header that the end of
+// the text follows before any data line ends the reading. readRow(line, elementField) gives the
+// atom of a row and sets elementField to its element as written.
 template <class ReadRow, class IsBlockEnd, class OnBlock>
 void ReadBlocks(std::string_view text, std::string_view header, ReadRow readRow,
                 IsBlockEnd isBlockEnd, EndInBlock endInBlock, OnBlock onBlock) {
     TextReader reader(text);
+    std::size_t lineNumber = 0;
     while (!reader.AtEnd()) {
         std::string line = reader.ReadLine();
+        ++lineNumber;
         if (line.find(header) == std::string::npos) continue;
+        const std::size_t headerLine = lineNumber;
         // The header line itself is the first row when it holds a "1" (a file of CR line ends
         // is one line); it is no row that the end of the file cut short.
         bool headerRow = true;
         while (line.find('1') == std::string::npos) {
             if (reader.AtEnd()) return;
             line = reader.ReadLine();
+            ++lineNumber;
             headerRow = false;
         }
         FileAtoms block;
@@ -59,20 +64,27 @@ void ReadBlocks(std::string_view text, std::string_view header, ReadRow readRow,
                 throw;
             }
             line = reader.ReadLine();
+            ++lineNumber;
             headerRow = false;
         } while (!isBlockEnd(line));
-        onBlock(std::move(block));
+        onBlock(std::move(block), headerLine);
     }
 }
 
+// A complete block and the line of its header.
+struct Block {
+    FileAtoms Atoms;
+    std::size_t HeaderLine = 0;
+};
+
 // The last complete block of ReadBlocks, or nothing when there is none.
 template <class ReadRow, class IsBlockEnd>
-std::optional<FileAtoms> ReadLastBlock(std::string_view text, std::string_view header,
-                                       ReadRow readRow, IsBlockEnd isBlockEnd,
-                                       EndInBlock endInBlock) {
-    std::optional<FileAtoms> last;
+std::optional<Block> ReadLastBlock(std::string_view text, std::string_view header,
+                                   ReadRow readRow, IsBlockEnd isBlockEnd,
+                                   EndInBlock endInBlock) {
+    std::optional<Block> last;
     ReadBlocks(text, header, readRow, isBlockEnd, endInBlock,
-               [&last](FileAtoms block) { last = std::move(block); });
+               [&last](FileAtoms block, std::size_t line) { last = Block{std::move(block), line}; });
     return last;
 }
 
@@ -118,20 +130,52 @@ bool IsSpartanBlockEnd(std::string_view line) {
     return line.size() <= 4;
 }
 
-// Every table of a Gaussian output, each a structure; a table that fails ends them.
-std::unique_ptr<StructureStream> GaussianTables(std::string_view text, bool sixColumns) {
+// The tables ReadGaussian chooses from, each with the line of its header.
+void ReadGaussianBlocks(std::string_view text, bool sixColumns,
+                        const std::function<void(FileAtoms, std::size_t)>& onTable) {
+    constexpr auto end = EndInBlock::CutsTheBlock;
+    bool anyStandard = false;
+    ReadBlocks(text, "Standard orientation", GaussianRowReader(sixColumns), IsGaussianBlockEnd, end,
+               [&](FileAtoms table, std::size_t line) {
+                   anyStandard = true;
+                   onTable(std::move(table), line);
+               });
+    if (!anyStandard)
+        ReadBlocks(text, "Input orientation", GaussianRowReader(sixColumns), IsGaussianBlockEnd,
+                   end, onTable);
+}
+
+// The last table, or nothing when there is none.
+std::optional<Block> LastGaussianTable(std::string_view text, bool sixColumns) {
+    // A NoSymm run prints only input orientations.
+    // A table ends only at its closing dashes.
+    constexpr auto end = EndInBlock::CutsTheBlock;
+    if (auto standard = ReadLastBlock(text, "Standard orientation", GaussianRowReader(sixColumns),
+                                      IsGaussianBlockEnd, end))
+        return standard;
+    return ReadLastBlock(text, "Input orientation", GaussianRowReader(sixColumns),
+                         IsGaussianBlockEnd, end);
+}
+
+// Every table of a Gaussian output, each a structure; a table that fails ends them. The charges
+// are assigned to the tables read before the failure.
+std::unique_ptr<StructureStream> GaussianTables(std::string_view text, bool sixColumns,
+                                                GaussianCharges charges) {
     std::vector<Structure> tables;
+    std::vector<std::size_t> lines;
     std::exception_ptr failure;
     try {
-        ReadGaussianTables(text, sixColumns, [&tables](FileAtoms atoms) {
+        ReadGaussianBlocks(text, sixColumns, [&](FileAtoms atoms, std::size_t line) {
             Structure table;
             table.Frame = static_cast<int>(tables.size()) + 1;
             table.Atoms = std::move(atoms);
             tables.push_back(std::move(table));
+            lines.push_back(line);
         });
     } catch (const ConversionError&) {
         failure = std::current_exception();
     }
+    AssignGaussianCharges(text, charges, lines, tables);
     return ListedStructures(std::move(tables), std::move(failure));
 }
 
@@ -139,8 +183,19 @@ std::unique_ptr<StructureStream> GaussianTables(std::string_view text, bool sixC
 template <bool SixColumns>
 std::unique_ptr<StructureStream> GaussianStructures(std::string text,
                                                     const StructureOptions& options) {
-    if (options.AllGaussianTables) return GaussianTables(text, SixColumns);
-    return OneStructure(ReadGaussian(text, SixColumns));
+    if (options.AllGaussianTables) return GaussianTables(text, SixColumns, options.Charges);
+    if (options.Charges == GaussianCharges::None)
+        return OneStructure(ReadGaussian(text, SixColumns));
+    std::optional<Block> last = LastGaussianTable(text, SixColumns);
+    std::vector<Structure> structures(1);
+    structures[0].Frame = 1;
+    std::vector<std::size_t> lines;
+    if (last) {
+        structures[0].Atoms = std::move(last->Atoms);
+        lines.push_back(last->HeaderLine);
+    }
+    AssignGaussianCharges(text, options.Charges, lines, structures);
+    return ListedStructures(std::move(structures));
 }
 
 template <bool SixColumns>
@@ -155,35 +210,20 @@ std::unique_ptr<StructureStream> SpartanStructures(std::string text, const Struc
 }  // namespace
 
 FileAtoms ReadGaussian(std::string_view text, bool sixColumns) {
-    // A NoSymm run prints only input orientations.
-    // A table ends only at its closing dashes.
-    constexpr auto end = EndInBlock::CutsTheBlock;
-    if (auto standard = ReadLastBlock(text, "Standard orientation", GaussianRowReader(sixColumns),
-                                      IsGaussianBlockEnd, end))
-        return std::move(*standard);
-    return ReadLastBlock(text, "Input orientation", GaussianRowReader(sixColumns),
-                         IsGaussianBlockEnd, end)
-        .value_or(FileAtoms{});
+    std::optional<Block> last = LastGaussianTable(text, sixColumns);
+    return last ? std::move(last->Atoms) : FileAtoms{};
 }
 
 void ReadGaussianTables(std::string_view text, bool sixColumns,
                         const std::function<void(FileAtoms)>& onTable) {
-    constexpr auto end = EndInBlock::CutsTheBlock;
-    bool anyStandard = false;
-    ReadBlocks(text, "Standard orientation", GaussianRowReader(sixColumns), IsGaussianBlockEnd, end,
-               [&](FileAtoms table) {
-                   anyStandard = true;
-                   onTable(std::move(table));
-               });
-    if (!anyStandard)
-        ReadBlocks(text, "Input orientation", GaussianRowReader(sixColumns), IsGaussianBlockEnd,
-                   end, onTable);
+    ReadGaussianBlocks(text, sixColumns,
+                       [&onTable](FileAtoms table, std::size_t) { onTable(std::move(table)); });
 }
 
 FileAtoms ReadSpartan(std::string_view text) {
-    return ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow, IsSpartanBlockEnd,
-                         EndInBlock::EndsTheBlock)
-        .value_or(FileAtoms{});
+    std::optional<Block> last = ReadLastBlock(text, "Cartesian Coordinates", ReadSpartanRow,
+                                              IsSpartanBlockEnd, EndInBlock::EndsTheBlock);
+    return last ? std::move(last->Atoms) : FileAtoms{};
 }
 
 FormatEntry GaussianOutputRow() {

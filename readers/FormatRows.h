@@ -12,5 +12,6 @@ FormatEntry XyzRow();             // readers/XyzReaders.cpp
 FormatEntry MfjRow();             // readers/MfjReader.cpp
 FormatEntry PdbRow();             // readers/MacromoleculeReader.cpp
 FormatEntry MmcifRow();           // readers/MacromoleculeReader.cpp
+FormatEntry PqrRow();             // readers/PqrReader.cpp
 
 }  // namespace kestrane

@@ -10,7 +10,7 @@ namespace {
 
 const std::vector<FormatEntry>& Table() {
     static const std::vector<FormatEntry> table = {
-        GaussianOutputRow(), SpartanRow(), XyzRow(), MfjRow(), PdbRow(), MmcifRow(),
+        GaussianOutputRow(), SpartanRow(), XyzRow(), MfjRow(), PdbRow(), MmcifRow(), PqrRow(),
     };
     return table;
 }

@@ -26,6 +26,7 @@ enum class GeometryFormat {
     Mfj,          // ".mfj" or ".mjf": MOBCAL input; its first coordinate set is the molecule
     Pdb,          // ".pdb" or ".ent", also gzipped: the first model is the molecule
     Mmcif,        // ".cif" or ".mmcif", also gzipped: the first model is the molecule
+    Pqr,          // ".pqr": the first model is the molecule
 };
 
 struct AtomRecord {

@@ -253,6 +253,22 @@ FileAtoms FirstSetAtoms(std::string_view text) {
     return AtomsOfSet(ReadMfjText(text).front());
 }
 
+// The charges MOBCAL computes with: "calc" reads each line's, "equal" spreads a charge of +1
+// evenly over the atoms and "none" leaves only the Lennard-Jones terms, every charge 0. The
+// charge field is read for "calc" only, whatever the lines hold.
+std::vector<double> ChargesOfSet(const MfjStructure& set) {
+    switch (set.ChargeType) {
+        case MfjChargeType::Calc:
+            return set.Charges;
+        case MfjChargeType::Equal:
+            return std::vector<double>(set.Atoms.size(),
+                                       1.0 / static_cast<double>(set.Atoms.size()));
+        case MfjChargeType::None:
+            break;
+    }
+    return std::vector<double>(set.Atoms.size(), 0.0);
+}
+
 std::unique_ptr<StructureStream> MfjStructures(std::string text, const StructureOptions&) {
     std::vector<Structure> structures;
     for (MfjStructure& set : ReadMfjText(text)) {
@@ -260,6 +276,7 @@ std::unique_ptr<StructureStream> MfjStructures(std::string text, const Structure
         structure.Frame = set.CoordinateSet;
         structure.Title = set.Title;
         structure.Atoms = AtomsOfSet(set);
+        structure.PartialCharges = ChargesOfSet(set);
         structures.push_back(std::move(structure));
     }
     return ListedStructures(std::move(structures));

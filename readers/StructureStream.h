@@ -25,10 +25,17 @@ struct MacromoleculeFilter {
     bool NoHetero = false;     // drop HETATM records: ligands, ions and waters
 };
 
+// The population analysis whose charges a Gaussian output gives: none, Mulliken, fitted to the
+// electrostatic potential (Pop=MK, CHelpG, CHelp), or NBO's natural population analysis.
+enum class GaussianCharges { None, Mulliken, Esp, Nbo };
+
 struct StructureOptions {
     std::optional<XyzVariant> Variant;        // none: recognised from the text
     EnergyUnit Energy = EnergyUnit::Hartree;  // the unit of the energies that XYZ comments give
     bool AllGaussianTables = false;  // every "Standard orientation" table, not only the last
+    // Each orientation of a Gaussian output takes the charges of the last such analysis printed
+    // after it and before the next orientation (readers/GaussianCharges.h).
+    GaussianCharges Charges = GaussianCharges::None;
     MacromoleculeFilter Filter;
     std::uint64_t SizeLimit = DefaultSizeLimit;
 };
@@ -42,6 +49,10 @@ struct Structure {
     // (angstrom, distances that include the gas) that replace the radius set's.
     std::vector<double> PartialCharges;
     std::vector<double> CollisionRadii;
+    // Per atom, empty when the file gives none: the atoms' own radii as the file gives them
+    // (angstrom; a PQR file's van der Waals radii). They are no collision distances: nothing
+    // measures with them unless a caller chooses to.
+    std::vector<double> AtomRadii;
     std::string Failure;  // not empty: this structure alone could not be formed, and why
 };
 

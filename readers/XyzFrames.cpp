@@ -102,10 +102,12 @@ class XyzFrameStream final : public StructureStream {
         structure.Title = Trimmed(line_);
         structure.EnergyHartree = CommentEnergyHartree(line_, unit_);
 
+        bool everyCharge = true;
         for (std::int64_t found = 0; found < count; ++found) {
             if (!NextLine()) FailAtEnd("after " + std::to_string(found) + " of " + Records(count));
-            ReadRecord(structure.Atoms, count, found);
+            ReadRecord(structure, count, found, everyCharge);
         }
+        if (!everyCharge) structure.PartialCharges.clear();
         frames_ = frame;
         // The next frame's count line, a blank line or the end should follow. A fault in reading
         // it is the next frame's, thrown when that frame is asked for, so that this one stands.
@@ -140,6 +142,7 @@ class XyzFrameStream final : public StructureStream {
                             std::to_string(line) + ": expected " + Records(count) + ", found " +
                             std::to_string(found);
         structure.Atoms = {};
+        structure.PartialCharges = {};
         if (fault) std::rethrow_exception(fault);
     }
 
@@ -155,7 +158,11 @@ class XyzFrameStream final : public StructureStream {
         Fail(lineNumber_, Quoted(text) + " is not an atom count");
     }
 
-    void ReadRecord(FileAtoms& atoms, std::int64_t count, std::int64_t found) const {
+    // everyCharge stays true while every record of the frame has a charge: MassCCS writes the
+    // partial charge as a fifth and last field. A record of more fields holds something else
+    // (velocities, forces), and a fifth field that is no number is ignored as before.
+    void ReadRecord(Structure& structure, std::int64_t count, std::int64_t found,
+                    bool& everyCharge) const {
         std::string_view rest = line_;
         const std::string_view element = NextToken(rest, WhiteSpace);
         std::string_view coordinates[3];
@@ -174,7 +181,12 @@ class XyzFrameStream final : public StructureStream {
         } catch (const ConversionError& error) {
             Fail(lineNumber_, error.what());
         }
-        AddAtom(atoms, atom, element);
+        AddAtom(structure.Atoms, atom, element);
+        if (!everyCharge) return;
+        const std::string_view fifth = NextToken(rest, WhiteSpace);
+        const std::optional<double> charge = WholeNumber(fifth);
+        everyCharge = charge && NextToken(rest, WhiteSpace).empty();
+        if (everyCharge) structure.PartialCharges.push_back(*charge);
     }
 
     // The next line into line_, without its end, or the line held back; false at the end of the

@@ -1,7 +1,9 @@
 #pragma once
 // The frames of a standard-layout XYZ file, read piece by piece: each frame is a count line, a
-// comment line and that many "symbol x y z" records (further columns ignored). A trajectory of
-// 100 000 frames streams with the memory of one frame, and a pipe is read once.
+// comment line and that many "symbol x y z" records (further columns ignored, but for a fifth and
+// last one that is a number in every record of the frame: MassCCS's partial charge, which becomes
+// the frame's PartialCharges). A trajectory of 100 000 frames streams with the memory of one
+// frame, and a pipe is read once.
 //
 // LF, CRLF and a lone CR (classic Mac OS) all end a line; a Ctrl-Z ends the text, as in the other
 // readers. Blank lines after the last frame are allowed. The element is a symbol of any of the 118

@@ -532,8 +532,8 @@ TEST(FormatOfPath, ExtensionsInAnyLetterCase) {
 
 TEST(NoReaderMessage, QuotesTheExtensionAsWritten) {
     const std::string expected =
-        ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF "
-        "also gzipped, .gz)";
+        ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and "
+        "mmCIF also gzipped, .gz)";
     EXPECT_EQ(NoReaderMessage("/data/1UBQ.Sdf"), "unknown extension '.Sdf'" + expected);
     EXPECT_EQ(NoReaderMessage("/data.d/1ubq"), "no extension" + expected);
     EXPECT_EQ(NoReaderMessage("C:\\runs.v2\\job"), "no extension" + expected);
@@ -678,6 +678,10 @@ std::vector<FormatSample> FormatSamples() {
          "ATOM 1 O O  . MOL A 1 0.0 0.0 0.5 1 10 1 1\nATOM 2 H H1 . MOL A 1 0.0 0.7 -0.5 1 10 1 1\n"
          "ATOM 3 O O  . MOL A 1 0.0 0.0 0.0 1 10 1 2\nATOM 4 H H1 . MOL A 1 0.0 0.0 1.0 1 10 1 2\n",
          molecule, 2, 2},
+        {GeometryFormat::Pqr,
+         "MODEL 1\nATOM 1 O HOH 1 0.0 0.0 0.5 -0.8 1.5\nATOM 2 H1 HOH 1 0.0 0.7 -0.5 0.4 1.0\n"
+         "ENDMDL\nMODEL 2\nATOM 1 O HOH 1 0 0 0 -0.8 1.5\nATOM 2 H1 HOH 1 0 0 1 0.4 1.0\nENDMDL\n",
+         molecule, 2, 2},
     };
 }
 
@@ -761,14 +765,14 @@ TEST(FormatTable, ListsTheFormatsAsTheHelpAndTheDialogWriteThem) {
     EXPECT_EQ(
         FormatListText(),
         "Gaussian output (.log, .out), Spartan export (.txt), XYZ (.xyz), MOBCAL input (.mfj, "
-        ".mjf), PDB (.pdb, .ent, also gzipped), mmCIF (.cif, .mmcif, also gzipped)");
+        ".mjf), PDB (.pdb, .ent, also gzipped), mmCIF (.cif, .mmcif, also gzipped), PQR (.pqr)");
     EXPECT_EQ(
         FileFilterList(),
         "Any file (*.*)|*.*|Gaussian output file (*.log;*.out)|*.log;*.out|Spartan export "
         "file (*.txt)|*.txt|Cartesian file (*.xyz)|*.xyz|MOBCAL input file "
         "(*.mfj;*.mjf)|*.mfj;*.mjf|PDB file (*.pdb;*.pdb.gz;*.ent;*.ent.gz)|*.pdb;*.pdb.gz;"
         "*.ent;*.ent.gz|mmCIF file (*.cif;*.cif.gz;*.mmcif;*.mmcif.gz)|*.cif;*.cif.gz;*.mmcif;"
-        "*.mmcif.gz");
+        "*.mmcif.gz|PQR file (*.pqr)|*.pqr");
 }
 
 }  // namespace
