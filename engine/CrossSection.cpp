@@ -25,8 +25,11 @@ struct PlacedAtoms {
     MeasuredAtoms Measured;
     std::vector<double> Radius;
     std::vector<double> Charge;
+    std::vector<double> Epsilon, Sigma;
 
-    MethodAtoms ForMethod() const { return {Radius, Measured.CollisionRadiusSq, Charge}; }
+    MethodAtoms ForMethod() const {
+        return {Radius, Measured.CollisionRadiusSq, Charge, Epsilon, Sigma};
+    }
 };
 
 PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) {
@@ -46,6 +49,8 @@ PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) 
     CopyPadded(atoms.CollisionRadius, count, placed.Radius);
     for (double& radius : placed.Radius) radius = std::fabs(radius);
     if (!atoms.Charge.empty()) CopyPadded(atoms.Charge, count, placed.Charge);
+    if (!atoms.PairEpsilon.empty()) CopyPadded(atoms.PairEpsilon, count, placed.Epsilon);
+    if (!atoms.PairSigma.empty()) CopyPadded(atoms.PairSigma, count, placed.Sigma);
     return placed;
 }
 
@@ -347,6 +352,120 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
     return result;
 }
 
+// The methods that scatter gas particles: each sample is the molecule under a rotation drawn
+// uniformly from all rotations, the particles coming in along +Z. Sample i belongs to copy
+// i mod ScatteringCopies; their samples are cheap to share out, so there are more copies than the
+// sphere's and the error estimate is steadier.
+constexpr std::size_t ScatteringCopies = 32;
+
+// The spread of the copies' means gives the standard error. Sets of samples are added, each as
+// large as all before it, until the precision is reached; no sample is measured twice.
+CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
+                                        const CrossSectionSettings& settings,
+                                        const std::stop_token& stop,
+                                        const ProgressCallback& progress,
+                                        const SetFinishedCallback& onSet) {
+    RequireFinite(atoms);
+    CrossSectionResult result;
+    result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
+    RequireMeasurableSpread(atoms, result.Placement, settings);
+    const PlacedAtoms placed = Place(atoms, result.Placement);
+    const ProjectionGrid grid = MakeProjectionGrid(result.Placement.FrameWidth, settings.GridSteps);
+    const std::size_t atomCount = placed.Radius.size();
+    const MethodAtoms methodAtoms = placed.ForMethod();
+
+    WorkerPool pool(std::max(settings.Threads, 1));
+    struct Workspace {
+        std::vector<double> X, Y, Z;
+    };
+    std::vector<std::unique_ptr<OrientationMethod>> methods =
+        MethodWorkspaces(settings, methodAtoms, grid, pool.Size());
+    std::vector<Workspace> workspaces(static_cast<std::size_t>(pool.Size()));
+    for (Workspace& w : workspaces) {
+        w.X.resize(atomCount);
+        w.Y.resize(atomCount);
+        w.Z.resize(atomCount);
+    }
+
+    const bool fixed = settings.Directions > 0;
+    const std::size_t fixedTotal =
+        fixed ? static_cast<std::size_t>((settings.Directions + ScatteringCopies - 1) /
+                                         ScatteringCopies) *
+                    ScatteringCopies
+              : 0;
+    std::vector<long double> sums(ScatteringCopies, 0.0L);
+    std::vector<long long> counts(ScatteringCopies, 0);
+    std::vector<double> chunkAreas;
+    std::size_t measuredSoFar = 0;
+    std::size_t setTotal = fixed ? fixedTotal : 2 * ScatteringCopies;
+    for (;;) {
+        const std::size_t first = measuredSoFar;
+        const std::size_t measured = MeasureInChunks(
+            pool, setTotal, static_cast<long long>(first),
+            static_cast<long long>(first + setTotal), stop, progress,
+            [&](std::size_t chunkFirst, std::size_t size) {
+                chunkAreas.resize(size);
+                pool.Run(size, [&](std::size_t offset, int worker) {
+                    Workspace& w = workspaces[static_cast<std::size_t>(worker)];
+                    const std::uint64_t index = first + chunkFirst + offset;
+                    const Rotation turn =
+                        RandomRotation(MixSeed(settings.Seed, 0x726f7400000000ULL + index));
+                    const MeasuredAtoms& m = placed.Measured;
+                    for (std::size_t a = 0; a < atomCount; ++a) {
+                        w.X[a] = turn.M[0][0] * m.X[a] + turn.M[0][1] * m.Y[a] +
+                                 turn.M[0][2] * m.Z[a];
+                        w.Y[a] = turn.M[1][0] * m.X[a] + turn.M[1][1] * m.Y[a] +
+                                 turn.M[1][2] * m.Z[a];
+                        w.Z[a] = turn.M[2][0] * m.X[a] + turn.M[2][1] * m.Y[a] +
+                                 turn.M[2][2] * m.Z[a];
+                    }
+                    RandomStream random = StreamOf(settings, index);
+                    chunkAreas[offset] = methods[static_cast<std::size_t>(worker)]->Measure(
+                        {w.X, w.Y, w.Z}, random, stop);
+                });
+                for (std::size_t k = 0; k < size; ++k) {
+                    const std::size_t copy = (first + chunkFirst + k) % ScatteringCopies;
+                    sums[copy] += chunkAreas[k];
+                    ++counts[copy];
+                }
+            });
+        measuredSoFar += measured;
+        if (measured < setTotal) {
+            result.Stopped = true;
+            break;
+        }
+        long double mean = 0.0L;
+        std::vector<long double> means;
+        for (std::size_t copy = 0; copy < ScatteringCopies; ++copy) {
+            means.push_back(sums[copy] / counts[copy]);
+            mean += means.back() / ScatteringCopies;
+        }
+        long double squares = 0.0L;
+        for (const long double copyMean : means) squares += (copyMean - mean) * (copyMean - mean);
+        const long double error = std::sqrt(squares / (ScatteringCopies - 1) / ScatteringCopies);
+        result.Mean = static_cast<double>(mean);
+        result.StandardError = static_cast<double>(error);
+        result.Directions = static_cast<long long>(measuredSoFar);
+        const bool reached =
+            error <= static_cast<long double>(settings.PrecisionPercent) / 100 * std::fabs(mean);
+        const bool finite = std::isfinite(result.StandardError);
+        result.PrecisionReached = finite && (fixed || reached);
+        if (onSet) onSet(result);
+        if (fixed || reached || !finite) break;
+        if (measuredSoFar >= LargestSetSize * ReplicateCount) {
+            result.PrecisionReached = false;
+            break;
+        }
+        setTotal = measuredSoFar;
+    }
+    for (const auto& method : methods) result.Scattering += method->Tally();
+    if (measuredSoFar < ScatteringCopies || result.Directions == 0) {
+        result.Mean = std::numeric_limits<double>::quiet_NaN();
+        result.PrecisionReached = false;
+    }
+    return result;
+}
+
 }  // namespace
 
 std::vector<double> RunningMeans(std::span<const double> areas) {
@@ -380,8 +499,13 @@ CrossSectionResult ComputeCrossSection(const CollisionAtoms& atoms,
                                        const CrossSectionSettings& settings, std::stop_token stop,
                                        const ProgressCallback& progress,
                                        const SetFinishedCallback& onSet) {
-    if (settings.Average == Averaging::Grid)
+    if (settings.Average == Averaging::Grid) {
+        if (MethodOf(settings.Method).Scatters)
+            throw CrossSectionError("the grid averaging serves the projection approximation only");
         return AverageOverGrid(atoms, settings, stop, progress);
+    }
+    if (MethodOf(settings.Method).Scatters)
+        return AverageOverRotations(atoms, settings, stop, progress, onSet);
     return AverageOverSphere(atoms, settings, stop, progress, onSet);
 }
 

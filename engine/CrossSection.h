@@ -25,6 +25,9 @@ struct CollisionAtoms {
     std::vector<double> CollisionRadius;    // angstrom; a disc covers as far as its magnitude
     std::vector<double> CollisionRadiusSq;  // the grid's hit test
     std::vector<double> Charge;             // partial charges, e; empty when there are none
+    // The trajectory method's Lennard-Jones pair terms with the gas (eV, angstrom); empty for
+    // the other methods.
+    std::vector<double> PairEpsilon, PairSigma;
 };
 
 // AtomCount entries of the state, a missing entry read as 0.
@@ -32,7 +35,8 @@ CollisionAtoms CollisionAtomsOf(const MoleculeState& state);
 
 enum class Averaging {
     Grid,    // the program's own Alpha/Beta grid from the slider angles
-    Sphere,  // view directions spread evenly over the sphere, with a standard error
+    Sphere,  // view directions spread evenly over the sphere, with a standard error; the
+             // methods that scatter gas particles average over whole random rotations instead
 };
 
 std::string_view AveragingName(Averaging averaging);
@@ -75,6 +79,8 @@ struct CrossSectionResult {
     bool PrecisionReached = true;
     FramePlacement Placement;  // the frame of the grid area
     GridFit Fit;               // grid area: whether the grid can measure the molecule
+    // The methods that scatter gas particles: what their paths counted.
+    ScatteringTally Scattering;
     bool Stopped = false;
 };
 

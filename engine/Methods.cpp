@@ -1,20 +1,31 @@
 #include "engine/Methods.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrane {
 
 namespace {
 
-constexpr std::array<MethodRow, 2> Rows = {{
+constexpr std::array<MethodRow, 4> Rows = {{
     {MethodKind::ProjectionGrid, "pa-grid", "grid",
-     "projection approximation, covered points of a grid", true, &MakeProjectionGridCount},
+     "projection approximation, covered points of a grid", true, false, &MakeProjectionGridCount},
     {MethodKind::ProjectionExact, "pa-exact", "exact",
-     "projection approximation, exact area of the union of the discs", false,
+     "projection approximation, exact area of the union of the discs", false, false,
      &MakeProjectionExactArea},
+    {MethodKind::HardSphere, "ehss", "", "exact hard-sphere scattering", false, true,
+     &MakeExactHardSphere},
+    {MethodKind::Trajectory, "tm", "", "trajectory method", false, true, &MakeTrajectoryMethod},
 }};
 
 }  // namespace
+
+ScatteringTally& ScatteringTally::operator+=(const ScatteringTally& other) {
+    Trajectories += other.Trajectories;
+    Failed += other.Failed;
+    WorstEnergyDrift = std::max(WorstEnergyDrift, other.WorstEnergyDrift);
+    return *this;
+}
 
 std::uint64_t RandomStream::Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -39,7 +50,7 @@ const MethodRow& MethodOf(MethodKind kind) {
 
 std::optional<MethodKind> MethodNamed(std::string_view name) {
     for (const MethodRow& row : Rows)
-        if (row.Name == name || row.AreaName == name) return row.Kind;
+        if (row.Name == name || (!row.AreaName.empty() && row.AreaName == name)) return row.Kind;
     return std::nullopt;
 }
 

@@ -20,6 +20,8 @@ namespace kestrane {
 enum class MethodKind {
     ProjectionGrid,   // the projection approximation: covered points of the program's grid
     ProjectionExact,  // the projection approximation: the exact area of the union of the discs
+    HardSphere,       // exact hard-sphere scattering: momentum transfer of specular reflections
+    Trajectory,       // the trajectory method: classical paths in the ion-gas potential
 };
 
 // The molecule as every orientation of one computation sees it, centred in its frame. Spans of
@@ -28,6 +30,8 @@ struct MethodAtoms {
     std::span<const double> Radius;    // collision radius magnitudes, angstrom
     std::span<const double> RadiusSq;  // the squares the grid's hit test takes
     std::span<const double> Charge;    // partial charges, e; empty when the structure has none
+    // The Lennard-Jones pair terms with the gas (eV, angstrom); empty where no method needs them.
+    std::span<const double> Epsilon, Sigma;
 };
 
 // One orientation: the atoms turned so that the view runs along Z; X and Y lie across it (X along
@@ -49,6 +53,14 @@ class RandomStream {
     std::uint64_t state_;
 };
 
+// What the methods that follow gas particles count as they go.
+struct ScatteringTally {
+    long long Trajectories = 0;  // paths followed (trajectories, or rays of the hard spheres)
+    long long Failed = 0;        // paths that did not leave the ion (see the method's row)
+    double WorstEnergyDrift = 0.0;  // largest |change of total energy| / collision energy
+    ScatteringTally& operator+=(const ScatteringTally& other);
+};
+
 // One thread's workspace of a method.
 class OrientationMethod {
   public:
@@ -56,6 +68,8 @@ class OrientationMethod {
     // The cross-section of one orientation, square angstrom.
     virtual double Measure(const TurnedView& view, RandomStream& random,
                            const std::stop_token& stop) = 0;
+    // What the measurements so far have counted; nothing for the projected areas.
+    virtual ScatteringTally Tally() const { return {}; }
 };
 
 struct MethodSetup {
@@ -71,6 +85,9 @@ struct MethodRow {
     std::string_view AreaName;  // the projected area it measures, as records name it: "grid"
     std::string_view Label;     // as texts name it
     bool UsesGrid = false;      // measures on the frame's grid, whose fit is then checked
+    // Follows gas particles: the incoming side matters, so it is averaged over whole rotations
+    // (not view directions), and it reports a ScatteringTally.
+    bool Scatters = false;
     std::unique_ptr<OrientationMethod> (*Make)(const MethodSetup& setup) = nullptr;
 };
 
@@ -83,5 +100,7 @@ std::optional<MethodKind> MethodNamed(std::string_view name);
 // The makers of the rows, each in its own file of engine/methods/.
 std::unique_ptr<OrientationMethod> MakeProjectionGridCount(const MethodSetup& setup);
 std::unique_ptr<OrientationMethod> MakeProjectionExactArea(const MethodSetup& setup);
+std::unique_ptr<OrientationMethod> MakeExactHardSphere(const MethodSetup& setup);
+std::unique_ptr<OrientationMethod> MakeTrajectoryMethod(const MethodSetup& setup);
 
 }  // namespace kestrane

@@ -1,0 +1,155 @@
+// The trajectory method: the momentum-transfer cross-section of classical gas particles in the
+// ion's Lennard-Jones and ion-induced-dipole potential, averaged over the thermal collision
+// energies. Each orientation follows one particle per energy stratum, at an impact point drawn
+// evenly over the disc that holds every deflection that counts.
+
+#include <algorithm>
+#include <array>
+#include <vector>
+#include <cmath>
+#include <numeric>
+#include <numbers>
+
+#include "engine/Methods.h"
+#include "engine/trajectory/CollisionSampling.h"
+#include "engine/trajectory/Trajectory.h"
+
+namespace kestrane {
+
+namespace {
+
+// Energy strata per orientation: each stratum holds an equal share of the Gamma(3) weight.
+constexpr int EnergyStrata = 4;
+// The share of impact points drawn over the shadow of the atoms rather than the whole disc.
+constexpr double ShadowShare = 0.5;
+// A path whose total energy changed by more than this part of the collision energy is counted as
+// failed (it is still counted in the figure: leaving it out would bias the mean).
+constexpr double EnergyDriftLimit = 1e-3;
+
+class TrajectoryMethod final : public OrientationMethod {
+  public:
+    explicit TrajectoryMethod(const MethodSetup& setup)
+        : thermalEnergy_(BoltzmannEv * setup.Temperature) {
+        const std::size_t count = setup.Atoms.Radius.size();
+        ion_.X.resize(count);
+        ion_.Y.resize(count);
+        ion_.Z.resize(count);
+        ion_.FourEpsilon.resize(count);
+        ion_.Sigma6.resize(count);
+        ion_.Charge.assign(count, 0.0);
+        for (std::size_t i = 0; i < count; ++i) {
+            ion_.FourEpsilon[i] = 4.0 * setup.Atoms.Epsilon[i];
+            ion_.Sigma6[i] = std::pow(setup.Atoms.Sigma[i], 6);
+            sigma2_.push_back(setup.Atoms.Sigma[i] * setup.Atoms.Sigma[i]);
+            if (!setup.Atoms.Charge.empty()) ion_.Charge[i] = setup.Atoms.Charge[i];
+        }
+        ion_.HalfPolarizability =
+            0.5 * setup.BufferGas.Polarizability.value_or(0.0) * CoulombConstant;
+    }
+
+    double Measure(const TurnedView& view, RandomStream& random, const std::stop_token&) override {
+        std::copy(view.X.begin(), view.X.end(), ion_.X.begin());
+        std::copy(view.Y.begin(), view.Y.end(), ion_.Y.begin());
+        std::copy(view.Z.begin(), view.Z.end(), ion_.Z.begin());
+        // Every turn of the centred ion has the same reach.
+        if (!haveReach_) {
+            reach_ = ReachOf(ion_);
+            haveReach_ = true;
+        }
+        ShadowDiscs(view);
+        // A Latin square of energies and impact parameters: each energy stratum is paired with
+        // an impact stratum of a random permutation, so that both are spread evenly.
+        std::array<int, EnergyStrata> impactStratum;
+        std::iota(impactStratum.begin(), impactStratum.end(), 0);
+        for (int i = EnergyStrata - 1; i > 0; --i)
+            std::swap(impactStratum[i], impactStratum[random.Next() % (i + 1)]);
+        double sum = 0.0;
+        for (int stratum = 0; stratum < EnergyStrata; ++stratum) {
+            const double x = ReducedEnergyQuantile((stratum + random.Uniform()) / EnergyStrata);
+            const double energy = x * thermalEnergy_;
+            const double limit = ImpactLimit(reach_, energy);
+            const double start = StartDistance(reach_, energy, limit);
+            const ImpactSampling around = ImpactSamplingFor(reach_, energy, limit);
+            // A mixture: the shadow's discs for ShadowShare of the points, the disc about the
+            // whole molecule for the rest; the weight is one over the mixture's density.
+            const double u = (impactStratum[stratum] + random.Uniform()) / EnergyStrata;
+            double bx, by;
+            if (u < ShadowShare) {
+                PointInShadow(u / ShadowShare, random, bx, by);
+            } else {
+                const double b = ImpactAt(around, (u - ShadowShare) / (1.0 - ShadowShare)).B;
+                const double angle = 2.0 * std::numbers::pi * random.Uniform();
+                bx = b * std::cos(angle);
+                by = b * std::sin(angle);
+            }
+            const double density = ShadowShare * ShadowDensity(bx, by) +
+                                   (1.0 - ShadowShare) * ImpactDensity(around, std::hypot(bx, by));
+            TrajectoryLimits limits;
+            limits.StartDistance = start;
+            limits.ExitRadius = start;
+            const TrajectoryOutcome outcome = FlyPast(ion_, energy, bx, by, limits);
+            ++tally_.Trajectories;
+            if (!outcome.Completed || outcome.EnergyDrift > EnergyDriftLimit) ++tally_.Failed;
+            tally_.WorstEnergyDrift = std::max(tally_.WorstEnergyDrift, outcome.EnergyDrift);
+            sum += (1.0 - outcome.CosDeflection) / density;
+        }
+        return sum / EnergyStrata;
+    }
+
+    ScatteringTally Tally() const override { return tally_; }
+
+  private:
+    // The discs of radius sigma about the atoms as the incoming particles see them: where nearly
+    // all of the momentum transfer happens.
+    void ShadowDiscs(const TurnedView& view) {
+        const std::size_t count = view.X.size();
+        shadowArea_.resize(count);
+        double total = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            total += std::numbers::pi * sigma2_[i];
+            shadowArea_[i] = total;
+        }
+        shadowTotal_ = total;
+    }
+
+    // A point of the shadow at u in [0, 1): the disc by u, the place in it by two more numbers.
+    void PointInShadow(double u, RandomStream& random, double& x, double& y) const {
+        const double target = u * shadowTotal_;
+        const std::size_t i = std::min<std::size_t>(
+            static_cast<std::size_t>(std::upper_bound(shadowArea_.begin(), shadowArea_.end(),
+                                                      target) -
+                                     shadowArea_.begin()),
+            shadowArea_.size() - 1);
+        const double r = std::sqrt(sigma2_[i] * random.Uniform());
+        const double angle = 2.0 * std::numbers::pi * random.Uniform();
+        x = ion_.X[i] + r * std::cos(angle);
+        y = ion_.Y[i] + r * std::sin(angle);
+    }
+
+    // The shadow sampling's density at (x, y): the discs that hold it over their total area.
+    double ShadowDensity(double x, double y) const {
+        int holding = 0;
+        for (std::size_t i = 0; i < sigma2_.size(); ++i) {
+            const double dx = x - ion_.X[i], dy = y - ion_.Y[i];
+            holding += dx * dx + dy * dy < sigma2_[i];
+        }
+        return holding / shadowTotal_;
+    }
+
+    double thermalEnergy_;
+    std::vector<double> sigma2_;
+    std::vector<double> shadowArea_;  // running sums of the discs' areas
+    double shadowTotal_ = 0.0;
+    IonGasPotential ion_;
+    InteractionReach reach_;
+    bool haveReach_ = false;
+    ScatteringTally tally_;
+};
+
+}  // namespace
+
+std::unique_ptr<OrientationMethod> MakeTrajectoryMethod(const MethodSetup& setup) {
+    return std::make_unique<TrajectoryMethod>(setup);
+}
+
+}  // namespace kestrane

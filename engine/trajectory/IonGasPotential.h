@@ -1,0 +1,31 @@
+#pragma once
+// The potential between a fixed, rigid ion and one gas particle, and its force: a Lennard-Jones
+// 12-6 term per ion atom and the ion-induced dipole -(alpha/2)|E|^2 of the field of the ion's
+// partial charges, summed with no cutoff. Energies in eV, lengths in angstrom.
+
+#include <span>
+#include <vector>
+
+namespace kestrane {
+
+// e^2 / (4 pi eps0), eV angstrom (CODATA 2018).
+inline constexpr double CoulombConstant = 14.3996454784;
+
+struct IonGasPotential {
+    // One entry per ion atom, structure of arrays so that the force loop vectorises.
+    std::vector<double> X, Y, Z;
+    std::vector<double> FourEpsilon;  // 4 eps, eV
+    std::vector<double> Sigma6;       // sigma^6, angstrom^6
+    std::vector<double> Charge;       // e; all zero when the ion's field is left out
+    double HalfPolarizability = 0.0;  // alpha k_e / 2, eV angstrom^4: the dipole term's factor
+};
+
+struct PotentialAt {
+    double Energy = 0.0;                // eV
+    double Fx = 0.0, Fy = 0.0, Fz = 0.0;  // -grad, eV per angstrom
+};
+
+// The potential and force on a gas particle at (x, y, z).
+PotentialAt EvaluatePotential(const IonGasPotential& ion, double x, double y, double z);
+
+}  // namespace kestrane
