@@ -79,12 +79,13 @@ struct Block {
 
 // The last complete block of ReadBlocks, or nothing when there is none.
 template <class ReadRow, class IsBlockEnd>
-std::optional<Block> ReadLastBlock(std::string_view text, std::string_view header,
-                                   ReadRow readRow, IsBlockEnd isBlockEnd,
-                                   EndInBlock endInBlock) {
+std::optional<Block> ReadLastBlock(std::string_view text, std::string_view header, ReadRow readRow,
+                                   IsBlockEnd isBlockEnd, EndInBlock endInBlock) {
     std::optional<Block> last;
     ReadBlocks(text, header, readRow, isBlockEnd, endInBlock,
-               [&last](FileAtoms block, std::size_t line) { last = Block{std::move(block), line}; });
+               [&last](FileAtoms block, std::size_t line) {
+                   last = Block{std::move(block), line};
+               });
     return last;
 }
 

@@ -177,7 +177,7 @@ class ChargeScanner {
     GaussianCharges kind_;
     std::string line_;
     std::size_t lineNumber_ = 0;
-    bool held_ = false;        // line_ is read but not yet taken: NextLine gives it again
+    bool held_ = false;         // line_ is read but not yet taken: NextLine gives it again
     bool spinSection_ = false;  // inside NBO's alpha or beta spin section
 };
 
@@ -235,8 +235,8 @@ void AssignGaussianCharges(std::string_view text, GaussianCharges kind,
     const std::string name(GaussianChargesName(kind));
     for (std::size_t k = 0; k < structures.size() && k < tableLines.size(); ++k) {
         const std::size_t from = tableLines[k];
-        const std::size_t to = k + 1 < tableLines.size() ? tableLines[k + 1]
-                                                 : std::numeric_limits<std::size_t>::max();
+        const std::size_t to =
+            k + 1 < tableLines.size() ? tableLines[k + 1] : std::numeric_limits<std::size_t>::max();
         // The last table that starts inside the orientation's own part of the file.
         const auto after = std::find_if(tables.rbegin(), tables.rend(), [&](const ChargeTable& t) {
             return t.Line > from && t.Line < to;
@@ -252,8 +252,8 @@ void AssignGaussianCharges(std::string_view text, GaussianCharges kind,
         const std::size_t atoms = structure.Atoms.Atoms.size();
         if (after->Charges.size() != atoms) {
             structure.Failure = "the " + name + " charges at line " + std::to_string(after->Line) +
-                                " are for " + std::to_string(after->Charges.size()) +
-                                " atoms, " + orientation + " has " + std::to_string(atoms);
+                                " are for " + std::to_string(after->Charges.size()) + " atoms, " +
+                                orientation + " has " + std::to_string(atoms);
             continue;
         }
         structure.PartialCharges = after->Charges;

@@ -2,7 +2,8 @@
 // Reading PQR files, the PDB-like layout that PDB2PQR writes and APBS and the trajectory-method
 // programs read: ATOM and HETATM records whose fields are separated by blanks or tabs, not held
 // in columns:
-//   record serial atom-name residue-name [chain] residue-number [insertion-code] x y z charge radius
+//   record serial atom-name residue-name [chain] residue-number [insertion-code] x y z charge
+//   radius
 // The last five fields are always x, y, z, the partial charge (e) and the atom's radius
 // (angstrom, a van der Waals radius: Structure::AtomRadii, never a collision distance). A record
 // name run together with a serial of five digits ("HETATM10001") is split. MODEL starts a
