@@ -28,7 +28,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON \
     -DKESTRANE_BUILD_GUI=OFF -DKESTRANE_BUILD_CLI=OFF -DKESTRANE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE validation
 
 echo "== engine, request-layer and command-line tests under ThreadSanitizer"
 # Some kernels randomise mmap more than ThreadSanitizer's fixed layout allows ("unexpected memory

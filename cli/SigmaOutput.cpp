@@ -25,7 +25,16 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
     if (afterFile) afterFile(object);
     object["atoms"] = result.Atoms;
     object["average"] = AveragingName(result.Average);
-    object["area"] = MethodOf(result.Method).AreaName;
+    const MethodRow& method = MethodOf(result.Method);
+    object["method"] = method.Scatters ? method.Name : "pa";
+    if (!method.Scatters) object["area"] = method.AreaName;
+    if (method.Scatters) {
+        object["gas"] = result.Gas;
+        if (!result.Potential.empty()) object["potential"] = result.Potential;
+        object["temperature"] = result.Temperature;
+        object["trajectories"] = result.Trajectories;
+        object["failed_trajectories"] = result.FailedTrajectories;
+    }
     object["radii"] = result.Radii;
     if (MethodOf(result.Method).UsesGrid) {
         object["frame_width"] = result.FrameWidth;

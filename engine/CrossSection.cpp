@@ -28,7 +28,8 @@ struct PlacedAtoms {
     std::vector<double> Epsilon, Sigma;
 
     MethodAtoms ForMethod() const {
-        return {Radius, Measured.CollisionRadiusSq, Charge, Epsilon, Sigma};
+        return {Radius,  Measured.CollisionRadiusSq, Charge, Epsilon, Sigma, Measured.X,
+                Measured.Y, Measured.Z};
     }
 };
 

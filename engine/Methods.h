@@ -32,6 +32,8 @@ struct MethodAtoms {
     std::span<const double> Charge;    // partial charges, e; empty when the structure has none
     // The Lennard-Jones pair terms with the gas (eV, angstrom); empty where no method needs them.
     std::span<const double> Epsilon, Sigma;
+    // The atoms centred in the frame and not turned, for what does not depend on the turn.
+    std::span<const double> X, Y, Z;
 };
 
 // One orientation: the atoms turned so that the view runs along Z; X and Y lie across it (X along

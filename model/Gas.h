@@ -13,7 +13,8 @@ namespace kestrane {
 struct Gas {
     std::string Name;     // as options name it: "he"
     std::string Label;    // as texts name it: "helium"
-    double Mass = 0.0;    // u
+    double Mass = 0.0;    // u, as the projection approximation's mobility takes it
+    double StandardMass = 0.0;  // u, the standard atomic or molecular mass
     double Radius = 0.0;  // angstrom, added to every atom's radius under the default radii
     // Room for the trajectory methods: the dipole polarisability (cubic angstrom) and the set of
     // ion-gas pair parameters by name. None where the gas has no such model yet.

@@ -11,7 +11,7 @@ namespace {
 
 // Every field of a result travels: one added to SigmaResult must be encoded below, and then this
 // size brought up to date (the codec's round-trip test compares whole records as well).
-static_assert(sizeof(SigmaResult) == 464, "SigmaResult changed: encode the new field");
+static_assert(sizeof(SigmaResult) == 552, "SigmaResult changed: encode the new field");
 
 using Cbor = nlohmann::json;
 
@@ -61,6 +61,11 @@ Cbor EncodeResult(const SigmaResult& result) {
     object["mean"] = Real(result.MeanSigma);
     object["se"] = Real(result.StandardError);
     object["precision_reached"] = result.PrecisionReached;
+    object["gas"] = Bytes(result.Gas);
+    object["potential"] = Bytes(result.Potential);
+    object["temperature"] = Real(result.Temperature);
+    object["trajectories"] = result.Trajectories;
+    object["failed_trajectories"] = result.FailedTrajectories;
     if (result.Mobility) {
         object["mobility"] = Cbor::array({Real(result.Mobility->EffectiveCrossSection),
                                           Real(result.Mobility->K0), Real(result.Mobility->D)});
@@ -87,7 +92,7 @@ SigmaResult DecodeResult(const Cbor& object) {
     result.PathLine = TextOf(object.at("path_line"));
     result.Summary = TextOf(object.at("summary"));
     result.Average = EnumOf(object.at("average"), Averaging::Sphere);
-    result.Method = EnumOf(object.at("method"), MethodKind::ProjectionExact);
+    result.Method = EnumOf(object.at("method"), MethodKind::Trajectory);
     result.Radii = TextOf(object.at("radii"));
     result.Atoms = object.at("atoms").get<int>();
     result.FrameWidth = RealOf(object.at("frame_width"));
@@ -98,6 +103,11 @@ SigmaResult DecodeResult(const Cbor& object) {
     result.MeanSigma = RealOf(object.at("mean"));
     result.StandardError = RealOf(object.at("se"));
     result.PrecisionReached = object.at("precision_reached").get<bool>();
+    result.Gas = TextOf(object.at("gas"));
+    result.Potential = TextOf(object.at("potential"));
+    result.Temperature = RealOf(object.at("temperature"));
+    result.Trajectories = object.at("trajectories").get<long long>();
+    result.FailedTrajectories = object.at("failed_trajectories").get<long long>();
     if (object.contains("mobility")) {
         const Cbor& mobility = object.at("mobility");
         result.Mobility =

@@ -1,12 +1,55 @@
 #include "run/MeasureStructure.h"
 
+#include <cmath>
+
 #include "engine/ScanTexts.h"
+#include "model/PairPotentials.h"
+#include "text/TextConversions.h"
 #include "readers/LoadGeometry.h"
 #include "run/CollisionRadii.h"
 #include "run/OrientationLogFile.h"
 #include "run/RunErrors.h"
 
 namespace kestrane {
+
+namespace {
+
+// The trajectory method's pair terms, and the charges its ion-induced dipole needs: a structure
+// without them is refused rather than measured as if neutral.
+void AddPotential(PreparedStructure& prepared, const Structure& structure,
+                  const SigmaRequest& request) {
+    if (structure.PartialCharges.empty())
+        throw FileError(
+            "the trajectory method needs partial charges, and this structure has none: use a "
+            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of charges "
+            "or a Gaussian output with --charges");
+    const PairPotential* potential = FindPairPotential(request.Potential);
+    if (!potential) throw FileError("no potential named " + request.Potential);
+    try {
+        AtomPairTerms terms = PairTermsOf(prepared.State.AtomicNumber, *potential);
+        prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
+        prepared.Atoms.PairSigma = std::move(terms.Sigma);
+    } catch (const MissingPairTermError& error) {
+        throw FileError(error.what());
+    }
+}
+
+std::string ScatteringSummaryLine(const SigmaResult& result, const CrossSectionResult& computed) {
+    const double relative = 100.0 * computed.StandardError / computed.Mean;
+    std::string line = std::string(result.Method == MethodKind::Trajectory ? "TM" : "EHSS") +
+                       " in " + result.Gas;
+    if (!result.Potential.empty()) line += " (" + result.Potential + ")";
+    line += ", T = " + FormatGeneral(result.Temperature, '.') + " K,  Sigma = " +
+            FormatFixed(computed.Mean, 3, '.') + ",  SE = " +
+            FormatFixed(computed.StandardError, 3, '.') + " (" +
+            (std::isnan(relative) ? "n/a" : FormatFixed(relative, 3, '.') + " %") + "),  " +
+            std::to_string(computed.Scattering.Trajectories) + " paths";
+    if (computed.Scattering.Failed > 0)
+        line += ", " + std::to_string(computed.Scattering.Failed) + " failed";
+    return line;
+}
+
+}  // namespace
 
 SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
                              const std::string& path, const Structure& structure, int threads,
@@ -19,8 +62,9 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     std::optional<OrientationLogFile> log;
     if (!request.LogPath.empty() && grid) log.emplace(request.LogPath);
 
-    const PreparedStructure prepared =
+    PreparedStructure prepared =
         PrepareStructure(structure, measure.OrientationCount, measure.BufferGas, radii);
+    if (measure.Method == MethodKind::Trajectory) AddPotential(prepared, structure, request);
     const MoleculeState& state = prepared.State;
     CrossSectionSettings settings = measure;
     settings.Threads = std::max(1, threads);
@@ -70,6 +114,19 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         result.PrecisionReached = computed.PrecisionReached;
         result.Summary = SphereSummaryLine(computed.Directions, state.GasRadius, computed.Mean,
                                            computed.StandardError, '.');
+    }
+    if (MethodOf(measure.Method).Scatters) {
+        result.Gas = measure.BufferGas.Name;
+        result.Potential = request.Potential;
+        result.Temperature = measure.Temperature;
+        result.Trajectories = computed.Scattering.Trajectories;
+        result.FailedTrajectories = computed.Scattering.Failed;
+        result.Summary = ScatteringSummaryLine(result, computed);
+        if (computed.Scattering.Failed > 0)
+            result.Warnings.push_back(std::to_string(computed.Scattering.Failed) + " of " +
+                                      std::to_string(computed.Scattering.Trajectories) +
+                                      " paths failed (orbiting or losing energy); they are "
+                                      "counted as they stood");
     }
     if (request.Mobility) {
         result.Mobility = ComputeMobility(computed.Mean, request.Transport);

@@ -36,6 +36,13 @@ struct SigmaResult {
     double MeanSigma = 0.0;
     double StandardError = 0.0;  // sphere
     bool PrecisionReached = true;
+    // The methods that follow gas particles: the gas, the potential (tm), the temperature and
+    // the paths followed.
+    std::string Gas;
+    std::string Potential;
+    double Temperature = 0.0;
+    long long Trajectories = 0;
+    long long FailedTrajectories = 0;
     std::optional<MobilityResult> Mobility;    // when asked for
     std::array<std::string, 3> MobilityLines;  // when asked for
     std::vector<std::string> Warnings;         // the figure stands, but may mislead

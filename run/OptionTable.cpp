@@ -26,6 +26,23 @@ const std::vector<OptionRow>& Rows() {
          "Averaging: grid (the window's Alpha/Beta grid of --angles orientations) or sphere (view "
          "directions spread evenly over the sphere, with a standard error)",
          OnEveryFrontEnd},
+        {"method", K::Choice, "pa", {}, {}, false, "", {"pa", "ehss", "tm"}, "METHOD",
+         "Method: pa (the projection approximation), ehss (exact hard-sphere scattering off the "
+         "--radii spheres, mobcal-he unless given) or tm (the trajectory method: gas particles in "
+         "the ion's Lennard-Jones and ion-induced dipole potential; needs partial charges). ehss "
+         "and tm average over random rotations with a standard error",
+         OnCommandLines | OnPython},
+        {"potential", K::Choice, "mobcal2000", {}, {}, false, "", {"mobcal2000", "mobcal2012"},
+         "NAME",
+         "--method tm: the pair parameters in helium, mobcal2000 (Mesleh et al. 1996) or "
+         "mobcal2012 (Campuzano et al. 2012)",
+         OnCommandLines | OnPython},
+        {"charges", K::Choice, "none", {}, {}, false, "", {"none", "mulliken", "esp", "nbo"},
+         "SOURCE",
+         "Gaussian output: the partial charges of the last population analysis after each "
+         "orientation, none, mulliken, esp (Merz-Kollman or CHELPG fits) or nbo (natural "
+         "charges)",
+         OnCommandLines | OnPython, ForSigma | ForAtoms},
         {"area", K::Choice, "", {}, {}, false, "", {"exact", "grid"}, "KIND",
          "Projected area: grid (covered points of a --steps grid; the default of grid averaging) "
          "or exact (the union of the discs; the default of sphere)",
@@ -41,7 +58,8 @@ const std::vector<OptionRow>& Rows() {
          "helium collision distances), or a file of 'Symbol radius' lines",
          OnEveryFrontEnd},
         {"precision", K::Real, "0.1", 0.001, 100, false, "(percent)", {}, "P",
-         "Sphere: add directions until the standard error is at most P percent of the mean",
+         "Sphere: add directions until the standard error is at most P percent of the mean "
+         "(default 1 for --method tm)",
          OnEveryFrontEnd},
         {"directions", K::Integer, "", 8, 100000000, false, "", {}, "N",
          "Sphere: measure at least N directions in all instead of seeking a precision (rounded up "

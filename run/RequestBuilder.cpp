@@ -49,6 +49,19 @@ void RequireOptionsFit(const GivenOptions& given, const SigmaRequest& request) {
                        request.Radii + " are collision distances that include the gas");
 }
 
+// The methods that follow gas particles average over whole rotations and take no projected area.
+void RequireScatteringFits(const GivenOptions& given) {
+    const std::string method = Setting(given, "method", ChoiceValue(given, "method"));
+    if (given.Has("average") && ChoiceValue(given, "average") == "grid")
+        FailOption(given, "average",
+                   "grid applies only to the projection approximation; " + method +
+                       " averages over random rotations");
+    for (const std::string_view option : {"area", "steps", "angles", "alpha", "beta", "log",
+                                          "point-set"})
+        if (given.Has(option))
+            FailOption(given, option, "applies only to the projection approximation, not " + method);
+}
+
 EnergyUnit EnergyUnitNamed(const std::string& name) {
     if (name == "kcal/mol") return EnergyUnit::KcalPerMol;
     if (name == "kJ/mol") return EnergyUnit::KjPerMol;
@@ -120,6 +133,11 @@ StructureOptions BuildReading(const GivenOptions& given) {
     options.SizeLimit = static_cast<std::uint64_t>(*IntegerValue(given, "max-file-size")) << 20;
     options.Energy = EnergyUnitNamed(ChoiceValue(given, "energy-unit"));
     options.AllGaussianTables = FlagValue(given, "all-gaussian-tables");
+    const std::string charges = ChoiceValue(given, "charges");
+    options.Charges = charges == "mulliken" ? GaussianCharges::Mulliken
+                      : charges == "esp"    ? GaussianCharges::Esp
+                      : charges == "nbo"    ? GaussianCharges::Nbo
+                                            : GaussianCharges::None;
     options.Filter = {FlagValue(given, "no-hydrogens"), FlagValue(given, "no-water"),
                       FlagValue(given, "no-hetero")};
     return options;
@@ -138,14 +156,25 @@ std::optional<FrameSelection> BuildFrames(const GivenOptions& given) {
 SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     SigmaRequest request;
     CrossSectionSettings& measure = request.Measure;
-    measure.Average =
-        ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere : Averaging::Grid;
+    const std::string method = ChoiceValue(given, "method");
+    const bool scatters = method != "pa";
+    if (scatters) RequireScatteringFits(given);
+    if (method != "tm" && given.Has("potential"))
+        FailOption(given, "potential", "applies only to " + Setting(given, "method", "tm"));
+    measure.Average = scatters || ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere
+                                                                             : Averaging::Grid;
     const bool sphere = measure.Average == Averaging::Sphere;
-    if (given.Has("area"))
+    if (scatters)
+        measure.Method = method == "tm" ? MethodKind::Trajectory : MethodKind::HardSphere;
+    else if (given.Has("area"))
         measure.Method = *MethodNamed(ChoiceValue(given, "area"));
     else
         measure.Method = sphere ? MethodKind::ProjectionExact : MethodKind::ProjectionGrid;
     request.Radii = *TextValue(given, "radii");
+    // The hard spheres are MOBCAL's unless other radii are given; the trajectory method takes
+    // its atoms' sizes from the potential, and the radii only frame the molecule.
+    if (method == "ehss" && !given.Has("radii")) request.Radii = "mobcal-he";
+    if (method == "tm") request.Potential = ChoiceValue(given, "potential");
     RequireOptionsFit(given, request);
 
     measure.OrientationCount = AsInt(IntegerValue(given, "angles"));
@@ -154,6 +183,7 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.BufferGas.Mass = *RealValue(given, "gas-mass");
     measure.PointSet = PointSetNamed(ChoiceValue(given, "point-set"));
     measure.PrecisionPercent = *RealValue(given, "precision");
+    if (method == "tm" && !given.Has("precision")) measure.PrecisionPercent = 1.0;
     measure.Directions = IntegerValue(given, "directions").value_or(0);
     measure.Seed = static_cast<std::uint64_t>(*IntegerValue(given, "seed"));
     measure.AlphaDegrees = AsInt(IntegerValue(given, "alpha"));
@@ -161,6 +191,12 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.Threads = BuildThreads(given);
 
     request.Transport = BuildTransport(given);
+    // The methods that follow the gas take its real mass; the projection approximation keeps the
+    // program's own 4 u.
+    if (scatters && !given.Has("gas-mass")) {
+        measure.BufferGas.Mass = measure.BufferGas.StandardMass;
+        request.Transport.GasMass = measure.BufferGas.StandardMass;
+    }
     measure.Temperature = request.Transport.Temperature;
     request.Mobility = FlagValue(given, "mobility");
     request.Reading = BuildReading(given);

@@ -28,6 +28,7 @@ struct SigmaRequest {
     // The averaging, the method, the gas and the numbers they take; Threads is the threads in all.
     CrossSectionSettings Measure;
     std::string Radii = "default";  // a built-in radius set's name, or a radius file
+    std::string Potential;          // the trajectory method's pair parameters, by name
 
     bool Mobility = false;  // add the reduced mobility and the diffusion coefficient
     MobilityInputs Transport;

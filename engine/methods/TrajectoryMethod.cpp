@@ -45,17 +45,18 @@ class TrajectoryMethod final : public OrientationMethod {
         }
         ion_.HalfPolarizability =
             0.5 * setup.BufferGas.Polarizability.value_or(0.0) * CoulombConstant;
+        // Every turn of the centred ion has the same reach; it is taken once, from the unturned
+        // atoms, so that it is the same in every workspace to the last bit.
+        std::copy_n(setup.Atoms.X.begin(), count, ion_.X.begin());
+        std::copy_n(setup.Atoms.Y.begin(), count, ion_.Y.begin());
+        std::copy_n(setup.Atoms.Z.begin(), count, ion_.Z.begin());
+        reach_ = ReachOf(ion_);
     }
 
     double Measure(const TurnedView& view, RandomStream& random, const std::stop_token&) override {
         std::copy(view.X.begin(), view.X.end(), ion_.X.begin());
         std::copy(view.Y.begin(), view.Y.end(), ion_.Y.begin());
         std::copy(view.Z.begin(), view.Z.end(), ion_.Z.begin());
-        // Every turn of the centred ion has the same reach.
-        if (!haveReach_) {
-            reach_ = ReachOf(ion_);
-            haveReach_ = true;
-        }
         ShadowDiscs(view);
         // A Latin square of energies and impact parameters: each energy stratum is paired with
         // an impact stratum of a random permutation, so that both are spread evenly.
@@ -142,7 +143,6 @@ class TrajectoryMethod final : public OrientationMethod {
     double shadowTotal_ = 0.0;
     IonGasPotential ion_;
     InteractionReach reach_;
-    bool haveReach_ = false;
     ScatteringTally tally_;
 };
 

@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"Directory", "folder.xyz", "the path is a folder, not a file"},
                     FileCase{"UnknownExtension", "molecule.sdf",
                              "unknown extension '.sdf': expected .log, .out, .txt, .xyz, .mfj, "
-                             ".mjf, .pdb, .ent, .cif or .mmcif (PDB and mmCIF also gzipped, .gz)"},
+                             ".mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and mmCIF also gzipped, .gz)"},
                     FileCase{"NoExtension", "no_extension",
                              "no extension: expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, "
-                             ".ent, .cif or .mmcif (PDB and mmCIF also gzipped, .gz)"}),
+                             ".ent, .cif, .mmcif or .pqr (PDB and mmCIF also gzipped, .gz)"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
 // Hostile names, contents and --log paths. @TMP@ is a fresh folder holding v.xyz (a copy of

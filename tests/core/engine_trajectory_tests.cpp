@@ -1,0 +1,164 @@
+// The trajectory method and exact hard-sphere scattering against closed forms: the Gamma(3)
+// energies, a single hard sphere, a path followed back to its start, and figures that do not depend
+// on where the molecule sits, how it is turned or how many threads measure it. The slower checks
+// against tabulated and published figures are in validation_scattering_tests.cpp.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/CrossSection.h"
+#include "engine/trajectory/CollisionSampling.h"
+#include "engine/trajectory/Trajectory.h"
+
+namespace kestrane {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+TEST(CollisionEnergies, TheQuantilesInvertTheGammaThreeDistribution) {
+    // The median of Gamma(3, 1) is 2.674060313...; the others check P(x) = p directly.
+    EXPECT_NEAR(ReducedEnergyQuantile(0.5), 2.6740603137, 1e-9);
+    for (const double p : {1e-9, 1e-4, 0.01, 0.25, 0.75, 0.99, 0.999999}) {
+        const double x = ReducedEnergyQuantile(p);
+        const double cdf = -std::expm1(-x) - std::exp(-x) * (x + 0.5 * x * x);
+        EXPECT_NEAR(cdf, p, 1e-12 * std::max(1.0, p / (1 - p))) << "p = " << p;
+    }
+}
+
+// One atom at the origin with the given pair term and no charge: a Lennard-Jones 12-6 gas.
+CollisionAtoms OneAtom(double epsilon, double sigma) {
+    CollisionAtoms atoms;
+    atoms.X = {0.0};
+    atoms.Y = {0.0};
+    atoms.Z = {0.0};
+    atoms.CollisionRadius = {sigma};
+    atoms.CollisionRadiusSq = {sigma * sigma};
+    atoms.PairEpsilon = {epsilon};
+    atoms.PairSigma = {sigma};
+    return atoms;
+}
+
+CrossSectionSettings Scattering(MethodKind method, double temperature, double precision) {
+    CrossSectionSettings settings;
+    settings.Average = Averaging::Sphere;
+    settings.Method = method;
+    settings.Temperature = temperature;
+    settings.PrecisionPercent = precision;
+    settings.Threads = 2;
+    return settings;
+}
+
+TEST(HardSphereScattering, OneSphereGivesItsDisc) {
+    // A hard sphere sends back exactly its disc's area of momentum: <1 - cos chi> = 1 over it.
+    const double radius = 2.7;
+    const CrossSectionResult result = ComputeCrossSection(
+        OneAtom(0.0, radius), Scattering(MethodKind::HardSphere, 300.0, 0.1));
+    EXPECT_NEAR(result.Mean, Pi * radius * radius, 3 * result.StandardError);
+    EXPECT_LT(result.StandardError, 0.001 * result.Mean);
+    EXPECT_EQ(result.Scattering.Failed, 0);
+}
+
+// Three charged atoms in a bent line, as a small ion with a dipole.
+IonGasPotential BentIon() {
+    IonGasPotential ion;
+    ion.X = {-1.2, 0.0, 1.1};
+    ion.Y = {0.3, -0.4, 0.5};
+    ion.Z = {0.1, 0.0, -0.2};
+    for (const double sigma : {3.0, 2.4, 3.3}) ion.Sigma6.push_back(std::pow(sigma, 6));
+    ion.FourEpsilon = {4 * 1.34e-3, 4 * 0.65e-3, 4 * 1.34e-3};
+    ion.Charge = {0.6, -0.2, 0.6};
+    ion.HalfPolarizability = 0.5 * 0.204956 * CoulombConstant;
+    return ion;
+}
+
+TEST(Trajectory, APathFollowedBackwardsReturnsToItsStartWithItsEnergy) {
+    const IonGasPotential ion = BentIon();
+    TrajectoryLimits limits;
+    limits.StartDistance = 30.0;
+    limits.ExitRadius = 30.0;
+    limits.Tolerance = 1e-9;
+    for (const double b : {0.0, 1.5, 3.0, 5.0}) {
+        PhaseState state{b, 0.4 * b, -30.0, 0.0, 0.0, std::sqrt(2 * 0.02)};
+        const PhaseState start = state;
+        const TrajectoryOutcome there = Integrate(ion, state, limits);
+        ASSERT_TRUE(there.Completed);
+        EXPECT_LT(there.EnergyDrift, 1e-7) << "b = " << b;
+        state.Vx = -state.Vx;
+        state.Vy = -state.Vy;
+        state.Vz = -state.Vz;
+        limits.ExitRadius = std::hypot(start.X, start.Y, start.Z) - 1e-9;
+        const TrajectoryOutcome back = Integrate(ion, state, limits);
+        limits.ExitRadius = 30.0;
+        ASSERT_TRUE(back.Completed);
+        // It leaves where it came in, along the line it came in on.
+        const double along = -state.Vz / std::hypot(state.Vx, state.Vy, state.Vz);
+        EXPECT_NEAR(along, 1.0, 1e-8) << "b = " << b;
+        const double t = (state.Z - start.Z) / state.Vz;  // back to the start plane
+        EXPECT_NEAR(state.X - t * state.Vx, start.X, 1e-4) << "b = " << b;
+        EXPECT_NEAR(state.Y - t * state.Vy, start.Y, 1e-4) << "b = " << b;
+    }
+}
+
+CollisionAtoms BentMolecule(double shiftX, double shiftY, double shiftZ, bool turned) {
+    const IonGasPotential ion = BentIon();
+    CollisionAtoms atoms;
+    for (std::size_t i = 0; i < ion.X.size(); ++i) {
+        // A quarter turn about Z, then a shift.
+        const double x = turned ? -ion.Y[i] : ion.X[i];
+        const double y = turned ? ion.X[i] : ion.Y[i];
+        atoms.X.push_back(x + shiftX);
+        atoms.Y.push_back(y + shiftY);
+        atoms.Z.push_back(ion.Z[i] + shiftZ);
+        const double sigma = std::pow(ion.Sigma6[i], 1.0 / 6);
+        atoms.CollisionRadius.push_back(sigma);
+        atoms.CollisionRadiusSq.push_back(sigma * sigma);
+        atoms.PairEpsilon.push_back(ion.FourEpsilon[i] / 4);
+        atoms.PairSigma.push_back(sigma);
+        atoms.Charge.push_back(ion.Charge[i]);
+    }
+    return atoms;
+}
+
+TEST(ScatteringMethods, TheFiguresDoNotDependOnWhereTheMoleculeSitsOrHowItIsTurned) {
+    for (const MethodKind method : {MethodKind::Trajectory, MethodKind::HardSphere}) {
+        CrossSectionSettings settings = Scattering(method, 298.0, 0.5);
+        const CrossSectionResult here =
+            ComputeCrossSection(BentMolecule(0, 0, 0, false), settings);
+        // Moved far away: the same frame about the molecule, the same samples.
+        const CrossSectionResult there =
+            ComputeCrossSection(BentMolecule(250.0, -75.0, 40.0, false), settings);
+        EXPECT_NEAR(there.Mean, here.Mean, 1e-6 * here.Mean);
+        // Turned: other samples, the same average.
+        settings.Seed = 7;
+        const CrossSectionResult turned =
+            ComputeCrossSection(BentMolecule(0, 0, 0, true), settings);
+        EXPECT_NEAR(turned.Mean, here.Mean,
+                    3 * std::hypot(here.StandardError, turned.StandardError));
+    }
+}
+
+TEST(ScatteringMethods, TheSameSeedGivesTheSameFiguresOnAnyThreadCount) {
+    for (const MethodKind method : {MethodKind::Trajectory, MethodKind::HardSphere}) {
+        CrossSectionSettings settings = Scattering(method, 298.0, 2.0);
+        settings.Threads = 1;
+        const CrossSectionResult one = ComputeCrossSection(BentMolecule(0, 0, 0, false), settings);
+        settings.Threads = 3;
+        const CrossSectionResult three =
+            ComputeCrossSection(BentMolecule(0, 0, 0, false), settings);
+        EXPECT_EQ(one.Mean, three.Mean);
+        EXPECT_EQ(one.StandardError, three.StandardError);
+        EXPECT_EQ(one.Scattering.Trajectories, three.Scattering.Trajectories);
+    }
+}
+
+TEST(ScatteringMethods, TheGridAveragingIsRefused) {
+    CrossSectionSettings settings = Scattering(MethodKind::Trajectory, 298.0, 1.0);
+    settings.Average = Averaging::Grid;
+    EXPECT_THROW(ComputeCrossSection(BentMolecule(0, 0, 0, false), settings), CrossSectionError);
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,108 @@
+// The trajectory method and exact hard-sphere scattering against figures others have published:
+// the tabulated collision integral of the Lennard-Jones 12-6 potential, and MOBCAL's own outputs
+// for naphthalene, N2O and choline in helium. These take seconds each, so the sanitizer builds
+// leave them out (ctest label "validation").
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "TestData.h"
+#include "engine/CrossSection.h"
+#include "engine/trajectory/CollisionSampling.h"
+#include "model/RadiusSet.h"
+#include "readers/StructureStream.h"
+#include "run/CollisionRadii.h"
+#include "run/MeasureStructure.h"
+#include "run/RequestBuilder.h"
+
+namespace kestrane {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// Neufeld, Janzen and Aziz, J. Chem. Phys. 57 (1972) 1100: their fit of the tabulated reduced
+// collision integral of the 12-6 potential, within 0.064 % for 0.3 <= T* <= 100.
+double NeufeldOmega11(double reducedTemperature) {
+    const double t = reducedTemperature;
+    return 1.06036 / std::pow(t, 0.15610) + 0.19300 / std::exp(0.47635 * t) +
+           1.03587 / std::exp(1.52996 * t) + 1.76474 / std::exp(3.89411 * t);
+}
+
+TEST(TrajectoryMethod, OneLennardJonesAtomGivesTheTabulatedCollisionIntegral) {
+    const double sigma = 3.0, temperature = 300.0;
+    CrossSectionSettings settings;
+    settings.Average = Averaging::Sphere;
+    settings.Method = MethodKind::Trajectory;
+    settings.Temperature = temperature;
+    settings.PrecisionPercent = 0.25;
+    settings.Threads = 2;
+    for (const double reducedTemperature : {0.5, 1.0, 4.0, 20.0}) {
+        CollisionAtoms atom;
+        atom.X = atom.Y = atom.Z = {0.0};
+        atom.CollisionRadius = {sigma};
+        atom.CollisionRadiusSq = {sigma * sigma};
+        atom.PairEpsilon = {BoltzmannEv * temperature / reducedTemperature};
+        atom.PairSigma = {sigma};
+        const CrossSectionResult result = ComputeCrossSection(atom, settings);
+        const double expected = Pi * sigma * sigma * NeufeldOmega11(reducedTemperature);
+        EXPECT_TRUE(result.PrecisionReached);
+        EXPECT_NEAR(result.Mean, expected, 3 * result.StandardError + 0.001 * expected)
+            << "T* = " << reducedTemperature;
+        EXPECT_EQ(result.Scattering.Failed, 0);
+        EXPECT_LT(result.Scattering.WorstEnergyDrift, 1e-3);
+    }
+}
+
+struct MobcalCase {
+    const char* File;
+    const char* Method;
+    const char* Potential;  // empty for the hard spheres
+    const char* Temperature;
+    double Printed;    // MOBCAL's figure, square angstrom
+    double Tolerance;  // relative
+};
+
+// The figures MOBCAL printed for these inputs (../shared/data/mobcal/*.out); its own standard
+// errors are 0.3 % (choline) to 0.8 % (naphthalene) for the trajectory method.
+class MobcalFigures : public testing::TestWithParam<MobcalCase> {};
+
+TEST_P(MobcalFigures, AreMetWithinTheirUncertainty) {
+    const MobcalCase& c = GetParam();
+    KESTRANE_REQUIRE_SHARED_DATA(std::string("mobcal/") + c.File);
+    // The inputs of the older MOBCAL are named .mjf; they are read as the .mfj they are.
+    GivenOptions given;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const char*>{"method", c.Method}, {"temperature", c.Temperature},
+          {"precision", std::string(c.Method) == "tm" ? "0.35" : "0.1"}, {"threads", "2"}})
+        given.Set(name, OptionValue::Text(value));
+    if (*c.Potential) given.Set("potential", OptionValue::Text(c.Potential));
+    const SigmaRequest request = BuildSigmaRequest(given);
+    const std::string text = test::ReadBytes(test::SharedDataPath(std::string("mobcal/") + c.File));
+    const auto stream = StructuresOfText(text, GeometryFormat::Mfj, request.Reading);
+    const Structure structure = *stream->Next();
+    const SigmaResult result = MeasureStructure(request, LoadRadiusSet(request.Radii), c.File,
+                                                structure, 2);
+    EXPECT_NEAR(result.MeanSigma, c.Printed, c.Tolerance * c.Printed) << result.Summary;
+    EXPECT_EQ(result.FailedTrajectories, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InHelium, MobcalFigures,
+    testing::Values(MobcalCase{"naph.mjf", "tm", "mobcal2000", "298", 61.042, 0.01},
+                    MobcalCase{"naph.mjf", "ehss", "", "298", 65.724, 0.005},
+                    MobcalCase{"n2o.mjf", "tm", "mobcal2000", "298", 33.073, 0.01},
+                    MobcalCase{"n2o.mjf", "ehss", "", "298", 32.672, 0.005},
+                    MobcalCase{"Choline.mfj", "tm", "mobcal2012", "301", 55.402, 0.01},
+                    MobcalCase{"Choline.mfj", "ehss", "", "301", 63.473, 0.005}),
+    [](const testing::TestParamInfo<MobcalCase>& info) {
+        std::string name = std::string(info.param.File).substr(0, 4) + "_" + info.param.Method;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+}  // namespace
+}  // namespace kestrane
