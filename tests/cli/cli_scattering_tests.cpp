@@ -1,0 +1,118 @@
+// kestrane-cli sigma --method ehss|tm: the result line and JSON, the same figures on any number of
+// threads, and the runs refused before any work or failed per file with a message.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RunCli.h"
+
+namespace {
+
+nlohmann::json JsonOf(const CliRun& run) {
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return nlohmann::json::parse(run.Out);
+}
+
+TEST(ScatteringMethods, PrintTheMethodGasPotentialAndPaths) {
+    const CliRun run = RunCli({"sigma", CliData("water-cation.mfj"), "--method", "tm",
+                               "--precision", "5", "--temperature", "298"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(
+        lines[1], std::regex(R"(TM in he \(mobcal2000\), T = 298 K,  Sigma = \d+\.\d{3},  SE = )"
+                             R"(\d+\.\d{3} \(\d\.\d{3} %\),  \d+ paths)")))
+        << lines[1];
+}
+
+TEST(ScatteringMethods, JsonCarriesTheMethodTheGasAndTheCounts) {
+    const nlohmann::json tm = JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method",
+                                             "tm", "--potential", "mobcal2012", "--directions",
+                                             "64", "--json", "--mobility"}));
+    EXPECT_EQ(tm["method"], "tm");
+    EXPECT_EQ(tm["gas"], "he");
+    EXPECT_EQ(tm["potential"], "mobcal2012");
+    EXPECT_EQ(tm["temperature"], 300.0);
+    EXPECT_EQ(tm["average"], "sphere");
+    EXPECT_EQ(tm["directions"], 64);
+    EXPECT_EQ(tm["trajectories"], 4 * 64) << "four energy strata per rotation";
+    EXPECT_EQ(tm["failed_trajectories"], 0);
+    EXPECT_FALSE(tm.contains("area"));
+    EXPECT_GT(tm["sigma_se"].get<double>(), 0.0);
+
+    const nlohmann::json ehss = JsonOf(
+        RunCli({"sigma", CliData("water-cation.mfj"), "--method", "ehss", "--json"}));
+    EXPECT_EQ(ehss["method"], "ehss");
+    EXPECT_EQ(ehss["radii"], "mobcal-he") << "MOBCAL's hard spheres unless others are given";
+    EXPECT_FALSE(ehss.contains("potential"));
+    EXPECT_GT(ehss["trajectories"].get<long long>(), 0);
+
+    // The projection approximation names its method too, and keeps its area.
+    const nlohmann::json pa = JsonOf(RunCli({"sigma", Naphthalene(), "--json"}));
+    EXPECT_EQ(pa["method"], "pa");
+    EXPECT_EQ(pa["area"], "grid");
+    EXPECT_FALSE(pa.contains("trajectories"));
+}
+
+TEST(ScatteringMethods, GiveTheSameFiguresOnAnyNumberOfThreads) {
+    for (const char* method : {"tm", "ehss"}) {
+        std::vector<std::string> arguments = {"sigma", CliData("water-cation.mfj"), "--method",
+                                              method, "--precision", "3", "--json"};
+        arguments.insert(arguments.end(), {"--threads", "1"});
+        const nlohmann::json one = JsonOf(RunCli(arguments));
+        arguments.back() = "2";
+        const nlohmann::json two = JsonOf(RunCli(arguments));
+        EXPECT_EQ(one["sigma"], two["sigma"]) << method;
+        EXPECT_EQ(one["sigma_se"], two["sigma_se"]) << method;
+    }
+}
+
+struct Refusal {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* Message;
+};
+
+class ScatteringRefusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ScatteringRefusals, SayWhy) {
+    const Refusal& refusal = GetParam();
+    std::vector<std::string> arguments = {"sigma"};
+    arguments.insert(arguments.end(), refusal.Arguments.begin(), refusal.Arguments.end());
+    const CliRun run = RunCli(arguments);
+    EXPECT_EQ(run.Status, refusal.Status);
+    EXPECT_NE(run.Err.find(refusal.Message), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScatteringRefusals,
+    testing::Values(
+        Refusal{"GridAveraging",
+                {CliData("water-cation.mfj"), "--method", "tm", "--average", "grid"},
+                2,
+                "--average: grid applies only to the projection approximation; --method tm "
+                "averages over random rotations"},
+        Refusal{"GridOption",
+                {CliData("water-cation.mfj"), "--method", "ehss", "--angles", "10"},
+                2,
+                "--angles: applies only to the projection approximation, not --method ehss"},
+        Refusal{"PotentialWithoutTm",
+                {CliData("water-cation.mfj"), "--potential", "mobcal2012"},
+                2,
+                "--potential: applies only to --method tm"},
+        Refusal{"NoCharges",
+                {Naphthalene(), "--method", "tm"},
+                1,
+                "the trajectory method needs partial charges, and this structure has none"},
+        Refusal{"ElementWithoutPairTerm",
+                {CliData("fluoride-cation.mfj"), "--method", "tm"},
+                1,
+                "atom 2 (F): the potential mobcal2000 has no pair term for F"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
+
+}  // namespace
