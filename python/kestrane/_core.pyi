@@ -37,6 +37,7 @@ class Structure:
         radii: Optional[npt.ArrayLike] = None,
         title: str = "",
         energy: Optional[_Real] = None,
+        charges: Optional[npt.ArrayLike] = None,
     ) -> None: ...
     @property
     def elements(self) -> npt.NDArray[np.int32]: ...
@@ -46,6 +47,8 @@ class Structure:
     def positions(self) -> npt.NDArray[np.float64]: ...
     @property
     def radii(self) -> Optional[npt.NDArray[np.float64]]: ...
+    @property
+    def charges(self) -> Optional[npt.NDArray[np.float64]]: ...
     @property
     def title(self) -> str: ...
     @property
@@ -74,9 +77,11 @@ class Result:
     @property
     def areas(self) -> Optional[npt.NDArray[np.float64]]: ...
     @property
+    def method(self) -> Literal["pa", "ehss", "tm"]: ...
+    @property
     def average(self) -> Literal["grid", "sphere"]: ...
     @property
-    def area(self) -> Literal["grid", "exact"]: ...
+    def area(self) -> Optional[Literal["grid", "exact"]]: ...
     @property
     def radii(self) -> str: ...
     @property
@@ -87,6 +92,16 @@ class Result:
     def frame_width(self) -> Optional[float]: ...
     @property
     def grid_steps(self) -> Optional[int]: ...
+    @property
+    def gas(self) -> Optional[str]: ...
+    @property
+    def potential(self) -> Optional[Literal["mobcal2000", "mobcal2012"]]: ...
+    @property
+    def temperature(self) -> Optional[float]: ...
+    @property
+    def trajectories(self) -> Optional[int]: ...
+    @property
+    def failed_trajectories(self) -> Optional[int]: ...
     @property
     def summary(self) -> str: ...
     @property
@@ -134,6 +149,7 @@ def read(
     frames: Optional[Union[str, SupportsIndex]] = None,
     xyz_format: Literal["auto", "symbol", "number", "abalone"] = "auto",
     energy_unit: Literal["hartree", "kcal/mol", "kJ/mol"] = "hartree",
+    charges: Literal["none", "mulliken", "esp", "nbo"] = "none",
     all_gaussian_tables: bool = False,
     no_hydrogens: bool = False,
     no_water: bool = False,
@@ -145,12 +161,14 @@ def read(
 def cross_section(
     structure: Structure,
     *,
-    average: Literal["grid", "sphere"] = "grid",
+    method: Literal["pa", "ehss", "tm"] = "pa",
+    potential: Optional[Literal["mobcal2000", "mobcal2012"]] = None,
+    average: Optional[Literal["grid", "sphere"]] = None,
     area: Optional[Literal["grid", "exact"]] = None,
     angles: Optional[_Whole] = None,
     steps: Optional[_Whole] = None,
     gas_radius: Optional[_Real] = None,
-    radii: _Path = "default",
+    radii: Optional[_Path] = None,
     alpha: Optional[_Whole] = None,
     beta: Optional[_Whole] = None,
     point_set: Optional[Literal["gauss", "fibonacci", "random"]] = None,
@@ -160,7 +178,7 @@ def cross_section(
     threads: Optional[_Whole] = None,
     keep_areas: bool = False,
 ) -> Result:
-    """The projection-approximation cross-section of a structure, as kestrane-cli sigma gives it."""
+    """The cross-section of a structure, as kestrane-cli sigma gives it."""
 
 def mobility(
     sigma: _Real,

@@ -32,11 +32,18 @@ struct Result {
     std::optional<long long> Directions;   // sphere
     std::optional<bool> PrecisionReached;  // sphere
     py::object Areas = py::none();
-    std::string Average, Area, Radii;
+    std::string Method;  // "pa", "ehss" or "tm", as kestrane-cli's records name it
+    std::string Average, Radii;
+    std::optional<std::string> Area;  // the projection approximation
     int Atoms = 0;
     double GasRadius = 0.0;
     std::optional<double> FrameWidth;  // grid area
     std::optional<int> GridSteps;      // grid area
+    // The methods that follow gas particles.
+    std::optional<std::string> Gas;
+    std::optional<std::string> Potential;  // tm
+    std::optional<double> Temperature;
+    std::optional<long long> Trajectories, FailedTrajectories;
     std::string Summary;
     std::vector<std::string> Warnings;
 };
@@ -45,12 +52,21 @@ Result ResultOf(SigmaResult&& measured) {
     Result result;
     result.Mean = measured.MeanSigma;
     result.Orientations = measured.MeasuredOrientations;
+    const MethodRow& method = MethodOf(measured.Method);
+    result.Method = method.Scatters ? method.Name : "pa";
     result.Average = AveragingName(measured.Average);
-    result.Area = MethodOf(measured.Method).AreaName;
+    if (!method.Scatters) result.Area = std::string(method.AreaName);
     result.Radii = std::move(measured.Radii);
     result.Atoms = measured.Atoms;
     result.GasRadius = measured.GasRadius;
-    if (MethodOf(measured.Method).UsesGrid) {
+    if (method.Scatters) {
+        result.Gas = std::move(measured.Gas);
+        if (!measured.Potential.empty()) result.Potential = std::move(measured.Potential);
+        result.Temperature = measured.Temperature;
+        result.Trajectories = measured.Trajectories;
+        result.FailedTrajectories = measured.FailedTrajectories;
+    }
+    if (method.UsesGrid) {
         result.FrameWidth = measured.FrameWidth;
         result.GridSteps = measured.GridSteps;
     }
@@ -70,12 +86,15 @@ void Warn(const py::str& text) {
         .attr("warn")(text, py::module_::import("kestrane._core").attr("KestraneWarning"), 1);
 }
 
-Result CrossSection(const PyStructure& structure, py::handle average, py::handle area,
+Result CrossSection(const PyStructure& structure, py::handle method, py::handle potential,
+                    py::handle average, py::handle area,
                     py::handle angles, py::handle steps, py::handle gasRadius, py::handle radii,
                     py::handle alpha, py::handle beta, py::handle pointSet, py::handle precision,
                     py::handle directions, py::handle seed, py::handle threads, bool keepAreas) {
     GivenOptions given = KeywordOptions();
-    for (const auto& [option, value] : {std::pair{"average", average},
+    for (const auto& [option, value] : {std::pair{"method", method},
+                                        {"potential", potential},
+                                        {"average", average},
                                         {"area", area},
                                         {"angles", angles},
                                         {"steps", steps},
@@ -91,8 +110,10 @@ Result CrossSection(const PyStructure& structure, py::handle average, py::handle
         GiveKeyword(given, option, value);
     SigmaRequest request = CheckedOptions([&] { return BuildSigmaRequest(given); });
     request.KeepAreas = keepAreas;
+    // Radii of the structure's own replace any set; a set the method merely defaults to (ehss's
+    // mobcal-he) gives way to them.
     if (!structure.Read.CollisionRadii.empty() &&
-        (request.Radii != DefaultRadiusSetName || given.Has("gas-radius")))
+        ((given.Has("radii") && request.Radii != DefaultRadiusSetName) || given.Has("gas-radius")))
         throw py::value_error(
             "radii: the structure has its own collision radii; give no radius set or gas radius");
     RadiusSet set;
@@ -130,8 +151,17 @@ std::string ResultRepr(const Result& r) {
     std::string text = "<kestrane.Result mean=" + std::string(py::repr(py::float_(r.Mean)));
     if (r.StandardError)
         text += " standard_error=" + std::string(py::repr(py::float_(*r.StandardError)));
-    text += " average='" + r.Average + "' area='" + r.Area +
-            "' orientations=" + std::to_string(r.Orientations);
+    if (r.Area) {
+        text += " average='" + r.Average + "' area='" + *r.Area + "'";
+    } else {
+        text += " method='" + r.Method + "'";
+        if (r.Potential) text += " potential='" + *r.Potential + "'";
+        text += " gas='" + r.Gas.value_or("") +
+                "' temperature=" + std::string(py::repr(py::float_(r.Temperature.value_or(0)))) +
+                " trajectories=" + std::to_string(r.Trajectories.value_or(0)) +
+                " failed_trajectories=" + std::to_string(r.FailedTrajectories.value_or(0));
+    }
+    text += " orientations=" + std::to_string(r.Orientations);
     return text + ">";
 }
 
@@ -151,8 +181,12 @@ void DeclareCrossSection(py::module_& module) {
         .def_readonly("areas", &Result::Areas,
                       "The area of every orientation in order, float64, with keep_areas=True; "
                       "otherwise None.")
-        .def_readonly("average", &Result::Average, "'grid' or 'sphere'.")
-        .def_readonly("area", &Result::Area, "'grid' or 'exact'.")
+        .def_readonly("method", &Result::Method,
+                      "'pa' (the projection approximation), 'ehss' or 'tm'.")
+        .def_readonly("average", &Result::Average,
+                      "'grid' or 'sphere'; always 'sphere' for ehss and tm.")
+        .def_readonly("area", &Result::Area,
+                      "The projection approximation: 'grid' or 'exact'; None for ehss and tm.")
         .def_property_readonly(
             "radii", [](const Result& r) { return DecodedPath(r.Radii); },
             "The radius set's name or file, or 'given' for the structure's own radii.")
@@ -163,6 +197,18 @@ void DeclareCrossSection(py::module_& module) {
                       "Grid area: the width of the grid's frame, angstrom; None for the exact "
                       "area.")
         .def_readonly("grid_steps", &Result::GridSteps, "Grid area: the grid's steps.")
+        .def_readonly("gas", &Result::Gas,
+                      "ehss and tm: the buffer gas, as options name it ('he'); None for pa.")
+        .def_readonly("potential", &Result::Potential,
+                      "tm: the pair potential ('mobcal2000', 'mobcal2012'); None otherwise.")
+        .def_readonly("temperature", &Result::Temperature,
+                      "ehss and tm: the temperature of the gas, K; None for pa.")
+        .def_readonly("trajectories", &Result::Trajectories,
+                      "ehss and tm: the paths followed (trajectories, or rays off the hard "
+                      "spheres); None for pa.")
+        .def_readonly("failed_trajectories", &Result::FailedTrajectories,
+                      "ehss and tm: the paths that did not leave the ion (orbiting, or losing "
+                      "energy), counted as they stood; None for pa.")
         .def_property_readonly(
             "summary", [](const Result& r) { return DecodedText(r.Summary); },
             "The summary line kestrane-cli prints for the structure.")
@@ -177,9 +223,10 @@ void DeclareCrossSection(py::module_& module) {
         .def("__repr__", &ResultRepr);
 
     static const std::string doc =
-        "\nThe projection-approximation cross-section of a structure, exactly as kestrane-cli "
-        "sigma gives it.\n\n" +
-        KeywordDocs({{"average"},
+        "\nThe cross-section of a structure, exactly as kestrane-cli sigma gives it.\n\n" +
+        KeywordDocs({{"method"},
+                     {"potential"},
+                     {"average"},
                      {"area"},
                      {"angles"},
                      {"steps"},
@@ -194,7 +241,9 @@ void DeclareCrossSection(py::module_& module) {
                      {"threads"}}) +
         R"doc(keep_areas: keep the area of every orientation in Result.areas.
 
-A keyword left at None takes its default. gas_radius and precision may be numbers or texts such
+A keyword left at None takes its default, which for average, radii and precision depends on
+the method. method='tm' needs the structure's partial charges: Structure(charges=...), or a file
+that carries them (read(charges=...) for a Gaussian output). gas_radius and precision may be numbers or texts such
 as "1.2", read as kestrane-cli reads them; radii may be bytes or os.PathLike. A whole number may
 be anything with __index__ and a real anything with __float__, as NumPy's scalars; a bool is
 neither. The figures are the same on any number of threads.
@@ -202,12 +251,15 @@ neither. The figures are the same on any number of threads.
 The GIL is released while the computation runs; Ctrl+C stops it and raises KeyboardInterrupt.
 Raises ValueError for a bad argument, in kestrane-cli's words with the keyword in place of the
 option, and KestraneError for a structure that cannot be measured (no atoms, an element the
-radius set lacks, a radius file that fails). Warnings (atoms of no known element, a grid too
-coarse) are issued as KestraneWarning and kept in Result.warnings.)doc";
+radius set lacks, a radius file that fails, no partial charges for method='tm'). Warnings (atoms
+of no known element, a grid too coarse, paths that failed) are issued as KestraneWarning and kept in Result.warnings.)doc";
+    // average and radii stay None unless given: their defaults depend on the method, and the
+    // request layer refuses average='grid' given with a method that scatters.
     module.def("cross_section", &CrossSection, py::arg("structure"), py::kw_only(),
-               py::arg("average") = "grid", py::arg("area") = py::none(),
+               py::arg("method") = "pa", py::arg("potential") = py::none(),
+               py::arg("average") = py::none(), py::arg("area") = py::none(),
                py::arg("angles") = py::none(), py::arg("steps") = py::none(),
-               py::arg("gas_radius") = py::none(), py::arg("radii") = "default",
+               py::arg("gas_radius") = py::none(), py::arg("radii") = py::none(),
                py::arg("alpha") = py::none(), py::arg("beta") = py::none(),
                py::arg("point_set") = py::none(), py::arg("precision") = py::none(),
                py::arg("directions") = py::none(), py::arg("seed") = py::none(),

@@ -89,7 +89,7 @@ py::array_t<double> RealArray(std::string_view name, py::handle value, py::ssize
 }
 
 PyStructure FromArrays(py::handle elements, py::handle positions, py::handle radii,
-                       std::string title, py::handle energy) {
+                       std::string title, py::handle energy, py::handle charges) {
     const std::vector<int> numbers = ElementsOf(elements);
     const auto count = static_cast<py::ssize_t>(numbers.size());
     const py::array_t<double> xyz = RealArray("positions", positions, count, 3);
@@ -115,6 +115,17 @@ PyStructure FromArrays(py::handle elements, py::handle positions, py::handle rad
                                       std::string(py::str(py::float_(r(i)))) +
                                       "; a radius is a finite number, 0 or more");
             structure.Read.CollisionRadii.push_back(r(i));
+        }
+    }
+    if (!charges.is_none()) {
+        const py::array_t<double> given = RealArray("charges", charges, count, 0);
+        const auto q = given.unchecked<1>();
+        for (py::ssize_t i = 0; i < count; ++i) {
+            if (!std::isfinite(q(i)))
+                throw py::value_error("charges: atom " + std::to_string(i + 1) + " has charge " +
+                                      std::string(py::str(py::float_(q(i)))) +
+                                      "; a charge is a finite number");
+            structure.Read.PartialCharges.push_back(q(i));
         }
     }
     return structure;
@@ -181,7 +192,7 @@ void DeclareStructure(py::module_& module) {
     py::class_<PyStructure>(module, "Structure", R"doc(
 The atoms of one structure: a frame of a trajectory, a model of a PDB file, a conformer.
 
-Structure(elements, positions, radii=None, title="", energy=None)
+Structure(elements, positions, radii=None, title="", energy=None, charges=None)
 
 elements: atomic numbers (1 to 82) or element symbols ("C", "cl"), one per atom.
 positions: an (N, 3) array of coordinates in angstrom, finite.
@@ -189,10 +200,13 @@ radii: optional (N,) collision radii in angstrom, the gas included; cross_sectio
     them in place of any radius set.
 title: a name kept with the structure.
 energy: its energy in hartree, finite, for summarize()'s Boltzmann weights.
+charges: optional (N,) partial charges in e, finite; the trajectory method (cross_section's
+    method='tm') needs them.
 
 The arrays are copied; the properties give fresh copies.)doc")
         .def(py::init(&FromArrays), py::arg("elements"), py::arg("positions"),
-             py::arg("radii") = py::none(), py::arg("title") = "", py::arg("energy") = py::none())
+             py::arg("radii") = py::none(), py::arg("title") = "", py::arg("energy") = py::none(),
+             py::arg("charges") = py::none())
         .def_property_readonly("elements", &AtomicNumbers,
                                "Atomic numbers, int32 (N,); an atom of no known element keeps "
                                "the number its file gives, or 0.")
@@ -208,6 +222,16 @@ The arrays are copied; the properties give fresh copies.)doc")
                 return py::array_t<double>(static_cast<py::ssize_t>(radii.size()), radii.data());
             },
             "The collision radii given, float64 (N,), or None.")
+        .def_property_readonly(
+            "charges",
+            [](const PyStructure& s) -> py::object {
+                const std::vector<double>& charges = s.Read.PartialCharges;
+                if (charges.empty()) return py::none();
+                return py::array_t<double>(static_cast<py::ssize_t>(charges.size()),
+                                           charges.data());
+            },
+            "The partial charges in e, float64 (N,), as given or as the file carries them; "
+            "None without.")
         .def_property_readonly(
             "title", [](const PyStructure& s) { return DecodedText(s.Read.Title); },
             "An XYZ comment line, a model's name, or what was given; what is not UTF-8 reads as "

@@ -1,6 +1,7 @@
 #pragma once
 // A structure as Python holds it: read from a file, or built from arrays of elements and positions
-// with, optionally, a collision radius for every atom (kept as the structure's CollisionRadii).
+// with, optionally, a collision radius for every atom (kept as the structure's CollisionRadii) and
+// a partial charge for every atom (its PartialCharges).
 
 #include <string>
 

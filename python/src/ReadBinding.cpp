@@ -22,8 +22,9 @@ namespace kestrane::python {
 namespace {
 
 std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::handle xyzFormat,
-                              py::handle energyUnit, bool allGaussianTables, bool noHydrogens,
-                              bool noWater, bool noHetero, py::handle maxFileSize) {
+                              py::handle energyUnit, py::handle charges, bool allGaussianTables,
+                              bool noHydrogens, bool noWater, bool noHetero,
+                              py::handle maxFileSize) {
     const std::string path = PathArgument("path", pathArgument);
     GivenOptions given = KeywordOptions();
     // One frame by its number reads as the same number in a list.
@@ -35,6 +36,7 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
         throw py::value_error("frames: expected a text or a whole number, not " + TypeName(frames));
     GiveKeyword(given, "xyz-format", xyzFormat);
     GiveKeyword(given, "energy-unit", energyUnit);
+    GiveKeyword(given, "charges", charges);
     GiveKeyword(given, "max-file-size", maxFileSize);
     for (const auto& [option, flag] : {std::pair{"all-gaussian-tables", allGaussianTables},
                                        {"no-hydrogens", noHydrogens},
@@ -78,6 +80,7 @@ void DeclareRead(py::module_& module) {
         KeywordDocs({{"frames"},
                      {"xyz-format"},
                      {"energy-unit"},
+                     {"charges"},
                      {"all-gaussian-tables"},
                      {"no-hydrogens"},
                      {"no-water"},
@@ -85,6 +88,8 @@ void DeclareRead(py::module_& module) {
                      {"max-file-size"}}) +
         R"doc(
 frames may also be one number. Structure.energy is in hartree, whatever energy_unit says.
+Structure.charges holds the partial charges of the files that carry them (a MOBCAL input of calc or equal
+charges, a PQR file, an XYZ file with a fifth column of numbers) and of a Gaussian output read with charges.
 
 path may be a str, bytes or os.PathLike. The GIL is released while the file is read; Ctrl+C
 stops the read and raises KeyboardInterrupt.
@@ -93,6 +98,7 @@ Raises KestraneError ("path: message") for a file that cannot be read or does no
 format's layout, ValueError for a bad argument.)doc";
     module.def("read", &Read, py::arg("path"), py::kw_only(), py::arg("frames") = py::none(),
                py::arg("xyz_format") = "auto", py::arg("energy_unit") = "hartree",
+               py::arg("charges") = "none",
                py::arg("all_gaussian_tables") = false, py::arg("no_hydrogens") = false,
                py::arg("no_water") = false, py::arg("no_hetero") = false,
                py::arg("max_file_size") = 2048, doc.c_str());
