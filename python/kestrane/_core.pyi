@@ -163,6 +163,7 @@ def cross_section(
     *,
     method: Literal["pa", "ehss", "tm"] = "pa",
     potential: Optional[Literal["mobcal2000", "mobcal2012"]] = None,
+    temperature: Optional[_Real] = None,
     average: Optional[Literal["grid", "sphere"]] = None,
     area: Optional[Literal["grid", "exact"]] = None,
     angles: Optional[_Whole] = None,

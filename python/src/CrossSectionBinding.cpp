@@ -87,13 +87,14 @@ void Warn(const py::str& text) {
 }
 
 Result CrossSection(const PyStructure& structure, py::handle method, py::handle potential,
-                    py::handle average, py::handle area,
+                    py::handle temperature, py::handle average, py::handle area,
                     py::handle angles, py::handle steps, py::handle gasRadius, py::handle radii,
                     py::handle alpha, py::handle beta, py::handle pointSet, py::handle precision,
                     py::handle directions, py::handle seed, py::handle threads, bool keepAreas) {
     GivenOptions given = KeywordOptions();
     for (const auto& [option, value] : {std::pair{"method", method},
                                         {"potential", potential},
+                                        {"temperature", temperature},
                                         {"average", average},
                                         {"area", area},
                                         {"angles", angles},
@@ -110,6 +111,14 @@ Result CrossSection(const PyStructure& structure, py::handle method, py::handle 
         GiveKeyword(given, option, value);
     SigmaRequest request = CheckedOptions([&] { return BuildSigmaRequest(given); });
     request.KeepAreas = keepAreas;
+    // kestrane-cli takes the temperature for its mobility lines too; here it would change nothing
+    // of the projection approximation, so it is refused rather than ignored.
+    if (!MethodOf(request.Measure.Method).Scatters && given.Has("temperature"))
+        RaiseValueError(Prefixed("temperature", "applies only to " +
+                                                    given.Spelling.Setting("method", "ehss") +
+                                                    " or " + given.Spelling.Setting("method", "tm") +
+                                                    "; the projection approximation does not "
+                                                    "depend on it"));
     // Radii of the structure's own replace any set; a set the method merely defaults to (ehss's
     // mobcal-he) gives way to them.
     if (!structure.Read.CollisionRadii.empty() &&
@@ -226,6 +235,7 @@ void DeclareCrossSection(py::module_& module) {
         "\nThe cross-section of a structure, exactly as kestrane-cli sigma gives it.\n\n" +
         KeywordDocs({{"method"},
                      {"potential"},
+                     {"temperature"},
                      {"average"},
                      {"area"},
                      {"angles"},
@@ -242,7 +252,8 @@ void DeclareCrossSection(py::module_& module) {
         R"doc(keep_areas: keep the area of every orientation in Result.areas.
 
 A keyword left at None takes its default, which for average, radii and precision depends on
-the method. method='tm' needs the structure's partial charges: Structure(charges=...), or a file
+the method. temperature is the gas's, for method='ehss' or 'tm' (mobility() takes its own).
+method='tm' needs the structure's partial charges: Structure(charges=...), or a file
 that carries them (read(charges=...) for a Gaussian output). gas_radius and precision may be numbers or texts such
 as "1.2", read as kestrane-cli reads them; radii may be bytes or os.PathLike. A whole number may
 be anything with __index__ and a real anything with __float__, as NumPy's scalars; a bool is
@@ -257,6 +268,7 @@ of no known element, a grid too coarse, paths that failed) are issued as Kestran
     // request layer refuses average='grid' given with a method that scatters.
     module.def("cross_section", &CrossSection, py::arg("structure"), py::kw_only(),
                py::arg("method") = "pa", py::arg("potential") = py::none(),
+               py::arg("temperature") = py::none(),
                py::arg("average") = py::none(), py::arg("area") = py::none(),
                py::arg("angles") = py::none(), py::arg("steps") = py::none(),
                py::arg("gas_radius") = py::none(), py::arg("radii") = py::none(),

@@ -38,6 +38,17 @@ CASES = [
      {"ion_mass": "128.17", "gas_mass": 28, "temperature": 305, "pressure": "760"}),
     ("bench/melittin.xyz", "shared", {}, {"steps": 500, "angles": 400}, {}),
     ("mobcal/Choline.mfj", "shared", {}, {"radii": "mobcal-he"}, {"ion_mass": 104.17}),
+    # The methods that follow gas particles, kept to a few directions.
+    ("mobcal/n2o.mjf", "shared", {}, {"method": "tm", "directions": 64}, None),
+    ("mobcal/n2o.mjf", "shared", {},
+     {"method": "tm", "potential": "mobcal2012", "temperature": "298", "precision": 5, "seed": 11},
+     None),
+    ("mobcal/n2o.mjf", "shared", {}, {"method": "ehss", "directions": 64, "temperature": 301.5},
+     None),
+    ("real/g09-MeOH.log", "test", {"charges": "mulliken"},
+     {"method": "tm", "directions": 64, "threads": 1}, None),
+    ("spartan/chloromethane.txt", "test", {}, {"method": "ehss", "radii": "default",
+                                               "directions": 64}, None),
 ]
 
 CLI_NAMES = {"xyz_format": "--xyz-format", "ion_mass": "--ion-mass", "gas_mass": "--gas-mass"}
@@ -85,7 +96,11 @@ def test_figures_equal_the_command_line(cli, test_data, request, file, where, re
         assert result.mean == expected["sigma"]
         assert result.atoms == expected["atoms"]
         assert result.average == expected["average"]
-        assert result.area == expected["area"]
+        assert result.method == expected["method"]
+        assert result.area == expected.get("area")
+        assert result.radii == expected["radii"]
+        for name in ("gas", "potential", "temperature", "trajectories", "failed_trajectories"):
+            assert getattr(result, name) == expected.get(name), name
         assert result.gas_radius == expected["gas_radius"]
         assert result.summary == expected["summary"]
         assert result.frame_width == expected.get("frame_width")
@@ -147,6 +162,9 @@ FAILING = [
     ("xyz/uranyl-lone-pairs.xyz", {"radii": "mobcal-he"}),
     ("spartan/chloromethane.txt", {"radii": "radii/bad/duplicate.txt"}),
     ("spartan/chloromethane.txt", {"radii": "radii/no-such-radii.txt"}),
+    # No partial charges for the trajectory method: a Gaussian output read without charges.
+    ("spartan/chloromethane.txt", {"method": "tm"}),
+    ("real/g09-MeOH.log", {"method": "tm"}),
 ]
 
 
@@ -176,3 +194,48 @@ def test_frames_of_a_gaussian_output_are_the_command_lines(cli, test_data, frame
     assert [s.frame for s in structures] == [int(row[2]) for row in rows]
     figures = [kestrane.cross_section(s).mean for s in structures]
     assert figures == [float(row[7]) for row in rows]
+
+
+def xyz_with_charges(folder):
+    """Water in MassCCS's layout: the fifth column is the partial charge."""
+    path = folder / "water.xyz"
+    path.write_text("3\nwater\nO 0.0 0.0 0.1173 -0.834\nH 0.0 0.7572 -0.4692 0.417\n"
+                    "H 0.0 -0.7572 -0.4692 0.417\n")
+    return path
+
+
+# (how to reach the file, read options): files whose structures carry partial charges.
+CHARGED = [
+    ("n2o.mjf", {}),
+    ("water.xyz", {}),
+    ("real/g09-MeOH.log", {"charges": "mulliken"}),
+]
+
+
+@pytest.mark.parametrize("file,read_options", CHARGED, ids=[c[0] for c in CHARGED])
+def test_a_structure_built_with_the_files_charges_measures_as_the_file(
+        cli, test_data, request, tmp_path, file, read_options):
+    if file == "n2o.mjf":
+        path = request.getfixturevalue("shared_data") / "mobcal" / file
+        if not path.exists():
+            pytest.skip(f"the MOBCAL input {path} is not among the third-party files")
+    elif file == "water.xyz":
+        path = xyz_with_charges(tmp_path)
+    else:
+        path = test_data / file
+    read = kestrane.read(path, **read_options)[0]
+    assert read.charges is not None and read.charges.shape == (len(read),)
+    built = kestrane.Structure(read.elements, read.positions, charges=read.charges.tolist())
+    assert built.charges.tolist() == read.charges.tolist()
+    options = {"method": "tm", "directions": 64, "seed": 3}
+    from_file = kestrane.cross_section(read, **options)
+    from_arrays = kestrane.cross_section(built, **options)
+    run = subprocess.run([cli, "sigma", "--json", str(path)] + cli_arguments(
+        {**read_options, **options}, test_data), capture_output=True, text=True, check=True)
+    expected = json.loads(run.stdout.splitlines()[0])
+    for result in (from_file, from_arrays):
+        assert (result.mean, result.standard_error, result.trajectories) == (
+            expected["sigma"], expected["sigma_se"], expected["trajectories"])
+    # The charges take part: without the ion-induced dipole the figure changes.
+    neutral = kestrane.Structure(read.elements, read.positions, charges=[0.0] * len(read))
+    assert kestrane.cross_section(neutral, **options).mean != from_file.mean

@@ -127,6 +127,11 @@ BAD_STRUCTURES = [
     ({"energy": -math.inf}, "energy: -inf is not a finite number"),
     ({"energy": np.float32("inf")}, "energy: inf is not a finite number"),
     ({"energy": True}, "energy: expected a number, not bool"),
+    ({"charges": [0.5, -0.5]}, "charges: expected the shape (3,) for 3 atoms, not (2,)"),
+    ({"charges": [[0.5, -0.25, -0.25]]}, "charges: expected the shape (3,) for 3 atoms, not (1, 3)"),
+    ({"charges": ["a", "b", "c"]}, "charges: expected an array of numbers"),
+    ({"charges": [0.5, math.nan, 0.0]}, "charges: atom 2 has charge nan; a charge is a finite number"),
+    ({"charges": [0.5, 0.0, -math.inf]}, "charges: atom 3 has charge -inf"),
 ]
 
 
@@ -171,6 +176,23 @@ BAD_ARGUMENTS = [
     ({"angles": np.float64(25)}, "angles: expected a whole number, not float64"),
     ({"angles": np.bool_(True)}, "angles: expected a whole number, not bool_"),
     ({"gas_radius": np.bool_(True)}, "gas_radius: expected a number, not bool_"),
+    # The methods that follow gas particles.
+    ({"method": "md"}, "method: 'md' is not one of pa, ehss, tm"),
+    ({"method": 1}, "method: expected one of pa, ehss, tm, not int"),
+    ({"method": "tm", "potential": "lj"}, "potential: 'lj' is not one of mobcal2000, mobcal2012"),
+    ({"potential": "mobcal2012"}, "potential: applies only to method='tm'"),
+    ({"method": "ehss", "potential": "mobcal2000"}, "potential: applies only to method='tm'"),
+    ({"method": "tm", "average": "grid"},
+     "average: grid applies only to the projection approximation; method='tm' averages over"),
+    ({"method": "ehss", "area": "exact"},
+     "area: applies only to the projection approximation, not method='ehss'"),
+    ({"method": "tm", "seed": 1, "angles": 10},
+     "angles: applies only to the projection approximation, not method='tm'"),
+    # kestrane-cli takes it for its mobility lines; the projected area does not depend on it.
+    ({"temperature": 250}, "temperature: applies only to method='ehss' or method='tm'"),
+    ({"average": "sphere", "temperature": "250"},
+     "temperature: applies only to method='ehss' or method='tm'"),
+    ({"method": "tm", "temperature": True}, "temperature: expected a number, not bool"),
 ]
 
 
@@ -386,3 +408,110 @@ def test_read_keeps_frames_titles_and_paths(test_data):
     assert not np.array_equal(structures[0].positions, structures[1].positions)
     with pytest.raises(kestrane.KestraneError, match="frame 5 is out of range"):
         kestrane.read(path, frames="5")
+
+
+def charged_water(**keywords):
+    return water(charges=[-0.834, 0.417, 0.417], **keywords)
+
+
+def test_charges_given_are_kept_as_float64_copies():
+    assert water().charges is None
+    given = np.array([-0.834, 0.417, 0.417], dtype=np.float32)
+    structure = water(charges=given)
+    assert structure.charges.dtype == np.float64
+    assert structure.charges.tolist() == given.astype(np.float64).tolist()
+    structure.charges[0] = 5.0
+    assert structure.charges[0] == np.float32(-0.834)
+    assert water(charges=[1, 0, 0]).charges.tolist() == [1.0, 0.0, 0.0]
+
+
+# (file under tests/data, read options, atoms, the first atom's charge, the sum of the charges)
+READ_CHARGES = [
+    ("real/g09-MeOH.log", {"charges": "mulliken"}, 6, -0.135819, 0.0),
+    ("real/pdb2pqr-5vav-cyclic-peptide.pqr", {}, 209, -0.4157, 0.0),
+]
+
+
+@pytest.mark.parametrize("file,options,atoms,first,total", READ_CHARGES,
+                         ids=[c[0] for c in READ_CHARGES])
+def test_files_that_carry_charges_give_them(test_data, file, options, atoms, first, total):
+    structure = kestrane.read(test_data / file, **options)[0]
+    assert structure.charges.shape == (atoms,)
+    assert structure.charges[0] == first
+    assert structure.charges.sum() == pytest.approx(total, abs=1e-5)
+
+
+def test_a_gaussian_output_gives_charges_only_when_asked(test_data):
+    path = test_data / "real" / "g09-MeOH.log"
+    assert kestrane.read(path)[0].charges is None
+    assert kestrane.read(path, charges="none")[0].charges is None
+    with pytest.raises(ValueError, match="^charges: 'lowdin' is not one of none, mulliken, esp, nbo"):
+        kestrane.read(path, charges="lowdin")
+    with pytest.raises(kestrane.KestraneError, match="no ESP charges in the file"):
+        kestrane.read(path, charges="esp")
+
+
+def test_an_xyz_fifth_column_is_the_charges(tmp_path):
+    path = tmp_path / "water.xyz"
+    path.write_text("3\nwater\nO 0 0 0 -0.834\nH 0.9572 0 0 0.417\nH -0.24 0.9266 0 0.417\n")
+    structure, = kestrane.read(path)
+    assert structure.charges.tolist() == [-0.834, 0.417, 0.417]
+    options = {"method": "tm", "directions": 16}
+    assert (kestrane.cross_section(structure, **options).mean
+            == kestrane.cross_section(charged_water(), **options).mean)
+
+
+def test_the_trajectory_method_needs_charges_and_the_others_do_not():
+    with pytest.raises(kestrane.KestraneError) as raised:
+        kestrane.cross_section(water(), method="tm", directions=16)
+    assert str(raised.value).startswith(
+        "structure: the trajectory method needs partial charges, and this structure has none")
+    assert kestrane.cross_section(water(), method="ehss", directions=16).mean > 0
+    assert kestrane.cross_section(charged_water(), method="tm", directions=16).mean > 0
+
+
+def test_results_say_their_method_and_what_it_followed():
+    pa = kestrane.cross_section(charged_water(), angles=10)
+    assert (pa.method, pa.average, pa.area) == ("pa", "grid", "grid")
+    for name in ("gas", "potential", "temperature", "trajectories", "failed_trajectories"):
+        assert getattr(pa, name) is None, name
+    assert "method" not in repr(pa) and "area='grid'" in repr(pa)
+
+    ehss = kestrane.cross_section(charged_water(), method="ehss", directions=16)
+    assert (ehss.method, ehss.average, ehss.area, ehss.radii) == ("ehss", "sphere", None, "mobcal-he")
+    assert (ehss.gas, ehss.potential, ehss.temperature) == ("he", None, 300.0)
+    assert ehss.trajectories > 0 and ehss.failed_trajectories == 0
+    assert "potential" not in repr(ehss)
+
+    tm = kestrane.cross_section(charged_water(), method="tm", potential="mobcal2012",
+                                temperature=np.float32(250), directions=16)
+    assert (tm.method, tm.average, tm.area) == ("tm", "sphere", None)
+    assert (tm.gas, tm.potential, tm.temperature) == ("he", "mobcal2012", 250.0)
+    assert tm.directions == tm.orientations >= 16
+    assert tm.trajectories >= tm.directions
+    assert repr(tm) == (f"<kestrane.Result mean={tm.mean!r} standard_error={tm.standard_error!r} "
+                        "method='tm' potential='mobcal2012' gas='he' temperature=250.0 "
+                        f"trajectories={tm.trajectories} failed_trajectories=0 "
+                        f"orientations={tm.orientations}>")
+
+
+@pytest.mark.parametrize("options", [
+    {"potential": "mobcal2012"},
+    {"temperature": 500},
+    {"seed": 2},
+], ids=lambda options: next(iter(options)))
+def test_the_trajectory_methods_keywords_change_its_figure(options):
+    base = {"method": "tm", "directions": 16}
+    assert (kestrane.cross_section(charged_water(), **base, **options).mean
+            != kestrane.cross_section(charged_water(), **base).mean)
+
+
+def test_given_radii_are_the_hard_spheres_unless_a_set_is_named(tmp_path):
+    radius_file = tmp_path / "radii.txt"
+    radius_file.write_text("O 2.9\nH 2.25\n")
+    own = kestrane.cross_section(water(radii=[2.9, 2.25, 2.25]), method="ehss", directions=16)
+    with_set = kestrane.cross_section(water(), method="ehss", radii=radius_file, directions=16)
+    assert own.radii == "given" and own.mean == with_set.mean
+    assert own.mean != kestrane.cross_section(water(), method="ehss", directions=16).mean
+    with pytest.raises(ValueError, match="the structure has its own collision radii"):
+        kestrane.cross_section(water(radii=[2.9, 2.25, 2.25]), method="ehss", radii="mobcal-he")

@@ -51,10 +51,22 @@ CASES = [
     ("directions", 80, {**SPHERE, "precision": 1}),
     ("steps", 200, {"area": "exact"}),
     ("gas-radius", 1, {"radii": "mobcal-he"}),
+    # The methods that follow gas particles: their choices, and what only the projection
+    # approximation takes.
+    ("method", "md", {}),
+    ("potential", "lj", {"method": "tm"}),
+    ("potential", "mobcal2012", {}),
+    ("potential", "mobcal2000", {"method": "ehss"}),
+    ("average", "grid", {"method": "tm"}),
+    ("area", "exact", {"method": "ehss"}),
+    ("angles", 10, {"method": "tm"}),
+    ("steps", 200, {"method": "ehss"}),
+    ("point-set", "fibonacci", {"method": "tm"}),
+    ("charges", "lowdin", {}),
 ]
 IDS = [f"{name}={value!r}{'+' if others else ''}" for name, value, others in CASES]
 
-READ = {"xyz-format", "energy-unit", "max-file-size", "frames"}
+READ = {"xyz-format", "energy-unit", "max-file-size", "frames", "charges"}
 MOBILITY = {"charge", "ion-mass", "gas-mass", "pressure"}
 
 

@@ -14,11 +14,11 @@ from kestrane import _core
 # it has no gas to confuse it with.
 PLACES = {
     "cross_section": {name: None for name in (
-        "average", "area", "angles", "steps", "gas-radius", "radii", "alpha", "beta", "point-set",
-        "precision", "directions", "seed", "threads")},
+        "method", "potential", "temperature", "average", "area", "angles", "steps", "gas-radius",
+        "radii", "alpha", "beta", "point-set", "precision", "directions", "seed", "threads")},
     "read": {name: None for name in (
-        "frames", "xyz-format", "energy-unit", "all-gaussian-tables", "no-hydrogens", "no-water",
-        "no-hetero", "max-file-size")},
+        "frames", "xyz-format", "energy-unit", "charges", "all-gaussian-tables", "no-hydrogens",
+        "no-water", "no-hetero", "max-file-size")},
     "mobility": {name: None for name in (
         "sigma", "ion-mass", "gas-mass", "temperature", "pressure", "charge")},
     "summarize": {"boltzmann-temperature": "temperature"},
