@@ -1,10 +1,12 @@
-"""Kestrane: collision cross-sections of ions by the projection approximation, their reduced
-mobility and diffusion coefficient, from Python.
+"""Kestrane: collision cross-sections of ions by the projection approximation, exact hard-sphere
+scattering or the trajectory method, their reduced mobility and diffusion coefficient, from Python.
 
     >>> import kestrane
     >>> for structure in kestrane.read("conformers.xyz"):
     ...     result = kestrane.cross_section(structure, average="sphere")
     ...     print(structure.frame, result.mean, result.standard_error)
+    >>> charged = kestrane.read("ion.pqr")[0]  # the trajectory method needs partial charges
+    >>> kestrane.cross_section(charged, method="tm", temperature=298).mean
 
 The figures are those of ``kestrane-cli sigma`` for the same file and options, bit for bit.
 ``from_rdkit``, ``from_mdanalysis`` and ``from_ase`` turn those packages' molecules into
