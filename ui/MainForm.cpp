@@ -681,6 +681,10 @@ bool TForm1::OpenCommandLineFiles(const QStringList& files) {
 void TForm1::CalcClick() {
     if (DeferWhileScanning(Deferred::Calc)) return;
     RunCommand([this] {
+        if (ScatteringChosen()) {
+            RunScattering();
+            return;
+        }
         const int count = seNumAngles->Value();
         const RadiusSet radii = ChosenRadiusSet();
         if (SphereChosen()) {
@@ -690,6 +694,7 @@ void TForm1::CalcClick() {
         PrepareAtoms(State, count, edAtomRadius->text().toStdString(), decimalSeparator_);
         ApplyRadiusSet(radii);
         sphereResult_.reset();
+        scatteringResult_.reset();
         Plot->Clear();
         struct Plotting {
             bool& Flag;

@@ -18,6 +18,7 @@
 #include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 #include "readers/StructureStream.h"
+#include "run/MeasureStructure.h"
 
 class QAction;
 class QCheckBox;
@@ -128,6 +129,11 @@ class TForm1 : public QMainWindow {
 
     bool ScanRunning() const { return scanRunning_; }
     bool SphereChosen() const;
+    // Exact hard-sphere scattering or the trajectory method rather than the projection
+    // approximation: they average over random rotations, whatever the averaging chosen.
+    bool ScatteringChosen() const;
+    // Their last result, when "Calculate sigma" ran one.
+    const std::optional<SigmaResult>& ScatteringResult() const { return scatteringResult_; }
     // The sphere averaging's last result, when "Calculate sigma" ran it.
     const std::optional<CrossSectionResult>& SphereResult() const { return sphereResult_; }
     int StructureCount() const { return static_cast<int>(structures_.size()); }
@@ -189,7 +195,12 @@ class TForm1 : public QMainWindow {
 
     // Added beside the original controls.
     QGroupBox* AveragingGroup;
+    QComboBox* cbMethod;     // "Projection approximation", "Exact hard-sphere scattering", ...
+    QLabel* lbPotential;
+    QComboBox* cbPotential;  // the trajectory method's: the potential row's choices
+    QLabel* lbAveraging;
     QComboBox* cbAveraging;  // "Alpha/Beta grid", "Sphere (exact area)"
+    QLabel* lbRadiusSet;
     QComboBox* cbRadiusSet;  // "Atom radii + gas radius", "MOBCAL helium", "File..."
     QLineEdit* edPrecision;  // percent
     QLabel* lbRadiusFile;
@@ -233,6 +244,17 @@ class TForm1 : public QMainWindow {
     GivenOptions AveragingOptions(bool sphere) const;
     // The sphere averaging of the molecule held, with its live plot.
     void RunSphere(const RadiusSet& radii);
+    // The options of a request for the method chosen, with its averaging.
+    GivenOptions MeasureOptions() const;
+    GivenOptions ScatteringOptions() const;
+    // Greys out what the method chosen does not take; a field that still holds the default of the
+    // method left takes that of the method chosen.
+    void MethodChange();
+    void ShowMethodControls();
+    // Exact hard-sphere scattering or the trajectory method on the molecule held, with its plot.
+    void RunScattering();
+    // The molecule held as a structure of its file, with the partial charges the file gives.
+    Structure StructureShown() const;
     // The energy unit chosen, for the structures of the next file read.
     EnergyUnit ChosenEnergyUnit() const;
     // After a molecule is loaded from `path`: reads its structures when the file may hold several.
@@ -269,9 +291,15 @@ class TForm1 : public QMainWindow {
     bool scanRunning_ = false;
     bool plotting_ = false;  // a "Calculate sigma" grid scan feeds the plot
     std::optional<CrossSectionResult> sphereResult_;
+    std::optional<SigmaResult> scatteringResult_;
+    int shownMethod_ = 0;  // the method whose defaults the fields hold
     QString radiusFile_;
     QStringList recentFiles_;
     std::vector<Structure> structures_;
+    // The one structure of the file held when it has no other: the window's molecule as its file
+    // gives it, with its charges, which the window's own reading leaves out.
+    std::optional<Structure> loneStructure_;
+    QString heldPath_;  // the file the molecule held was read from
     QString structuresPath_;           // the file they were read from
     bool structuresCutShort_ = false;  // the file could not be read to its end
     bool structuresFromMacromolecule_ = false;

@@ -1,8 +1,10 @@
-// The main window's averaging group: the Alpha/Beta grid or the sphere, the radius set and the
-// sphere's precision, and the sphere averaging run on a worker thread with its live plot.
+// The main window's averaging group: the method, the Alpha/Beta grid or the sphere, the radius set
+// and the precision, and the sphere averaging and the scattering methods run on a worker thread
+// with their live plot.
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,11 +19,14 @@
 #include "ConvergencePlot.h"
 #include "IntSpinEdit.h"
 #include "MainForm.h"
+#include "ScatteringRun.h"
 #include "WindowOptions.h"
 #include "engine/CrossSection.h"
 #include "engine/ScanTexts.h"
+#include "model/PairPotentials.h"
 #include "readers/RadiusFile.h"
 #include "run/CollisionRadii.h"
+#include "run/OptionTable.h"
 #include "run/RequestBuilder.h"
 #include "text/TextConversions.h"
 
@@ -30,20 +35,70 @@ namespace {
 
 enum AveragingIndex { GridIndex = 0, SphereIndex = 1 };
 enum RadiusIndex { DefaultRadii = 0, HeliumRadii = 1, RadiusFileIndex = 2 };
+enum MethodIndex { ProjectionIndex = 0, HardSphereIndex = 1, TrajectoryIndex = 2 };
+
+struct MethodChoice {
+    const char* Label;
+    const char* Option;  // the method row's choice
+};
+
+constexpr MethodChoice MethodChoices[] = {{"Projection approximation", "pa"},
+                                          {"Exact hard-sphere scattering", "ehss"},
+                                          {"Trajectory method", "tm"}};
+
+GivenOptions MethodDefaults(const char* method) {
+    GivenOptions given = WindowGivenOptions('.');
+    given.Set("method", OptionValue::Text(method));
+    return given;
+}
+
+// What the request takes for a method when no precision or radii are given, as the fields show it.
+struct DefaultFields {
+    QString Precision;
+    int Radii;
+};
+
+DefaultFields DefaultFieldsOf(int method, char decimalSeparator) {
+    const SigmaRequest request = BuildSigmaRequest(MethodDefaults(MethodChoices[method].Option));
+    return {QString::fromStdString(FormatGeneral(request.Measure.PrecisionPercent, decimalSeparator)),
+            request.Radii == "mobcal-he" ? HeliumRadii : DefaultRadii};
+}
 
 }  // namespace
 
 void TForm1::BuildAveragingGroup() {
     AveragingGroup = new QGroupBox("Averaging", Panel1);
     AveragingGroup->setObjectName("AveragingGroup");
-    auto* averagingLabel = new QLabel(FieldLabelText("average"), AveragingGroup);
+    auto* methodLabel = new QLabel(FieldLabelText("method"), AveragingGroup);
+    cbMethod = new QComboBox(AveragingGroup);
+    cbMethod->setObjectName("cbMethod");
+    for (const MethodChoice& choice : MethodChoices) cbMethod->addItem(choice.Label);
+    cbMethod->setToolTip(
+        "The projected area, or gas particles followed past the molecule: off hard spheres, or "
+        "through its Lennard-Jones and ion-induced dipole potential (which needs partial "
+        "charges). Both average over random rotations with a standard error");
+    lbPotential = new QLabel(FieldLabelText("potential"), AveragingGroup);
+    cbPotential = new QComboBox(AveragingGroup);
+    cbPotential->setObjectName("cbPotential");
+    // The potentials of the gas the window measures in, its default first chosen.
+    const Gas& gas = BuildSigmaRequest(MethodDefaults("tm")).Measure.BufferGas;
+    for (const std::string_view name : OptionNamed("potential").Choices) {
+        const PairPotential* potential = FindPairPotential(name);
+        if (potential && potential->Gas == gas.Name)
+            cbPotential->addItem(QString::fromStdString(potential->Name),
+                                 QString::fromStdString(potential->Source));
+    }
+    cbPotential->setCurrentText(QString::fromStdString(gas.PairParameters));
+    cbPotential->setToolTip("The trajectory method's ion-gas pair parameters in " +
+                            QString::fromStdString(gas.Label));
+    lbAveraging = new QLabel(FieldLabelText("average"), AveragingGroup);
     cbAveraging = new QComboBox(AveragingGroup);
     cbAveraging->setObjectName("cbAveraging");
     cbAveraging->addItems({"Alpha/Beta grid", "Sphere (exact area)"});
     cbAveraging->setToolTip(
         "The program's own grid of Alpha and Beta turns, or view directions over the whole "
         "sphere with the exact projected area and a standard error");
-    auto* radiiLabel = new QLabel(FieldLabelText("radii"), AveragingGroup);
+    lbRadiusSet = new QLabel(FieldLabelText("radii"), AveragingGroup);
     cbRadiusSet = new QComboBox(AveragingGroup);
     cbRadiusSet->setObjectName("cbRadiusSet");
     cbRadiusSet->addItems({"Atoms + gas radius", "MOBCAL helium", "File..."});
@@ -61,23 +116,60 @@ void TForm1::BuildAveragingGroup() {
         "Sphere: directions are added until the standard error is at most this percentage of "
         "the mean");
     auto* layout = new QGridLayout(AveragingGroup);
-    layout->addWidget(averagingLabel, 0, 0);
-    layout->addWidget(cbAveraging, 0, 1);
-    layout->addWidget(radiiLabel, 1, 0);
-    layout->addWidget(cbRadiusSet, 1, 1);
-    layout->addWidget(lbRadiusFile, 2, 0, 1, 2);
-    layout->addWidget(precisionLabel, 3, 0);
-    layout->addWidget(edPrecision, 3, 1);
+    layout->addWidget(methodLabel, 0, 0);
+    layout->addWidget(cbMethod, 0, 1);
+    layout->addWidget(lbPotential, 1, 0);
+    layout->addWidget(cbPotential, 1, 1);
+    layout->addWidget(lbAveraging, 2, 0);
+    layout->addWidget(cbAveraging, 2, 1);
+    layout->addWidget(lbRadiusSet, 3, 0);
+    layout->addWidget(cbRadiusSet, 3, 1);
+    layout->addWidget(lbRadiusFile, 4, 0, 1, 2);
+    layout->addWidget(precisionLabel, 5, 0);
+    layout->addWidget(edPrecision, 5, 1);
     layout->setColumnStretch(1, 1);
     connect(cbRadiusSet, &QComboBox::activated, this, [this](int) { RadiusSetChange(); });
+    connect(cbMethod, &QComboBox::currentIndexChanged, this, [this](int) { MethodChange(); });
+    ShowMethodControls();
 }
 
 bool TForm1::SphereChosen() const {
     return cbAveraging->currentIndex() == SphereIndex;
 }
 
+bool TForm1::ScatteringChosen() const {
+    return cbMethod->currentIndex() != ProjectionIndex;
+}
+
 bool TForm1::CentredPicture() const {
-    return SphereChosen() || structuresFromMacromolecule_;
+    return SphereChosen() || ScatteringChosen() || structuresFromMacromolecule_;
+}
+
+void TForm1::MethodChange() {
+    const int chosen = cbMethod->currentIndex();
+    if (chosen < 0 || chosen == shownMethod_) return;
+    const DefaultFields left = DefaultFieldsOf(shownMethod_, decimalSeparator_);
+    const DefaultFields now = DefaultFieldsOf(chosen, decimalSeparator_);
+    if (edPrecision->text() == left.Precision) edPrecision->setText(now.Precision);
+    if (cbRadiusSet->currentIndex() == left.Radii) cbRadiusSet->setCurrentIndex(now.Radii);
+    shownMethod_ = chosen;
+    ShowMethodControls();
+}
+
+void TForm1::ShowMethodControls() {
+    const bool scattering = ScatteringChosen();
+    const bool trajectory = cbMethod->currentIndex() == TrajectoryIndex;
+    // Random rotations replace the grid's turns and cells. The sliders stay: they turn the picture.
+    for (QWidget* control : {static_cast<QWidget*>(lbAveraging), static_cast<QWidget*>(cbAveraging),
+                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(seNumAngles),
+                             static_cast<QWidget*>(Label2), static_cast<QWidget*>(NumberStep)})
+        control->setEnabled(!scattering);
+    // The trajectory method's atoms are as large as its potential makes them.
+    for (QWidget* control : {static_cast<QWidget*>(lbRadiusSet), static_cast<QWidget*>(cbRadiusSet),
+                             static_cast<QWidget*>(lbRadiusFile)})
+        control->setEnabled(!trajectory);
+    lbPotential->setVisible(trajectory);
+    cbPotential->setVisible(trajectory);
 }
 
 void TForm1::RadiusSetChange() {
@@ -146,6 +238,34 @@ GivenOptions TForm1::AveragingOptions(bool sphere) const {
     return given;
 }
 
+GivenOptions TForm1::ScatteringOptions() const {
+    GivenOptions given = WindowGivenOptions(decimalSeparator_);
+    const int method = cbMethod->currentIndex();
+    given.Set("method", OptionValue::Text(MethodChoices[method].Option));
+    if (method == TrajectoryIndex) {
+        given.Set("potential", FieldValue(cbPotential->currentText()));
+    } else {
+        // The set shown is the set used, though the hard spheres' own default is MOBCAL's.
+        std::string radii = "default";
+        if (cbRadiusSet->currentIndex() == HeliumRadii) radii = "mobcal-he";
+        if (cbRadiusSet->currentIndex() == RadiusFileIndex && !radiusFile_.isEmpty())
+            radii = QFile::encodeName(radiusFile_).toStdString();
+        given.Set("radii", OptionValue::Text(radii));
+    }
+    if (!given.Has("radii") || *TextValue(given, "radii") == "default")
+        given.Set("gas-radius", FieldValue(edAtomRadius->text()));
+    given.Set("precision", FieldValue(edPrecision->text()));
+    // The mobility's temperature is the gas's; its neutral mass is the program's own 4 u, so
+    // the particles take the gas's real mass.
+    given.Set("temperature", FieldValue(edTemperature->text()));
+    if (Threads > 0) given.Set("threads", WholeValue(Threads));
+    return given;
+}
+
+GivenOptions TForm1::MeasureOptions() const {
+    return ScatteringChosen() ? ScatteringOptions() : AveragingOptions(SphereChosen());
+}
+
 EnergyUnit TForm1::ChosenEnergyUnit() const {
     GivenOptions given = WindowGivenOptions(decimalSeparator_);
     given.Set("energy-unit", FieldValue(cbEnergyUnit->currentText()));
@@ -160,6 +280,7 @@ void TForm1::RunSphere(const RadiusSet& radii) {
     SetCollisionRadii(State, seNumAngles->Value(), settings.BufferGas, radii);
     const CollisionAtoms atoms = CollisionAtomsOf(State);
     sphereResult_.reset();
+    scatteringResult_.reset();
     Plot->Clear();
     PictureTabs->setCurrentWidget(Plot);
     if (ShowPicture->isChecked()) {
@@ -238,6 +359,124 @@ void TForm1::RunSphere(const RadiusSet& radii) {
         Memo1->appendPlainText(
             QStringLiteral("The precision asked for was not reached with %1 directions.")
                 .arg(result.Directions));
+    RunDeferredCommands();
+}
+
+Structure TForm1::StructureShown() const {
+    const Structure* read = nullptr;
+    if (shownStructure_ >= 1 && shownStructure_ <= StructureCount())
+        read = &structures_[static_cast<std::size_t>(shownStructure_ - 1)];
+    else if (loneStructure_)
+        read = &*loneStructure_;
+    const auto count = static_cast<std::size_t>(std::max(State.AtomCount, 0));
+    const auto holdsTheMolecule = [&](const Structure& structure) {
+        const Geometry& atoms = structure.Atoms.Atoms;
+        if (atoms.size() != count) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (atoms[i].AtomicNumber != State.AtomicNumber[i] || atoms[i].X != State.X[i] ||
+                atoms[i].Y != State.Y[i] || atoms[i].Z != State.Z[i])
+                return false;
+        return true;
+    };
+    if (read && holdsTheMolecule(*read)) return *read;
+    // The file's reading gave another molecule than the one shown (a Gaussian output read table
+    // by table shows its last): the molecule alone, without what the file says of its atoms.
+    Structure shown;
+    shown.Frame = 1;
+    for (std::size_t i = 0; i < count; ++i)
+        shown.Atoms.Atoms.push_back({State.AtomicNumber[i], State.X[i], State.Y[i], State.Z[i]});
+    shown.Atoms.UnknownAtoms = State.UnknownAtoms;
+    return shown;
+}
+
+void TForm1::RunScattering() {
+    // The fields and the molecule are checked before anything is touched.
+    const SigmaRequest request = BuildSigmaRequest(ScatteringOptions());
+    const ScatteringRun run(request, LoadRadiusSet(request.Radii),
+                            QFile::encodeName(heldPath_).toStdString(), StructureShown());
+    sphereResult_.reset();
+    scatteringResult_.reset();
+    Plot->Clear();
+    PictureTabs->setCurrentWidget(Plot);
+    if (ShowPicture->isChecked()) {
+        State.OrientationCount = 1;
+        RunScan(false);
+    }
+
+    // The worker hands over what it has; the window takes it at each look.
+    struct Handover {
+        std::mutex Lock;
+        long long Done = 0, Total = 0;
+        std::vector<CrossSectionResult> Sets;
+    } handover;
+    const auto takeOver = [&] {
+        std::vector<CrossSectionResult> sets;
+        long long done, total;
+        {
+            std::lock_guard lock(handover.Lock);
+            sets.swap(handover.Sets);
+            done = handover.Done;
+            total = handover.Total;
+        }
+        for (const CrossSectionResult& set : sets)
+            Plot->AddEstimate(static_cast<double>(set.Directions), set.Mean, set.StandardError);
+        if (total > 0)
+            lbAngle->setText(QStringLiteral("Rotations: %1 of %2").arg(done).arg(total));
+    };
+
+    ScatteringRun::Outcome outcome;
+    State.StopRequested = false;
+    {
+        const RaisedFlag running(scanRunning_);
+        RunInBackground(
+            [&](std::stop_token stop) {
+                outcome = run.Measure(
+                    request.Measure.Threads,
+                    [&](long long done, long long total) {
+                        std::lock_guard lock(handover.Lock);
+                        handover.Done = done;
+                        handover.Total = total;
+                    },
+                    [&](const CrossSectionResult& set) {
+                        CrossSectionResult figures;  // the set's areas are not drawn
+                        figures.Mean = set.Mean;
+                        figures.StandardError = set.StandardError;
+                        figures.Directions = set.Directions;
+                        std::lock_guard lock(handover.Lock);
+                        handover.Sets.push_back(std::move(figures));
+                    },
+                    stop);
+            },
+            [&] {
+                if (OnYield) OnYield();
+                takeOver();
+                return !State.StopRequested;
+            });
+    }
+    takeOver();
+    Plot->Flush();
+
+    const SigmaResult& result = outcome.Result;
+    const bool measured = std::isfinite(result.MeanSigma);
+    if (measured) {
+        scatteringResult_ = result;
+        State.MeanSigma = result.MeanSigma;  // what "Calculate mobility " uses
+        Memo1->appendPlainText(
+            QString::fromStdString(ScatteringSummaryLine(result, decimalSeparator_)));
+        if (const std::string failed = FailedPathsWarning(result); !failed.empty())
+            Memo1->appendPlainText(QString::fromStdString(WithFullStop(failed)));
+    }
+    if (outcome.Stopped)
+        Memo1->appendPlainText(
+            measured ? QStringLiteral("Stopped; the figure is that of the last whole set of %1 "
+                                      "rotations.")
+                           .arg(result.MeasuredOrientations)
+                     : QStringLiteral("Stopped before the first set of rotations was complete; "
+                                      "there is no figure."));
+    else if (measured && !result.PrecisionReached)
+        Memo1->appendPlainText(
+            QStringLiteral("The precision asked for was not reached with %1 rotations.")
+                .arg(result.MeasuredOrientations));
     RunDeferredCommands();
 }
 

@@ -181,6 +181,17 @@ void TForm1::RestoreSettings() {
         lbRadiusFile->setText(QFileInfo(radiusFile_).fileName());
         lbRadiusFile->show();
     }
+    // The fields restored above are the user's: the method's defaults replace none of them.
+    {
+        const QSignalBlocker quiet(cbMethod);
+        cbMethod->setCurrentIndex(
+            std::clamp(settings.value("fields/method", 0).toInt(), 0, cbMethod->count() - 1));
+        shownMethod_ = cbMethod->currentIndex();
+    }
+    ShowMethodControls();
+    if (const int potential = cbPotential->findText(settings.value("fields/potential").toString());
+        potential >= 0)
+        cbPotential->setCurrentIndex(potential);
     ReadAllGaussian1->setChecked(settings.value("files/allGaussianTables", false).toBool());
 }
 
@@ -199,6 +210,8 @@ void TForm1::SaveSettings() {
     settings.setValue("fields/averaging", cbAveraging->currentIndex());
     settings.setValue("fields/radii", cbRadiusSet->currentIndex());
     settings.setValue("fields/radiusFile", radiusFile_);
+    settings.setValue("fields/method", cbMethod->currentIndex());
+    settings.setValue("fields/potential", cbPotential->currentText());
     settings.setValue("files/allGaussianTables", ReadAllGaussian1->isChecked());
 }
 

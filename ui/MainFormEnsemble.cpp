@@ -24,6 +24,7 @@
 #include "engine/CollisionGeometry.h"
 #include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
+#include "run/CollisionRadii.h"
 #include "run/EnsembleReport.h"
 #include "run/MeasureStructure.h"
 #include "run/RequestBuilder.h"
@@ -147,6 +148,9 @@ void TForm1::KeepStructures(const QString& path, std::vector<Structure> read, bo
     structures_.clear();
     structuresPath_.clear();
     shownStructure_ = 0;
+    heldPath_ = path;
+    loneStructure_.reset();
+    if (read.size() == 1) loneStructure_ = std::move(read.front());
     if (read.size() > 1) {
         structures_ = std::move(read);
         structuresPath_ = path;
@@ -206,11 +210,12 @@ void TForm1::EnsembleClick() {
     if (structures_.empty()) return;
     RunCommand([this] {
         // Every field is checked before any work.
-        GivenOptions given = AveragingOptions(SphereChosen());
+        GivenOptions given = MeasureOptions();
         given.Set("boltzmann-temperature", FieldValue(edBoltzmann->text()));
         const SigmaRequest request = BuildSigmaRequest(given);
         const bool sphere = request.Measure.Average == Averaging::Sphere;
-        const RadiusSet radii = ChosenRadiusSet();
+        // The trajectory method's radii are the request's whatever the list shows.
+        const RadiusSet radii = ScatteringChosen() ? LoadRadiusSet(request.Radii) : ChosenRadiusSet();
         const std::string path = QFile::encodeName(structuresPath_).toStdString();
 
         std::vector<EnsembleRow> rows;

@@ -14,6 +14,8 @@ struct Field {
 
 // The window's labels of the options it offers.
 constexpr Field Fields[] = {
+    {"method", "Method"},
+    {"potential", "Potential"},
     {"average", "Average over"},
     {"radii", "Radii"},
     {"precision", "Precision (%)"},
@@ -22,6 +24,7 @@ constexpr Field Fields[] = {
     {"gas-radius", "Gas atom radius"},
     {"alpha", "Alpha"},
     {"beta", "Beta"},
+    {"temperature", "Temperature (K)"},
     {"charge", "Charge"},
     {"boltzmann-temperature", "Boltzmann T (K)"},
     {"energy-unit", "Energy unit"},
