@@ -10,6 +10,16 @@
 
 namespace kestrane {
 
+// A gas molecule as a rigid diatomic of three point charges (one on each atom, one at the centre)
+// whose orientation is averaged over three perpendicular axes with Boltzmann weights.
+struct DiatomicModel {
+    double HalfBond = 0.0;       // angstrom: the atoms sit at +-HalfBond from the centre
+    double AtomCharge = 0.0;     // e, on each atom
+    double CentreCharge = 0.0;   // e, at the centre
+    double WeightTemperature = 0.0;  // K, of the weights of the three orientations
+    bool operator==(const DiatomicModel&) const = default;
+};
+
 struct Gas {
     std::string Name;     // as options name it: "he"
     std::string Label;    // as texts name it: "helium"
@@ -19,7 +29,9 @@ struct Gas {
     // Room for the trajectory methods: the dipole polarisability (cubic angstrom) and the set of
     // ion-gas pair parameters by name. None where the gas has no such model yet.
     std::optional<double> Polarizability;
-    std::string PairParameters;
+    std::string PairParameters;  // the default potential's name (model/PairPotentials.h)
+    // None for a gas of atoms: each pair term is then between an ion atom and the gas atom.
+    std::optional<DiatomicModel> Diatomic;
     std::string Source;  // where the figures come from
 
     bool operator==(const Gas&) const = default;

@@ -1,5 +1,6 @@
 #include "model/PairPotentials.h"
 
+#include <cmath>
 #include <vector>
 
 #include "model/ElementMasses.h"
@@ -12,6 +13,18 @@ constexpr double MilliElectronVolt = 1e-3;
 
 // The sodium well sits at 3.97 A, so sigma is that over 2^(1/6) as its authors give it.
 constexpr double SodiumSigma = 3.97 / 1.12246;
+
+// Kim et al. 2008 give each element's well depth (kcal/mol) and the distance of the well (A), and
+// combine them with the nitrogen atom's (0.069 kcal/mol, 3.66 A) by geometric means. The
+// conversions are theirs: 4.2 kJ per kcal, 0.01036427 eV per kJ/mol, and sigma = 2^(-1/6) times
+// the well's distance.
+PairParameter WithNitrogenAtom(double wellKcal, double wellDistance) {
+    constexpr double NitrogenWell = 0.069, NitrogenDistance = 3.66;
+    constexpr double ElectronVoltPerKcal = 4.2 * 0.01036427;
+    constexpr double SigmaPerDistance = 0.890898718;
+    return {std::sqrt(NitrogenWell * wellKcal) * ElectronVoltPerKcal,
+            std::sqrt(NitrogenDistance * wellDistance) * SigmaPerDistance};
+}
 
 }  // namespace
 
@@ -44,6 +57,21 @@ std::span<const PairPotential> PairPotentials() {
          "Campuzano, Bush et al., Anal. Chem. 84 (2012) 1026: H, C, N, O and F fitted to drug-like "
          "ions in helium; Na, Si, S and Fe from Mesleh et al. 1996 (as distributed with MOBCAL-2012, "
          "mobcal_He.f)"},
+        {"kim2008",
+         "n2",
+         {{1, WithNitrogenAtom(0.0189, 1.2409)},
+          {6, WithNitrogenAtom(0.0977, 3.5814)},
+          {7, WithNitrogenAtom(0.0828, 4.3920)},
+          {8, WithNitrogenAtom(0.0558, 3.2550)},
+          {9, WithNitrogenAtom(0.0465, 3.1285)},
+          {11, WithNitrogenAtom(0.0300, 2.9830)},
+          {14, WithNitrogenAtom(0.4020, 4.2950)},
+          {15, WithNitrogenAtom(0.305, 4.1470)},
+          {16, WithNitrogenAtom(0.2740, 4.0350)},
+          {26, WithNitrogenAtom(0.0130, 2.9120)}},
+         "Kim, Kim, Johnson, Beegle, Beauchamp, Goddard and Kanik, Anal. Chem. 80 (2008) 1928, "
+         "and Campuzano et al., Anal. Chem. 84 (2012) 1026 (as distributed with MOBCAL-2012, "
+         "mobcal_N2.f); each pair term acts between an ion atom and each nitrogen atom"},
     };
     return potentials;
 }

@@ -32,10 +32,13 @@ const std::vector<OptionRow>& Rows() {
          "the ion's Lennard-Jones and ion-induced dipole potential; needs partial charges). ehss "
          "and tm average over random rotations with a standard error",
          OnCommandLines | OnPython},
-        {"potential", K::Choice, "mobcal2000", {}, {}, false, "", {"mobcal2000", "mobcal2012"},
+        {"gas", K::Choice, "he", {}, {}, false, "", {"he", "n2"}, "GAS",
+         "Buffer gas: he (helium) or n2 (nitrogen, --method tm only)", OnCommandLines | OnPython},
+        {"potential", K::Choice, "", {}, {}, false, "", {"mobcal2000", "mobcal2012", "kim2008"},
          "NAME",
-         "--method tm: the pair parameters in helium, mobcal2000 (Mesleh et al. 1996) or "
-         "mobcal2012 (Campuzano et al. 2012)",
+         "--method tm: the ion-gas pair parameters; in he mobcal2000 (Mesleh et al. 1996, the "
+         "default) or mobcal2012 (Campuzano et al. 2012), in n2 kim2008 (Kim et al. 2008, the "
+         "default)",
          OnCommandLines | OnPython},
         {"charges", K::Choice, "none", {}, {}, false, "", {"none", "mulliken", "esp", "nbo"},
          "SOURCE",

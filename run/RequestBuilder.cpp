@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "model/PairPotentials.h"
 #include "model/RadiusSet.h"
 #include "readers/FormatTable.h"
 
@@ -174,7 +175,21 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     // The hard spheres are MOBCAL's unless other radii are given; the trajectory method takes
     // its atoms' sizes from the potential, and the radii only frame the molecule.
     if (method == "ehss" && !given.Has("radii")) request.Radii = "mobcal-he";
-    if (method == "tm") request.Potential = ChoiceValue(given, "potential");
+    const std::string gas = ChoiceValue(given, "gas");
+    measure.BufferGas = *FindGas(gas);
+    if (gas != "he" && method != "tm")
+        FailOption(given, "gas",
+                   gas + " applies only to " + Setting(given, "method", "tm") +
+                       "; the projection approximation and the hard spheres are helium's");
+    if (method == "tm") {
+        request.Potential =
+            given.Has("potential") ? ChoiceValue(given, "potential") : measure.BufferGas.PairParameters;
+        if (FindPairPotential(request.Potential)->Gas != gas)
+            FailOption(given, "potential",
+                       request.Potential + " describes " +
+                           FindGas(FindPairPotential(request.Potential)->Gas)->Label + "; " +
+                           Setting(given, "gas", gas) + " takes " + measure.BufferGas.PairParameters);
+    }
     RequireOptionsFit(given, request);
 
     measure.OrientationCount = AsInt(IntegerValue(given, "angles"));

@@ -22,6 +22,8 @@ namespace {
 constexpr int EnergyStrata = 4;
 // The share of impact points drawn over the shadow of the atoms rather than the whole disc.
 constexpr double ShadowShare = 0.5;
+// The shadow's discs reach this far past sigma: the attraction deflects glancing particles too.
+constexpr double ShadowMargin = 0.5;
 // A path whose total energy changed by more than this part of the collision energy is counted as
 // failed (it is still counted in the figure: leaving it out would bias the mean).
 constexpr double EnergyDriftLimit = 1e-3;
@@ -40,11 +42,20 @@ class TrajectoryMethod final : public OrientationMethod {
         for (std::size_t i = 0; i < count; ++i) {
             ion_.FourEpsilon[i] = 4.0 * setup.Atoms.Epsilon[i];
             ion_.Sigma6[i] = std::pow(setup.Atoms.Sigma[i], 6);
-            sigma2_.push_back(setup.Atoms.Sigma[i] * setup.Atoms.Sigma[i]);
+            // A diatomic gas's sites reach past its centre.
+            const double reach = setup.Atoms.Sigma[i] + ShadowMargin +
+                                 (setup.BufferGas.Diatomic ? setup.BufferGas.Diatomic->HalfBond : 0.0);
+            sigma2_.push_back(reach * reach);
             if (!setup.Atoms.Charge.empty()) ion_.Charge[i] = setup.Atoms.Charge[i];
         }
         ion_.HalfPolarizability =
             0.5 * setup.BufferGas.Polarizability.value_or(0.0) * CoulombConstant;
+        if (const auto& diatomic = setup.BufferGas.Diatomic) {
+            ion_.HalfBond = diatomic->HalfBond;
+            ion_.AtomCharge = diatomic->AtomCharge;
+            ion_.CentreCharge = diatomic->CentreCharge;
+            ion_.WeightEnergy = BoltzmannEv * diatomic->WeightTemperature;
+        }
         // Every turn of the centred ion has the same reach; it is taken once, from the unturned
         // atoms, so that it is the same in every workspace to the last bit.
         std::copy_n(setup.Atoms.X.begin(), count, ion_.X.begin());

@@ -35,16 +35,23 @@ double ReducedEnergyQuantile(double p) {
 
 InteractionReach ReachOf(const IonGasPotential& ion) {
     InteractionReach reach;
-    double largestSigma = 0.0, absoluteCharge = 0.0;
+    double largestSigma = 0.0, absoluteCharge = 0.0, netCharge = 0.0;
     for (std::size_t i = 0; i < ion.X.size(); ++i) {
         reach.Radius = std::max(reach.Radius, std::hypot(ion.X[i], ion.Y[i], ion.Z[i]));
         largestSigma = std::max(largestSigma, std::cbrt(std::sqrt(ion.Sigma6[i])));
         reach.C6 += ion.FourEpsilon[i] * ion.Sigma6[i];
         absoluteCharge += std::fabs(ion.Charge[i]);
+        netCharge += ion.Charge[i];
+    }
+    // A diatomic gas's sites reach HalfBond beyond its centre, and both attract.
+    if (ion.HalfBond > 0.0) {
+        reach.Radius += ion.HalfBond;
+        reach.C6 *= 2.0;
     }
     reach.ShortRange = reach.Radius + largestSigma;
     // The field of charges within Radius is at most their absolute sum over d^2.
     reach.C4 = ion.HalfPolarizability * absoluteCharge * absoluteCharge;
+    reach.NetC4 = ion.HalfPolarizability * netCharge * netCharge;
     return reach;
 }
 
@@ -61,9 +68,10 @@ double ImpactLimit(const InteractionReach& reach, double energy) {
 
 ImpactSampling ImpactSamplingFor(const InteractionReach& reach, double energy, double limit) {
     ImpactSampling sampling;
-    // Slow particles are captured by the r^-4 attraction out to b = (4 C4 / E)^(1/4) and
-    // deflected widely; that disc counts as near too.
-    const double capture = reach.Radius + std::pow(4.0 * reach.C4 / energy, 0.25);
+    // Slow particles are captured by the net charge's r^-4 attraction out to
+    // b = (4 C4 / E)^(1/4) and deflected widely; that disc counts as near too. (The choice only
+    // steers where the points go: any disc gives an unbiased estimate.)
+    const double capture = reach.Radius + std::pow(4.0 * reach.NetC4 / energy, 0.25);
     sampling.Inner = std::min(std::max(reach.ShortRange, capture), limit);
     sampling.Limit = limit;
     const double inner = Pi * sampling.Inner * sampling.Inner;

@@ -26,6 +26,7 @@ struct InteractionReach {
     double Radius = 0.0;      // farthest atom from the origin, angstrom
     double ShortRange = 0.0;  // Radius plus the largest sigma: inside it the pair terms repel
     double C4 = 0.0;          // bound of the dipole term's -C4 / d^4, eV angstrom^4
+    double NetC4 = 0.0;       // the same of the net charge alone: the far field's
     double C6 = 0.0;          // bound of the pair terms' -C6 / d^6, eV angstrom^6
 };
 

@@ -1,13 +1,98 @@
 #include "engine/trajectory/IonGasPotential.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
 namespace kestrane {
 
+namespace {
+
+// The Lennard-Jones terms and the ion's electrostatic potential and field at one site.
+struct SiteSums {
+    double Pair = 0.0, Px = 0.0, Py = 0.0, Pz = 0.0;  // energy and force of the pair terms
+    double Phi = 0.0;                                 // sum of q / r
+    double Ex = 0.0, Ey = 0.0, Ez = 0.0;              // sum of q d / r^3
+};
+
 // Built for AVX2 with FMA as well as for the baseline; the machine picks at load time.
 [[gnu::target_clones("arch=x86-64-v3", "default")]]
-PotentialAt EvaluatePotential(const IonGasPotential& ion, double x, double y, double z) {
+SiteSums SumsAt(const IonGasPotential& ion, double x, double y, double z) {
+    const std::size_t count = ion.X.size();
+    const double* ax = ion.X.data();
+    const double* ay = ion.Y.data();
+    const double* az = ion.Z.data();
+    const double* fourEpsilon = ion.FourEpsilon.data();
+    const double* sigma6 = ion.Sigma6.data();
+    const double* charge = ion.Charge.data();
+    double pair = 0.0, px = 0.0, py = 0.0, pz = 0.0, phi = 0.0, ex = 0.0, ey = 0.0, ez = 0.0;
+#pragma omp simd reduction(+ : pair, px, py, pz, phi, ex, ey, ez)
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = x - ax[i], dy = y - ay[i], dz = z - az[i];
+        const double inv2 = 1.0 / (dx * dx + dy * dy + dz * dz);
+        const double s6 = sigma6[i] * inv2 * inv2 * inv2;
+        pair += fourEpsilon[i] * (s6 * s6 - s6);
+        const double radial = fourEpsilon[i] * (12.0 * s6 * s6 - 6.0 * s6) * inv2;
+        px += radial * dx;
+        py += radial * dy;
+        pz += radial * dz;
+        const double q1 = charge[i] * std::sqrt(inv2);
+        const double q3 = q1 * inv2;
+        phi += q1;
+        ex += q3 * dx;
+        ey += q3 * dy;
+        ez += q3 * dz;
+    }
+    return {pair, px, py, pz, phi, ex, ey, ez};
+}
+
+PotentialAt EvaluateAtom(const IonGasPotential& ion, double x, double y, double z);
+
+// The three orientations of a diatomic gas molecule centred at (x, y, z).
+PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, double z) {
+    // The dipole term at the centre, and the centre's charge in the ion's field.
+    const PotentialAt centre = EvaluateAtom(ion, x, y, z);
+    const SiteSums atCentre = SumsAt(ion, x, y, z);
+    const double k = CoulombConstant;
+    std::array<PotentialAt, 3> along;
+    for (int axis = 0; axis < 3; ++axis) {
+        PotentialAt& u = along[static_cast<std::size_t>(axis)];
+        u.Energy = centre.Energy - atCentre.Pair + k * ion.CentreCharge * atCentre.Phi;
+        u.Fx = centre.Fx - atCentre.Px + k * ion.CentreCharge * atCentre.Ex;
+        u.Fy = centre.Fy - atCentre.Py + k * ion.CentreCharge * atCentre.Ey;
+        u.Fz = centre.Fz - atCentre.Pz + k * ion.CentreCharge * atCentre.Ez;
+        for (const double side : {-ion.HalfBond, ion.HalfBond}) {
+            const SiteSums site = SumsAt(ion, x + (axis == 0 ? side : 0.0),
+                                         y + (axis == 1 ? side : 0.0), z + (axis == 2 ? side : 0.0));
+            u.Energy += site.Pair + k * ion.AtomCharge * site.Phi;
+            u.Fx += site.Px + k * ion.AtomCharge * site.Ex;
+            u.Fy += site.Py + k * ion.AtomCharge * site.Ey;
+            u.Fz += site.Pz + k * ion.AtomCharge * site.Ez;
+        }
+    }
+    // U = sum w_k U_k with w_k = exp(-U_k / kT) / Z, and the force sum w_k F_k: the weights are
+    // held fixed in the gradient, as the model was fitted with. (The exact gradient would add
+    // -(U_k - U) / kT to each weight's factor; it conserves the energy to the last digit but
+    // gives figures 3 % higher than the model's own.)
+    const double lowest = std::min({along[0].Energy, along[1].Energy, along[2].Energy});
+    std::array<double, 3> weight{};
+    double total = 0.0;
+    for (std::size_t a = 0; a < 3; ++a)
+        total += weight[a] = std::exp(-(along[a].Energy - lowest) / ion.WeightEnergy);
+    PotentialAt mean;
+    for (std::size_t a = 0; a < 3; ++a) mean.Energy += (weight[a] /= total) * along[a].Energy;
+    for (std::size_t a = 0; a < 3; ++a) {
+        mean.Fx += weight[a] * along[a].Fx;
+        mean.Fy += weight[a] * along[a].Fy;
+        mean.Fz += weight[a] * along[a].Fz;
+    }
+    return mean;
+}
+
+// Built for AVX2 with FMA as well as for the baseline; the machine picks at load time.
+[[gnu::target_clones("arch=x86-64-v3", "default")]]
+PotentialAt EvaluateAtom(const IonGasPotential& ion, double x, double y, double z) {
     const std::size_t count = ion.X.size();
     const double* ax = ion.X.data();
     const double* ay = ion.Y.data();
@@ -53,6 +138,12 @@ PotentialAt EvaluatePotential(const IonGasPotential& ion, double x, double y, do
     at.Fy = py + 2.0 * c * (jxy * ex + jyy * ey + jyz * ez);
     at.Fz = pz + 2.0 * c * (jxz * ex + jyz * ey + jzz * ez);
     return at;
+}
+
+}  // namespace
+
+PotentialAt EvaluatePotential(const IonGasPotential& ion, double x, double y, double z) {
+    return ion.HalfBond > 0.0 ? EvaluateDiatomic(ion, x, y, z) : EvaluateAtom(ion, x, y, z);
 }
 
 }  // namespace kestrane

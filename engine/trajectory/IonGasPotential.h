@@ -2,6 +2,11 @@
 // The potential between a fixed, rigid ion and one gas particle, and its force: a Lennard-Jones
 // 12-6 term per ion atom and the ion-induced dipole -(alpha/2)|E|^2 of the field of the ion's
 // partial charges, summed with no cutoff. Energies in eV, lengths in angstrom.
+//
+// A diatomic gas molecule (nitrogen) is two Lennard-Jones sites at +-HalfBond from its centre, with
+// point charges on them and at the centre that meet the ion's charges, and the dipole term at the
+// centre. It lies along x, y or z; the potential is the Boltzmann-weighted mean of the three, and
+// the force its exact gradient, so that the energy is conserved.
 
 #include <span>
 #include <vector>
@@ -18,6 +23,12 @@ struct IonGasPotential {
     std::vector<double> Sigma6;       // sigma^6, angstrom^6
     std::vector<double> Charge;       // e; all zero when the ion's field is left out
     double HalfPolarizability = 0.0;  // alpha k_e / 2, eV angstrom^4: the dipole term's factor
+
+    // A diatomic gas: HalfBond > 0.
+    double HalfBond = 0.0;            // angstrom
+    double AtomCharge = 0.0;          // e, on each of the two sites
+    double CentreCharge = 0.0;        // e
+    double WeightEnergy = 0.0;        // kT of the orientations' weights, eV
 };
 
 struct PotentialAt {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -72,6 +73,49 @@ IonGasPotential BentIon() {
     ion.Charge = {0.6, -0.2, 0.6};
     ion.HalfPolarizability = 0.5 * 0.204956 * CoulombConstant;
     return ion;
+}
+
+// Nitrogen's three orientations, summed site by site here: a charged ion atom and the gas's
+// two Lennard-Jones sites with their charges and the centre's.
+TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
+    IonGasPotential ion;
+    ion.X = {0.3};
+    ion.Y = {-0.2};
+    ion.Z = {0.1};
+    const double epsilon = 2e-3, sigma = 3.2, q = 0.8;
+    ion.FourEpsilon = {4 * epsilon};
+    ion.Sigma6 = {std::pow(sigma, 6)};
+    ion.Charge = {q};
+    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstant;
+    ion.HalfBond = 0.5488;
+    ion.AtomCharge = -0.4825;
+    ion.CentreCharge = 0.965;
+    ion.WeightEnergy = BoltzmannEv * 500.0;
+    const auto distance = [&](double x, double y, double z) {
+        return std::hypot(x - ion.X[0], y - ion.Y[0], z - ion.Z[0]);
+    };
+    for (const auto& [x, y, z] : {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5},
+                                  std::array{0.0, 0.0, 6.0}}) {
+        const double centre = distance(x, y, z);
+        double energies[3], weights[3], total = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            double u = -ion.HalfPolarizability * q * q / std::pow(centre, 4) +
+                       CoulombConstant * q * ion.CentreCharge / centre;
+            for (const double side : {-ion.HalfBond, ion.HalfBond}) {
+                const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
+                                          z + (axis == 2) * side);
+                u += 4 * epsilon * (std::pow(sigma / r, 12) - std::pow(sigma / r, 6)) +
+                     CoulombConstant * q * ion.AtomCharge / r;
+            }
+            energies[axis] = u;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            total += weights[axis] = std::exp(-energies[axis] / ion.WeightEnergy);
+        double expected = 0.0;
+        for (int axis = 0; axis < 3; ++axis) expected += weights[axis] / total * energies[axis];
+        EXPECT_NEAR(EvaluatePotential(ion, x, y, z).Energy, expected, 1e-12 * std::fabs(expected) + 1e-15)
+            << x << ", " << y << ", " << z;
+    }
 }
 
 TEST(Trajectory, APathFollowedBackwardsReturnsToItsStartWithItsEnergy) {

@@ -58,6 +58,7 @@ TEST(TrajectoryMethod, OneLennardJonesAtomGivesTheTabulatedCollisionIntegral) {
 
 struct MobcalCase {
     const char* File;
+    const char* Gas;
     const char* Method;
     const char* Potential;  // empty for the hard spheres
     const char* Temperature;
@@ -66,7 +67,10 @@ struct MobcalCase {
 };
 
 // The figures MOBCAL printed for these inputs (../shared/data/mobcal/*.out); its own standard
-// errors are 0.3 % (choline) to 0.8 % (naphthalene) for the trajectory method.
+// errors are 0.3 % (choline) to 0.8 % (naphthalene) for the trajectory method. In nitrogen,
+// MOBCAL's 0.35 % and this program's put two standard errors of the difference at 1 %, and
+// MOBCAL leaves out the deflections below 1 - cos chi = 0.0005 at large impact parameters, so the
+// bound there is 1.5 %.
 class MobcalFigures : public testing::TestWithParam<MobcalCase> {};
 
 TEST_P(MobcalFigures, AreMetWithinTheirUncertainty) {
@@ -75,7 +79,8 @@ TEST_P(MobcalFigures, AreMetWithinTheirUncertainty) {
     // The inputs of the older MOBCAL are named .mjf; they are read as the .mfj they are.
     GivenOptions given;
     for (const auto& [name, value] :
-         {std::pair<const char*, const char*>{"method", c.Method}, {"temperature", c.Temperature},
+         {std::pair<const char*, const char*>{"method", c.Method}, {"gas", c.Gas},
+          {"temperature", c.Temperature},
           {"precision", std::string(c.Method) == "tm" ? "0.35" : "0.1"}, {"threads", "2"}})
         given.Set(name, OptionValue::Text(value));
     if (*c.Potential) given.Set("potential", OptionValue::Text(c.Potential));
@@ -91,14 +96,16 @@ TEST_P(MobcalFigures, AreMetWithinTheirUncertainty) {
 
 INSTANTIATE_TEST_SUITE_P(
     InHelium, MobcalFigures,
-    testing::Values(MobcalCase{"naph.mjf", "tm", "mobcal2000", "298", 61.042, 0.01},
-                    MobcalCase{"naph.mjf", "ehss", "", "298", 65.724, 0.005},
-                    MobcalCase{"n2o.mjf", "tm", "mobcal2000", "298", 33.073, 0.01},
-                    MobcalCase{"n2o.mjf", "ehss", "", "298", 32.672, 0.005},
-                    MobcalCase{"Choline.mfj", "tm", "mobcal2012", "301", 55.402, 0.01},
-                    MobcalCase{"Choline.mfj", "ehss", "", "301", 63.473, 0.005}),
+    testing::Values(MobcalCase{"naph.mjf", "he", "tm", "mobcal2000", "298", 61.042, 0.01},
+                    MobcalCase{"naph.mjf", "he", "ehss", "", "298", 65.724, 0.005},
+                    MobcalCase{"n2o.mjf", "he", "tm", "mobcal2000", "298", 33.073, 0.01},
+                    MobcalCase{"n2o.mjf", "he", "ehss", "", "298", 32.672, 0.005},
+                    MobcalCase{"Choline.mfj", "he", "tm", "mobcal2012", "301", 55.402, 0.01},
+                    MobcalCase{"Choline.mfj", "he", "ehss", "", "301", 63.473, 0.005},
+                    MobcalCase{"Choline.mfj", "n2", "tm", "kim2008", "301", 115.92, 0.015}),
     [](const testing::TestParamInfo<MobcalCase>& info) {
-        std::string name = std::string(info.param.File).substr(0, 4) + "_" + info.param.Method;
+        std::string name = std::string(info.param.File).substr(0, 4) + "_" + info.param.Gas +
+                           "_" + info.param.Method;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
