@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -58,6 +59,21 @@ TEST(ScatteringMethods, JsonCarriesTheMethodTheGasAndTheCounts) {
     EXPECT_FALSE(pa.contains("trajectories"));
 }
 
+TEST(ScatteringMethods, NitrogenTakesItsOwnPotentialAndMass) {
+    const nlohmann::json n2 =
+        JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method", "tm", "--gas", "n2",
+                       "--directions", "32", "--json", "--mobility", "--ion-mass", "19"}));
+    EXPECT_EQ(n2["gas"], "n2");
+    EXPECT_EQ(n2["potential"], "kim2008");
+    // The mobility takes nitrogen's mass: the same as the mobility command's with 28.0134 u
+    // (helium's 4 u would give a figure 1.85 times higher).
+    char sigma[32];
+    std::snprintf(sigma, sizeof sigma, "%.17g", n2["sigma"].get<double>());
+    const nlohmann::json same = JsonOf(RunCli(
+        {"mobility", "--sigma", sigma, "--ion-mass", "19", "--gas-mass", "28.0134", "--json"}));
+    EXPECT_NEAR(n2["k0"].get<double>(), same["k0"].get<double>(), 1e-12 * same["k0"].get<double>());
+}
+
 TEST(ScatteringMethods, GiveTheSameFiguresOnAnyNumberOfThreads) {
     for (const char* method : {"tm", "ehss"}) {
         std::vector<std::string> arguments = {"sigma", CliData("water-cation.mfj"), "--method",
@@ -105,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {CliData("water-cation.mfj"), "--potential", "mobcal2012"},
                 2,
                 "--potential: applies only to --method tm"},
+        Refusal{"NitrogenWithoutTm",
+                {CliData("water-cation.mfj"), "--gas", "n2", "--method", "ehss"},
+                2,
+                "--gas: n2 applies only to --method tm; the projection approximation and the hard "
+                "spheres are helium's"},
+        Refusal{"HeliumPotentialInNitrogen",
+                {CliData("water-cation.mfj"), "--gas", "n2", "--method", "tm", "--potential",
+                 "mobcal2012"},
+                2,
+                "--potential: mobcal2012 describes helium; --gas n2 takes kim2008"},
         Refusal{"NoCharges",
                 {Naphthalene(), "--method", "tm"},
                 1,
