@@ -95,7 +95,7 @@ class Result:
     @property
     def gas(self) -> Optional[str]: ...
     @property
-    def potential(self) -> Optional[Literal["mobcal2000", "mobcal2012"]]: ...
+    def potential(self) -> Optional[Literal["mobcal2000", "mobcal2012", "kim2008"]]: ...
     @property
     def temperature(self) -> Optional[float]: ...
     @property
@@ -162,7 +162,8 @@ def cross_section(
     structure: Structure,
     *,
     method: Literal["pa", "ehss", "tm"] = "pa",
-    potential: Optional[Literal["mobcal2000", "mobcal2012"]] = None,
+    gas: Optional[Literal["he", "n2"]] = None,
+    potential: Optional[Literal["mobcal2000", "mobcal2012", "kim2008"]] = None,
     temperature: Optional[_Real] = None,
     average: Optional[Literal["grid", "sphere"]] = None,
     area: Optional[Literal["grid", "exact"]] = None,

@@ -86,13 +86,14 @@ void Warn(const py::str& text) {
         .attr("warn")(text, py::module_::import("kestrane._core").attr("KestraneWarning"), 1);
 }
 
-Result CrossSection(const PyStructure& structure, py::handle method, py::handle potential,
-                    py::handle temperature, py::handle average, py::handle area,
+Result CrossSection(const PyStructure& structure, py::handle method, py::handle gas,
+                    py::handle potential, py::handle temperature, py::handle average, py::handle area,
                     py::handle angles, py::handle steps, py::handle gasRadius, py::handle radii,
                     py::handle alpha, py::handle beta, py::handle pointSet, py::handle precision,
                     py::handle directions, py::handle seed, py::handle threads, bool keepAreas) {
     GivenOptions given = KeywordOptions();
     for (const auto& [option, value] : {std::pair{"method", method},
+                                        {"gas", gas},
                                         {"potential", potential},
                                         {"temperature", temperature},
                                         {"average", average},
@@ -207,9 +208,11 @@ void DeclareCrossSection(py::module_& module) {
                       "area.")
         .def_readonly("grid_steps", &Result::GridSteps, "Grid area: the grid's steps.")
         .def_readonly("gas", &Result::Gas,
-                      "ehss and tm: the buffer gas, as options name it ('he'); None for pa.")
+                      "ehss and tm: the buffer gas, as options name it ('he', 'n2'); None for "
+                      "pa.")
         .def_readonly("potential", &Result::Potential,
-                      "tm: the pair potential ('mobcal2000', 'mobcal2012'); None otherwise.")
+                      "tm: the ion-gas pair potential ('mobcal2000', 'mobcal2012', 'kim2008'); "
+                      "None otherwise.")
         .def_readonly("temperature", &Result::Temperature,
                       "ehss and tm: the temperature of the gas, K; None for pa.")
         .def_readonly("trajectories", &Result::Trajectories,
@@ -234,6 +237,7 @@ void DeclareCrossSection(py::module_& module) {
     static const std::string doc =
         "\nThe cross-section of a structure, exactly as kestrane-cli sigma gives it.\n\n" +
         KeywordDocs({{"method"},
+                     {"gas"},
                      {"potential"},
                      {"temperature"},
                      {"average"},
@@ -267,7 +271,8 @@ of no known element, a grid too coarse, paths that failed) are issued as Kestran
     // average and radii stay None unless given: their defaults depend on the method, and the
     // request layer refuses average='grid' given with a method that scatters.
     module.def("cross_section", &CrossSection, py::arg("structure"), py::kw_only(),
-               py::arg("method") = "pa", py::arg("potential") = py::none(),
+               py::arg("method") = "pa", py::arg("gas") = py::none(),
+               py::arg("potential") = py::none(),
                py::arg("temperature") = py::none(),
                py::arg("average") = py::none(), py::arg("area") = py::none(),
                py::arg("angles") = py::none(), py::arg("steps") = py::none(),

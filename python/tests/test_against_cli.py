@@ -45,6 +45,7 @@ CASES = [
      None),
     ("mobcal/n2o.mjf", "shared", {}, {"method": "ehss", "directions": 64, "temperature": 301.5},
      None),
+    ("mobcal/n2o.mjf", "shared", {}, {"method": "tm", "gas": "n2", "directions": 16}, None),
     ("real/g09-MeOH.log", "test", {"charges": "mulliken"},
      {"method": "tm", "directions": 64, "threads": 1}, None),
     ("spartan/chloromethane.txt", "test", {}, {"method": "ehss", "radii": "default",

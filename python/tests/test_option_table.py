@@ -14,8 +14,9 @@ from kestrane import _core
 # it has no gas to confuse it with.
 PLACES = {
     "cross_section": {name: None for name in (
-        "method", "potential", "temperature", "average", "area", "angles", "steps", "gas-radius",
-        "radii", "alpha", "beta", "point-set", "precision", "directions", "seed", "threads")},
+        "method", "gas", "potential", "temperature", "average", "area", "angles", "steps",
+        "gas-radius", "radii", "alpha", "beta", "point-set", "precision", "directions", "seed",
+        "threads")},
     "read": {name: None for name in (
         "frames", "xyz-format", "energy-unit", "charges", "all-gaussian-tables", "no-hydrogens",
         "no-water", "no-hetero", "max-file-size")},
