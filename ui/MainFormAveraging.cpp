@@ -113,8 +113,11 @@ void TForm1::BuildAveragingGroup() {
     edPrecision = new QLineEdit(DefaultTextOf(precision, decimalSeparator_), AveragingGroup);
     edPrecision->setObjectName("edPrecision");
     edPrecision->setToolTip(
-        "Sphere: directions are added until the standard error is at most this percentage of "
-        "the mean");
+        "Sphere and the scattering methods: directions or rotations are added until the "
+        "standard error is at most this percentage of the mean");
+    edTemperature->setToolTip(
+        "The gas's temperature: of the mobility, and of the particles the trajectory method "
+        "follows");
     auto* layout = new QGridLayout(AveragingGroup);
     layout->addWidget(methodLabel, 0, 0);
     layout->addWidget(cbMethod, 0, 1);
