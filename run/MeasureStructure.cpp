@@ -34,21 +34,6 @@ void AddPotential(PreparedStructure& prepared, const Structure& structure,
     }
 }
 
-std::string ScatteringSummaryLine(const SigmaResult& result, const CrossSectionResult& computed) {
-    const double relative = 100.0 * computed.StandardError / computed.Mean;
-    std::string line = std::string(result.Method == MethodKind::Trajectory ? "TM" : "EHSS") +
-                       " in " + result.Gas;
-    if (!result.Potential.empty()) line += " (" + result.Potential + ")";
-    line += ", T = " + FormatGeneral(result.Temperature, '.') + " K,  Sigma = " +
-            FormatFixed(computed.Mean, 3, '.') + ",  SE = " +
-            FormatFixed(computed.StandardError, 3, '.') + " (" +
-            (std::isnan(relative) ? "n/a" : FormatFixed(relative, 3, '.') + " %") + "),  " +
-            std::to_string(computed.Scattering.Trajectories) + " paths";
-    if (computed.Scattering.Failed > 0)
-        line += ", " + std::to_string(computed.Scattering.Failed) + " failed";
-    return line;
-}
-
 }  // namespace
 
 SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
@@ -121,12 +106,9 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         result.Temperature = measure.Temperature;
         result.Trajectories = computed.Scattering.Trajectories;
         result.FailedTrajectories = computed.Scattering.Failed;
-        result.Summary = ScatteringSummaryLine(result, computed);
-        if (computed.Scattering.Failed > 0)
-            result.Warnings.push_back(std::to_string(computed.Scattering.Failed) + " of " +
-                                      std::to_string(computed.Scattering.Trajectories) +
-                                      " paths failed (orbiting or losing energy); they are "
-                                      "counted as they stood");
+        result.Summary = ScatteringSummaryLine(result, '.');
+        if (std::string failed = FailedPathsWarning(result); !failed.empty())
+            result.Warnings.push_back(std::move(failed));
     }
     if (request.Mobility) {
         result.Mobility = ComputeMobility(computed.Mean, request.Transport);
@@ -134,6 +116,28 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     }
     if (request.KeepAreas) result.Areas = std::move(computed.Areas);
     return result;
+}
+
+std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparator) {
+    const double relative = 100.0 * result.StandardError / result.MeanSigma;
+    std::string line =
+        std::string(result.Method == MethodKind::Trajectory ? "TM" : "EHSS") + " in " + result.Gas;
+    if (!result.Potential.empty()) line += " (" + result.Potential + ")";
+    line += ", T = " + FormatGeneral(result.Temperature, decimalSeparator) +
+            " K,  Sigma = " + FormatFixed(result.MeanSigma, 3, decimalSeparator) +
+            ",  SE = " + FormatFixed(result.StandardError, 3, decimalSeparator) + " (" +
+            (std::isnan(relative) ? "n/a" : FormatFixed(relative, 3, decimalSeparator) + " %") +
+            "),  " + std::to_string(result.Trajectories) + " paths";
+    if (result.FailedTrajectories > 0)
+        line += ", " + std::to_string(result.FailedTrajectories) + " failed";
+    return line;
+}
+
+std::string FailedPathsWarning(const SigmaResult& result) {
+    if (result.FailedTrajectories <= 0) return {};
+    return std::to_string(result.FailedTrajectories) + " of " +
+           std::to_string(result.Trajectories) +
+           " paths failed (orbiting or losing energy); they are counted as they stood";
 }
 
 }  // namespace kestrane

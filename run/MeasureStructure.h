@@ -60,4 +60,11 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
                              const std::string& path, const Structure& structure, int threads,
                              const ProgressCallback& progress = {}, std::stop_token stop = {});
 
+// "TM in he (mobcal2000), T = 298 K,  Sigma = 61.452,  SE = 0.164 (0.267 %),  131072 paths", as
+// every front end writes it, with the given decimal separator.
+std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparator);
+
+// The warning of paths that failed, or empty when none did.
+std::string FailedPathsWarning(const SigmaResult& result);
+
 }  // namespace kestrane

@@ -31,7 +31,7 @@ const std::vector<OptionRow>& Rows() {
          "--radii spheres, mobcal-he unless given) or tm (the trajectory method: gas particles in "
          "the ion's Lennard-Jones and ion-induced dipole potential; needs partial charges). ehss "
          "and tm average over random rotations with a standard error",
-         OnCommandLines | OnPython},
+         OnEveryFrontEnd},
         {"gas", K::Choice, "he", {}, {}, false, "", {"he", "n2"}, "GAS",
          "Buffer gas: he (helium) or n2 (nitrogen, --method tm only)", OnCommandLines | OnPython},
         {"potential", K::Choice, "", {}, {}, false, "", {"mobcal2000", "mobcal2012", "kim2008"},
@@ -39,7 +39,7 @@ const std::vector<OptionRow>& Rows() {
          "--method tm: the ion-gas pair parameters; in he mobcal2000 (Mesleh et al. 1996, the "
          "default) or mobcal2012 (Campuzano et al. 2012), in n2 kim2008 (Kim et al. 2008, the "
          "default)",
-         OnCommandLines | OnPython},
+         OnEveryFrontEnd},
         {"charges", K::Choice, "none", {}, {}, false, "", {"none", "mulliken", "esp", "nbo"},
          "SOURCE",
          "Gaussian output: the partial charges of the last population analysis after each "

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "model/PairPotentials.h"
+#include "text/TextConversions.h"
 #include "model/RadiusSet.h"
 #include "readers/FormatTable.h"
 
@@ -206,6 +207,13 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.Threads = BuildThreads(given);
 
     request.Transport = BuildTransport(given);
+    // The trajectory method's thermal energies: at 0 K or below there are none, and far below
+    // 1 K the particles would take forever to arrive.
+    if (method == "tm" && !(request.Transport.Temperature >= 1.0 &&
+                            request.Transport.Temperature <= 100000.0))
+        FailOption(given, "temperature",
+                   "the trajectory method takes 1 to 100000 K, not " +
+                       FormatGeneral(request.Transport.Temperature, given.Decimal));
     // The methods that follow the gas take its real mass; the projection approximation keeps the
     // program's own 4 u.
     if (scatters && !given.Has("gas-mass")) {

@@ -1,11 +1,9 @@
 #include "ScatteringRun.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/PairPotentials.h"
 #include "run/CollisionRadii.h"
-#include "text/TextConversions.h"
 #include "transport/Mobility.h"
 
 namespace kestrane {
@@ -55,28 +53,6 @@ ScatteringRun::Outcome ScatteringRun::Measure(int threads, const ProgressCallbac
     }
     if (request_.KeepAreas) result.Areas = std::move(computed.Areas);
     return {std::move(result), computed.Stopped};
-}
-
-std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparator) {
-    const double relative = 100.0 * result.StandardError / result.MeanSigma;
-    std::string line =
-        std::string(result.Method == MethodKind::Trajectory ? "TM" : "EHSS") + " in " + result.Gas;
-    if (!result.Potential.empty()) line += " (" + result.Potential + ")";
-    line += ", T = " + FormatGeneral(result.Temperature, decimalSeparator) +
-            " K,  Sigma = " + FormatFixed(result.MeanSigma, 3, decimalSeparator) +
-            ",  SE = " + FormatFixed(result.StandardError, 3, decimalSeparator) + " (" +
-            (std::isnan(relative) ? "n/a" : FormatFixed(relative, 3, decimalSeparator) + " %") +
-            "),  " + std::to_string(result.Trajectories) + " paths";
-    if (result.FailedTrajectories > 0)
-        line += ", " + std::to_string(result.FailedTrajectories) + " failed";
-    return line;
-}
-
-std::string FailedPathsWarning(const SigmaResult& result) {
-    if (result.FailedTrajectories <= 0) return {};
-    return std::to_string(result.FailedTrajectories) + " of " +
-           std::to_string(result.Trajectories) +
-           " paths failed (orbiting or losing energy); they are counted as they stood";
 }
 
 }  // namespace kestrane

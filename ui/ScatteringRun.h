@@ -40,11 +40,4 @@ class ScatteringRun {
     SigmaResult described_;  // the step's result before any rotation is measured
 };
 
-// "TM in he (mobcal2000), T = 298 K,  Sigma = 61.452,  SE = 0.164 (0.267 %),  131072 paths", as
-// kestrane-cli writes it, with the given decimal separator.
-std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparator);
-
-// The warning of paths that failed, or empty when none did.
-std::string FailedPathsWarning(const SigmaResult& result);
-
 }  // namespace kestrane
