@@ -9,6 +9,16 @@ namespace kestrane {
 
 namespace {
 
+// The force loops are built for AVX2 with FMA as well as for the baseline, and the machine picks at
+// load time (GCC's ifunc). Sanitizer builds take the baseline only: an ifunc resolver runs before
+// ThreadSanitizer's runtime is ready.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define KESTRANE_FORCE_LOOP_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#else
+#define KESTRANE_FORCE_LOOP_CLONES
+#endif
+
 // The Lennard-Jones terms and the ion's electrostatic potential and field at one site.
 struct SiteSums {
     double Pair = 0.0, Px = 0.0, Py = 0.0, Pz = 0.0;  // energy and force of the pair terms
@@ -16,8 +26,7 @@ struct SiteSums {
     double Ex = 0.0, Ey = 0.0, Ez = 0.0;              // sum of q d / r^3
 };
 
-// Built for AVX2 with FMA as well as for the baseline; the machine picks at load time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]]
+KESTRANE_FORCE_LOOP_CLONES
 SiteSums SumsAt(const IonGasPotential& ion, double x, double y, double z) {
     const std::size_t count = ion.X.size();
     const double* ax = ion.X.data();
@@ -90,8 +99,7 @@ PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, dou
     return mean;
 }
 
-// Built for AVX2 with FMA as well as for the baseline; the machine picks at load time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]]
+KESTRANE_FORCE_LOOP_CLONES
 PotentialAt EvaluateAtom(const IonGasPotential& ion, double x, double y, double z) {
     const std::size_t count = ion.X.size();
     const double* ax = ion.X.data();
