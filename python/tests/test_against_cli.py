@@ -55,6 +55,14 @@ CASES = [
 CLI_NAMES = {"xyz_format": "--xyz-format", "ion_mass": "--ion-mass", "gas_mass": "--gas-mass"}
 
 
+def same_figure(expected, method):
+    """The command line's figure as this module must give it: bit for bit for the projection
+    approximation; for the methods that follow gas particles, to the last few bits, since their
+    force sums are vectorised and a build with other flags (the sanitizer build of this module
+    against the main build's kestrane-cli) adds them in another order."""
+    return expected if method == "pa" else pytest.approx(expected, rel=1e-12, abs=0.0)
+
+
 def cli_arguments(options, test_data):
     arguments = []
     for name, value in options.items():
@@ -94,7 +102,7 @@ def test_figures_equal_the_command_line(cli, test_data, request, file, where, re
         with warnings.catch_warnings():
             warnings.simplefilter("ignore", kestrane.KestraneWarning)
             result = kestrane.cross_section(structure, **python_options(options, test_data))
-        assert result.mean == expected["sigma"]
+        assert result.mean == same_figure(expected["sigma"], result.method)
         assert result.atoms == expected["atoms"]
         assert result.average == expected["average"]
         assert result.method == expected["method"]
@@ -111,7 +119,7 @@ def test_figures_equal_the_command_line(cli, test_data, request, file, where, re
             assert result.orientations == expected["orientations"]
             assert result.standard_error is None
         else:
-            assert result.standard_error == expected["sigma_se"]
+            assert result.standard_error == same_figure(expected["sigma_se"], result.method)
             assert result.directions == expected["directions"]
             assert result.orientations == expected["directions"]
             assert result.precision_reached == expected["precision_reached"]
@@ -234,9 +242,12 @@ def test_a_structure_built_with_the_files_charges_measures_as_the_file(
     run = subprocess.run([cli, "sigma", "--json", str(path)] + cli_arguments(
         {**read_options, **options}, test_data), capture_output=True, text=True, check=True)
     expected = json.loads(run.stdout.splitlines()[0])
+    assert (from_file.mean, from_file.standard_error) == (from_arrays.mean,
+                                                          from_arrays.standard_error)
     for result in (from_file, from_arrays):
         assert (result.mean, result.standard_error, result.trajectories) == (
-            expected["sigma"], expected["sigma_se"], expected["trajectories"])
+            same_figure(expected["sigma"], result.method),
+            same_figure(expected["sigma_se"], result.method), expected["trajectories"])
     # The charges take part: without the ion-induced dipole the figure changes.
     neutral = kestrane.Structure(read.elements, read.positions, charges=[0.0] * len(read))
     assert kestrane.cross_section(neutral, **options).mean != from_file.mean
