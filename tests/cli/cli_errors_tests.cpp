@@ -371,17 +371,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "@DATA@/pair_at_1e308.xyz",
                     ""},
         HostileCase{"SphereAtoms1e250Apart",
-                    {"sigma", "@DATA@/far_apart_1e250.xyz", "--average", "sphere"},
+                    {"sigma", "@DATA@/distant_pair_1e250.xyz", "--average", "sphere"},
                     1,
                     "",
-                    "kestrane-cli: @DATA@/far_apart_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
+                    "kestrane-cli: @DATA@/distant_pair_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
                     "the sphere averaging cannot measure a molecule this far apart\n"},
         HostileCase{"SphereGridAreaAtoms1e250Apart",
-                    {"sigma", "@DATA@/far_apart_1e250.xyz", "--average", "sphere", "--area", "grid",
+                    {"sigma", "@DATA@/distant_pair_1e250.xyz", "--average", "sphere", "--area", "grid",
                      "--json"},
                     1,
                     "",
-                    "kestrane-cli: @DATA@/far_apart_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
+                    "kestrane-cli: @DATA@/distant_pair_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
                     "the sphere averaging cannot measure a molecule this far apart\n"},
         HostileCase{"SphereAtoms1e308Apart",
                     {"sigma", "@DATA@/atom_at_1e308.xyz", "--average", "sphere"},
