@@ -14,8 +14,9 @@ constexpr std::array<MethodRow, 4> Rows = {{
      "projection approximation, exact area of the union of the discs", false, false,
      &MakeProjectionExactArea},
     {MethodKind::HardSphere, "ehss", "", "exact hard-sphere scattering", false, true,
-     &MakeExactHardSphere},
-    {MethodKind::Trajectory, "tm", "", "trajectory method", false, true, &MakeTrajectoryMethod},
+     &MakeExactHardSphere, HardSphereRaysPerRotation},
+    {MethodKind::Trajectory, "tm", "", "trajectory method", false, true, &MakeTrajectoryMethod,
+     TrajectoriesPerRotation},
 }};
 
 }  // namespace

@@ -91,7 +91,13 @@ struct MethodRow {
     // (not view directions), and it reports a ScatteringTally.
     bool Scatters = false;
     std::unique_ptr<OrientationMethod> (*Make)(const MethodSetup& setup) = nullptr;
+    int PathsPerRotation = 0;  // the paths a scattering method follows in each rotation
 };
+
+// The paths of one rotation: the hard spheres' rays (a Fibonacci lattice over the disc), and the
+// trajectory method's energy strata, one trajectory each.
+inline constexpr int HardSphereRaysPerRotation = 89;
+inline constexpr int TrajectoriesPerRotation = 4;
 
 // Every method, in the order the options list them.
 std::span<const MethodRow> Methods();

@@ -46,6 +46,10 @@ const std::vector<OptionRow>& Rows() {
          "orientation, none, mulliken, esp (Merz-Kollman or CHELPG fits) or nbo (natural "
          "charges)",
          OnCommandLines | OnPython, ForSigma | ForAtoms},
+        {"charge-distribution", K::Choice, "file", {}, {}, false, "", {"file", "equal"}, "HOW",
+         "--method tm: the partial charges as the file gives them (file), or the --charge spread "
+         "evenly over the atoms (equal, as MOBCAL's 'equal'), for files without charges",
+         OnCommandLines | OnPython},
         {"area", K::Choice, "", {}, {}, false, "", {"exact", "grid"}, "KIND",
          "Projected area: grid (covered points of a --steps grid; the default of grid averaging) "
          "or exact (the union of the discs; the default of sphere)",
@@ -67,6 +71,10 @@ const std::vector<OptionRow>& Rows() {
         {"directions", K::Integer, "", 8, 100000000, false, "", {}, "N",
          "Sphere: measure at least N directions in all instead of seeking a precision (rounded up "
          "to what 8 copies of the point set hold)",
+         OnCommandLines | OnPython},
+        {"trajectories", K::Integer, "", 1, 1000000000, false, "", {}, "N",
+         "--method tm or ehss: follow at least N paths in all (trajectories, or the hard "
+         "spheres' rays) instead of seeking a precision (rounded up to whole sets of rotations)",
          OnCommandLines | OnPython},
         {"seed", K::Integer, "1", 0, 2147483647, false, "", {}, "N",
          "Sphere: seed of the random rotations, 0 to 2147483647", OnCommandLines | OnPython},

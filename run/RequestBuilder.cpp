@@ -161,8 +161,19 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     const std::string method = ChoiceValue(given, "method");
     const bool scatters = method != "pa";
     if (scatters) RequireScatteringFits(given);
-    if (method != "tm" && given.Has("potential"))
-        FailOption(given, "potential", "applies only to " + Setting(given, "method", "tm"));
+    for (const std::string_view option : {"potential", "charge-distribution"})
+        if (method != "tm" && given.Has(option))
+            FailOption(given, option, "applies only to " + Setting(given, "method", "tm"));
+    if (!scatters && given.Has("trajectories"))
+        FailOption(given, "trajectories",
+                   "applies only to " + Setting(given, "method", "tm") + " and " +
+                       Setting(given, "method", "ehss") + "; the projection approximation "
+                       "follows no paths");
+    for (const std::string_view option : {"directions", "precision"})
+        if (given.Has("trajectories") && given.Has(option))
+            throw OptionError(Name(given, "trajectories") + " and " + Name(given, option) +
+                              ": give one of them; a fixed number of paths reaches whatever "
+                              "precision it reaches");
     measure.Average = scatters || ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere
                                                                              : Averaging::Grid;
     const bool sphere = measure.Average == Averaging::Sphere;
@@ -201,6 +212,12 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.PrecisionPercent = *RealValue(given, "precision");
     if (method == "tm" && !given.Has("precision")) measure.PrecisionPercent = 1.0;
     measure.Directions = IntegerValue(given, "directions").value_or(0);
+    // Paths come in whole rotations.
+    if (const auto paths = IntegerValue(given, "trajectories")) {
+        const long long perRotation = MethodOf(measure.Method).PathsPerRotation;
+        measure.Directions = AsInt((*paths + perRotation - 1) / perRotation);
+    }
+    request.EqualCharges = ChoiceValue(given, "charge-distribution") == "equal";
     measure.Seed = static_cast<std::uint64_t>(*IntegerValue(given, "seed"));
     measure.AlphaDegrees = AsInt(IntegerValue(given, "alpha"));
     measure.BetaDegrees = AsInt(IntegerValue(given, "beta"));

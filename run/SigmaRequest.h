@@ -29,6 +29,9 @@ struct SigmaRequest {
     CrossSectionSettings Measure;
     std::string Radii = "default";  // a built-in radius set's name, or a radius file
     std::string Potential;          // the trajectory method's pair parameters, by name
+    // The trajectory method's charges: the charge state spread evenly over the atoms (MOBCAL's
+    // "equal") rather than the file's.
+    bool EqualCharges = false;
 
     bool Mobility = false;  // add the reduced mobility and the diffusion coefficient
     MobilityInputs Transport;

@@ -15,7 +15,8 @@ namespace kestrane {
 namespace {
 
 // The Fibonacci lattice of 89 points with generator 55.
-constexpr int LatticePoints = 89;
+constexpr int LatticePoints = HardSphereRaysPerRotation;
+static_assert(LatticePoints == 89);
 constexpr int LatticeGenerator = 55;
 // A path that has met this many spheres is counted as failed; real molecules need a handful.
 constexpr int MostReflections = 100;

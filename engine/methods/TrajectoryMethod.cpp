@@ -19,7 +19,7 @@ namespace kestrane {
 namespace {
 
 // Energy strata per orientation: each stratum holds an equal share of the Gamma(3) weight.
-constexpr int EnergyStrata = 4;
+constexpr int EnergyStrata = TrajectoriesPerRotation;
 // The share of impact points drawn over the shadow of the atoms rather than the whole disc.
 constexpr double ShadowShare = 0.5;
 // The shadow's discs reach this far past sigma: the attraction deflects glancing particles too.

@@ -176,7 +176,10 @@ def cross_section(
     point_set: Optional[Literal["gauss", "fibonacci", "random"]] = None,
     precision: Optional[_Real] = None,
     directions: Optional[_Whole] = None,
+    trajectories: Optional[_Whole] = None,
     seed: Optional[_Whole] = None,
+    charge_distribution: Optional[Literal["file", "equal"]] = None,
+    charge: Optional[_Whole] = None,
     threads: Optional[_Whole] = None,
     keep_areas: bool = False,
 ) -> Result:

@@ -90,7 +90,9 @@ Result CrossSection(const PyStructure& structure, py::handle method, py::handle 
                     py::handle potential, py::handle temperature, py::handle average, py::handle area,
                     py::handle angles, py::handle steps, py::handle gasRadius, py::handle radii,
                     py::handle alpha, py::handle beta, py::handle pointSet, py::handle precision,
-                    py::handle directions, py::handle seed, py::handle threads, bool keepAreas) {
+                    py::handle directions, py::handle trajectories, py::handle seed,
+                    py::handle chargeDistribution, py::handle charge, py::handle threads,
+                    bool keepAreas) {
     GivenOptions given = KeywordOptions();
     for (const auto& [option, value] : {std::pair{"method", method},
                                         {"gas", gas},
@@ -107,7 +109,10 @@ Result CrossSection(const PyStructure& structure, py::handle method, py::handle 
                                         {"point-set", pointSet},
                                         {"precision", precision},
                                         {"directions", directions},
+                                        {"trajectories", trajectories},
                                         {"seed", seed},
+                                        {"charge-distribution", chargeDistribution},
+                                        {"charge", charge},
                                         {"threads", threads}})
         GiveKeyword(given, option, value);
     SigmaRequest request = CheckedOptions([&] { return BuildSigmaRequest(given); });
@@ -120,6 +125,12 @@ Result CrossSection(const PyStructure& structure, py::handle method, py::handle 
                                                     " or " + given.Spelling.Setting("method", "tm") +
                                                     "; the projection approximation does not "
                                                     "depend on it"));
+    // The charge state only matters here when it is spread over the atoms.
+    if (given.Has("charge") && !request.EqualCharges)
+        RaiseValueError(Prefixed(
+            "charge", "applies only to " +
+                          given.Spelling.Setting("charge-distribution", "equal") +
+                          "; the mobility() function takes the charge state of the mobility"));
     // Radii of the structure's own replace any set; a set the method merely defaults to (ehss's
     // mobcal-he) gives way to them.
     if (!structure.Read.CollisionRadii.empty() &&
@@ -211,7 +222,8 @@ void DeclareCrossSection(py::module_& module) {
                       "ehss and tm: the buffer gas, as options name it ('he', 'n2'); None for "
                       "pa.")
         .def_readonly("potential", &Result::Potential,
-                      "tm: the ion-gas pair potential ('mobcal2000', 'mobcal2012', 'kim2008'); "
+                      "tm: the ion-gas pair potential ('mobcal2000', 'mobcal2012', 'kim2008', "
+                      "'mobcalmpi'); "
                       "None otherwise.")
         .def_readonly("temperature", &Result::Temperature,
                       "ehss and tm: the temperature of the gas, K; None for pa.")
@@ -251,7 +263,10 @@ void DeclareCrossSection(py::module_& module) {
                      {"point-set"},
                      {"precision"},
                      {"directions"},
+                     {"trajectories"},
                      {"seed"},
+                     {"charge-distribution"},
+                     {"charge"},
                      {"threads"}}) +
         R"doc(keep_areas: keep the area of every orientation in Result.areas.
 
@@ -279,7 +294,9 @@ of no known element, a grid too coarse, paths that failed) are issued as Kestran
                py::arg("gas_radius") = py::none(), py::arg("radii") = py::none(),
                py::arg("alpha") = py::none(), py::arg("beta") = py::none(),
                py::arg("point_set") = py::none(), py::arg("precision") = py::none(),
-               py::arg("directions") = py::none(), py::arg("seed") = py::none(),
+               py::arg("directions") = py::none(), py::arg("trajectories") = py::none(),
+               py::arg("seed") = py::none(), py::arg("charge_distribution") = py::none(),
+               py::arg("charge") = py::none(),
                py::arg("threads") = py::none(), py::arg("keep_areas") = false, doc.c_str());
 }
 

@@ -50,6 +50,8 @@ CASES = [
      {"method": "tm", "directions": 64, "threads": 1}, None),
     ("spartan/chloromethane.txt", "test", {}, {"method": "ehss", "radii": "default",
                                                "directions": 64}, None),
+    ("bench/naph.xyz", "shared", {},
+     {"method": "tm", "charge_distribution": "equal", "charge": 2, "trajectories": 500}, None),
 ]
 
 CLI_NAMES = {"xyz_format": "--xyz-format", "ion_mass": "--ion-mass", "gas_mass": "--gas-mass"}

@@ -87,6 +87,47 @@ TEST(ScatteringMethods, GiveTheSameFiguresOnAnyNumberOfThreads) {
     }
 }
 
+TEST(ScatteringMethods, FixedPathCountsRoundUpToWholeSetsOfRotations) {
+    const struct {
+        const char* Method;
+        const char* Paths;
+        long long Rotations;  // whole sets of 32 rotations
+        long long Followed;
+    } cases[] = {{"tm", "1000", 256, 4 * 256},  // 250 rotations of 4 trajectories, then 8 sets
+                 {"ehss", "5000", 64, 89 * 64}};  // 57 rotations of 89 rays, then 2 sets
+    for (const auto& c : cases) {
+        const nlohmann::json run =
+            JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method", c.Method,
+                           "--trajectories", c.Paths, "--json"}));
+        EXPECT_EQ(run["directions"], c.Rotations) << c.Method;
+        EXPECT_EQ(run["trajectories"], c.Followed) << c.Method;
+    }
+}
+
+// --charge-distribution equal replaces the file's charges with MOBCAL's "equal": the same figure
+// as the file that asks for it, and a structure without charges becomes measurable.
+TEST(ScatteringMethods, EqualChargesAreMobcalsEqual) {
+    const std::vector<std::string> fixed = {"--method", "tm", "--trajectories", "256", "--json"};
+    auto run = [&](const std::string& file, std::vector<std::string> extra) {
+        std::vector<std::string> arguments = {"sigma", file};
+        arguments.insert(arguments.end(), fixed.begin(), fixed.end());
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return JsonOf(RunCli(arguments));
+    };
+    const nlohmann::json spread =
+        run(CliData("water-cation.mfj"), {"--charge-distribution", "equal"});
+    const nlohmann::json asked = run(CliData("water-cation-equal.mfj"), {});
+    const nlohmann::json own = run(CliData("water-cation.mfj"), {});
+    EXPECT_EQ(spread["sigma"], asked["sigma"]);
+    EXPECT_NE(spread["sigma"], own["sigma"]) << "the file's own charges were kept";
+    // A doubly charged ion spreads twice the charge: a stronger ion-induced dipole.
+    const nlohmann::json twice =
+        run(CliData("water-cation.mfj"), {"--charge-distribution", "equal", "--charge", "2"});
+    EXPECT_GT(twice["sigma"].get<double>(), spread["sigma"].get<double>());
+    const nlohmann::json naphthalene = run(Naphthalene(), {"--charge-distribution", "equal"});
+    EXPECT_GT(naphthalene["sigma"].get<double>(), 0.0);
+}
+
 struct Refusal {
     const char* Name;
     std::vector<std::string> Arguments;
@@ -130,7 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
                 {CliData("water-cation.mfj"), "--gas", "n2", "--method", "tm", "--potential",
                  "mobcal2012"},
                 2,
-                "--potential: mobcal2012 describes helium; --gas n2 takes kim2008"},
+                "--potential: mobcal2012 describes helium; --gas n2 takes kim2008 or mobcalmpi"},
+        Refusal{"MobcalMpiWithoutMmffParameters",
+                {CliData("water-cation.mfj"), "--method", "tm", "--gas", "n2", "--potential",
+                 "mobcalmpi"},
+                1,
+                "the potential mobcalmpi needs each atom's MMFF94 parameters (alpha, N, A, G), "
+                "which MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge alpha N A "
+                "G); "},
+        Refusal{"PathsWithoutScattering",
+                {Naphthalene(), "--trajectories", "1000"},
+                2,
+                "--trajectories: applies only to --method tm and --method ehss; the projection "
+                "approximation follows no paths"},
+        Refusal{"PathsAndPrecision",
+                {Naphthalene(), "--method", "ehss", "--trajectories", "1000", "--precision", "1"},
+                2,
+                "--trajectories and --precision: give one of them"},
+        Refusal{"EqualChargesWithoutTm",
+                {Naphthalene(), "--method", "ehss", "--charge-distribution", "equal"},
+                2,
+                "--charge-distribution: applies only to --method tm"},
         Refusal{"NoThermalEnergy",
                 {CliData("water-cation.mfj"), "--method", "tm", "--temperature", "0"},
                 2,
