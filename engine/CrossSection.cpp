@@ -396,19 +396,23 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
               : 0;
     std::vector<long double> sums(ScatteringCopies, 0.0L);
     std::vector<long long> counts(ScatteringCopies, 0);
-    std::vector<double> chunkAreas;
+    std::vector<double> setAreas;
     std::size_t measuredSoFar = 0;
     std::size_t setTotal = fixed ? fixedTotal : 2 * ScatteringCopies;
+    const RotationShare* share = settings.Share;
     for (;;) {
         const std::size_t first = measuredSoFar;
+        setAreas.assign(setTotal, 0.0);
         const std::size_t measured = MeasureInChunks(
             pool, setTotal, static_cast<long long>(first),
             static_cast<long long>(first + setTotal), stop, progress,
             [&](std::size_t chunkFirst, std::size_t size) {
-                chunkAreas.resize(size);
                 pool.Run(size, [&](std::size_t offset, int worker) {
                     Workspace& w = workspaces[static_cast<std::size_t>(worker)];
                     const std::uint64_t index = first + chunkFirst + offset;
+                    if (share && index % static_cast<std::uint64_t>(share->Parts) !=
+                                     static_cast<std::uint64_t>(share->Part))
+                        return;  // another process's
                     const Rotation turn =
                         RandomRotation(MixSeed(settings.Seed, 0x726f7400000000ULL + index));
                     const MeasuredAtoms& m = placed.Measured;
@@ -421,19 +425,21 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
                                  turn.M[2][2] * m.Z[a];
                     }
                     RandomStream random = StreamOf(settings, index);
-                    chunkAreas[offset] = methods[static_cast<std::size_t>(worker)]->Measure(
+                    setAreas[chunkFirst + offset] = methods[static_cast<std::size_t>(worker)]->Measure(
                         {w.X, w.Y, w.Z}, random, stop);
                 });
-                for (std::size_t k = 0; k < size; ++k) {
-                    const std::size_t copy = (first + chunkFirst + k) % ScatteringCopies;
-                    sums[copy] += chunkAreas[k];
-                    ++counts[copy];
-                }
             });
         measuredSoFar += measured;
         if (measured < setTotal) {
             result.Stopped = true;
             break;
+        }
+        if (share) share->CombineAreas(setAreas);
+        // Added in the rotations' order, whatever measured them.
+        for (std::size_t k = 0; k < setTotal; ++k) {
+            const std::size_t copy = (first + k) % ScatteringCopies;
+            sums[copy] += setAreas[k];
+            ++counts[copy];
         }
         long double mean = 0.0L;
         std::vector<long double> means;
@@ -460,6 +466,7 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
         setTotal = measuredSoFar;
     }
     for (const auto& method : methods) result.Scattering += method->Tally();
+    if (share) share->CombineTally(result.Scattering);
     if (measuredSoFar < ScatteringCopies || result.Directions == 0) {
         result.Mean = std::numeric_limits<double>::quiet_NaN();
         result.PrecisionReached = false;

@@ -41,6 +41,17 @@ enum class Averaging {
 
 std::string_view AveragingName(Averaging averaging);
 
+// Several processes measuring the rotations of one structure together (kestrane-mpi): part k of
+// n measures the rotations whose index is k modulo n. Each callback must make every part whole:
+// CombineAreas sums the parts' areas of a set (each rotation's area is there once, zero in the
+// other parts), CombineTally adds the parts' counts at the end. The figures are then the same to
+// the last bit as one process's.
+struct RotationShare {
+    int Part = 0, Parts = 1;
+    std::function<void(std::span<double> areas)> CombineAreas;
+    std::function<void(ScatteringTally& tally)> CombineTally;
+};
+
 struct CrossSectionSettings {
     Averaging Average = Averaging::Grid;
     MethodKind Method = MethodKind::ProjectionGrid;
@@ -63,6 +74,8 @@ struct CrossSectionSettings {
     // memory does not grow with the directions; the figures are the same. The grid averaging
     // always holds its areas (its orientation log lists them).
     bool KeepAreas = false;
+    // The methods that follow gas particles: this process's share of the rotations; none, all.
+    const RotationShare* Share = nullptr;
 };
 
 struct CrossSectionResult {

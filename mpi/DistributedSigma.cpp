@@ -1,9 +1,11 @@
 #include "mpi/DistributedSigma.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "cli/ExitStatus.h"
@@ -143,6 +145,40 @@ int PrintEveryStructure(const SigmaRequest& request, const RadiusSet& radii,
     return printer.AnyFailed() ? cli::ExitFileFailed : cli::ExitOk;
 }
 
+// The methods that follow gas particles take seconds to hours a structure, so one structure is
+// worth a whole job: every rank measures every structure, each its share of the rotations, and
+// rank 0 prints. One structure at a time, on the main thread, which alone may call MPI.
+int MeasureEachStructureTogether(const SigmaRequest& request, const RadiusSet& radii,
+                                 const MpiSession& session) {
+    RotationShare share;
+    share.Part = session.Rank();
+    share.Parts = session.Size();
+    share.CombineAreas = [&](std::span<double> areas) { session.SumOnEveryRank(areas); };
+    share.CombineTally = [&](ScatteringTally& tally) {
+        std::array<long long, 2> counts = {tally.Trajectories, tally.Failed};
+        session.SumOnEveryRank(counts);
+        tally.Trajectories = counts[0];
+        tally.Failed = counts[1];
+        tally.WorstEnergyDrift = session.MaxOnEveryRank(tally.WorstEnergyDrift);
+    };
+    SigmaRequest shared = request;
+    shared.Measure.Share = &share;
+
+    std::optional<cli::SigmaPrinter> printer;
+    if (session.Rank() == 0)
+        printer.emplace(shared, [](const std::string& out, const std::string& err) {
+            cli::WriteOutput(out);
+            std::fputs(err.c_str(), stderr);
+            std::fflush(stderr);
+        });
+    StructureItems items(shared);
+    while (std::optional<StructureItem> item = items.Next()) {
+        SigmaRecord record = MeasureItem(shared, radii, *item, shared.Measure.Threads);
+        if (printer) printer->Take(std::move(record));
+    }
+    return printer && printer->AnyFailed() ? cli::ExitFileFailed : cli::ExitOk;
+}
+
 }  // namespace
 
 int RunDistributedSigma(const SigmaRequest& request, const MpiSession& session) {
@@ -163,6 +199,8 @@ int RunDistributedSigma(const SigmaRequest& request, const MpiSession& session) 
             AbortDisagreement(session, -1, "could not read the radius file " + request.Radii);
         return cli::ExitFileFailed;
     }
+    if (MethodOf(request.Measure.Method).Scatters)
+        return MeasureEachStructureTogether(request, radii, session);
     if (session.Rank() != 0) {
         MeasureOwnStructures(request, radii, session);
         return cli::ExitOk;

@@ -3,6 +3,8 @@
 // same sequence of items; structure k of that sequence is measured by rank k % size, and rank 0
 // prints every record in the sequence's order, its own and those it receives, through the same
 // printer as kestrane-cli, so that what it prints is kestrane-cli's output byte for byte.
+// The methods that follow gas particles share each structure's rotations among the ranks instead,
+// with the same output.
 
 #include "mpi/MpiSession.h"
 #include "run/SigmaRequest.h"

@@ -24,6 +24,21 @@ int MpiSession::Broadcast(int value) const {
     return value;
 }
 
+void MpiSession::SumOnEveryRank(std::span<double> values) const {
+    MPI_Allreduce(MPI_IN_PLACE, values.data(), static_cast<int>(values.size()), MPI_DOUBLE,
+                  MPI_SUM, MPI_COMM_WORLD);
+}
+
+void MpiSession::SumOnEveryRank(std::span<long long> values) const {
+    MPI_Allreduce(MPI_IN_PLACE, values.data(), static_cast<int>(values.size()), MPI_LONG_LONG,
+                  MPI_SUM, MPI_COMM_WORLD);
+}
+
+double MpiSession::MaxOnEveryRank(double value) const {
+    MPI_Allreduce(MPI_IN_PLACE, &value, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);
+    return value;
+}
+
 bool MpiSession::AllTrue(bool value) const {
     int mine = value ? 1 : 0, all = 0;
     MPI_Allreduce(&mine, &all, 1, MPI_INT, MPI_LAND, MPI_COMM_WORLD);

@@ -2,6 +2,8 @@
 // The MPI environment of one process of kestrane-mpi: started on construction, finished on
 // destruction. Only the main thread calls MPI; the measuring threads never do.
 
+#include <span>
+
 namespace kestrane::mpi {
 
 class MpiSession {
@@ -16,6 +18,11 @@ class MpiSession {
 
     // Rank 0's value, on every rank.
     int Broadcast(int value) const;
+    // The sums over every rank, in place; every rank must ask, with as many values.
+    void SumOnEveryRank(std::span<double> values) const;
+    void SumOnEveryRank(std::span<long long> values) const;
+    // The largest value of any rank; every rank must ask.
+    double MaxOnEveryRank(double value) const;
     // Whether value is true on every rank; every rank must ask.
     bool AllTrue(bool value) const;
 

@@ -64,6 +64,10 @@ cases=(
     "${quick[*]} --format json $naphthalene $data/uranyl.xyz $data/far_apart.xyz $data/uranyl.xyz"
     "--average sphere --directions 64 --format csv $ensemble $two_sets $data/far_apart.xyz"
     "--average sphere --precision 2 --mobility $ensemble $naphthalene"
+    # The methods that follow gas particles: every rank takes a share of each structure's rotations.
+    "--method tm --precision 5 --mobility $data/water-cation.mfj $naphthalene $two_sets"
+    "--method ehss --trajectories 3000 --format json $ensemble $data/water-cation.mfj"
+    "--method tm --gas n2 --trajectories 256 --charge-distribution equal --format csv $naphthalene $data/water-cation.mfj"
     "${quick[*]} --frames 2-4,7 --radii mobcal-he --json $ensemble"
     "${quick[*]} --radii $data/radii_ch.txt $ensemble $data/one_carbon.xyz"
     "${quick[*]} --radii $work/no-such-radii.txt $ensemble"
