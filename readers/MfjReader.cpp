@@ -74,7 +74,9 @@ class MfjParser {
         for (int set = 1; set <= header.CoordinateSetCount; ++set) {
             MfjStructure structure = header;
             structure.CoordinateSet = set;
-            bool pending = false;  // the line that ended the separator is the first atom's
+            // The line that ended the separator, or the line 7 that was no MobCal-MPI run line,
+            // is the first atom's.
+            bool pending = set == 1 && pendingLine_;
             if (set > 1) {
                 do {
                     if (!NextLine()) FailAtEnd(structure, 0);
@@ -114,15 +116,36 @@ class MfjParser {
         else
             Fail("the charge type must be calc, equal or none, found " + Quoted(Trimmed(line_)));
 
-        const std::string_view scaleText = Trimmed(HeaderLine("the scale factor"));
+        const std::string scaleText(Trimmed(HeaderLine("the scale factor")));
         long double scale = 0.0L;
+        // MobCal-MPI's variant: its run parameters on line 7, and line 6 no scale factor.
+        pendingLine_ = NextLine();
+        if (pendingLine_ && IsMobcalMpiRunLine(line_)) {
+            pendingLine_ = false;
+            if (!TryParseExtended(scaleText, '.', scale))
+                FailAtLine(6, "MobCal-MPI's correction switch " + Quoted(scaleText) +
+                                  " is not a number");
+            header.MobcalMpiRunLine = true;
+            factor_ = header.Units == MfjUnits::Bohr ? BohrInAngstrom : 1.0L;
+            return header;
+        }
         if (!TryParseExtended(scaleText, '.', scale) || !(scale > 0.0L) ||
             !std::isfinite(static_cast<double>(scale)))
-            Fail("the scale factor " + Quoted(scaleText) + " is not a positive number");
+            FailAtLine(6, "the scale factor " + Quoted(scaleText) + " is not a positive number");
         header.ScaleFactor = static_cast<double>(scale);
         // One factor, so that "ang" with a scale factor of 1 keeps every coordinate as written.
         factor_ = scale * (header.Units == MfjUnits::Bohr ? BohrInAngstrom : 1.0L);
         return header;
+    }
+
+    // MobCal-MPI's "itn inp imp gas seed T [Tmax [points]]": no atom line has six to eight fields.
+    static bool IsMobcalMpiRunLine(std::string_view line) {
+        const std::vector<std::string_view> fields = SplitFields(line);
+        if (fields.size() < 6 || fields.size() > 8) return false;
+        int whole = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!ParsePositiveWhole(fields[k], whole)) return false;
+        return fields[3] == "1" || fields[3] == "2";
     }
 
     // LF, CR LF and a lone CR (classic Mac OS) all end a line.
@@ -199,11 +222,31 @@ class MfjParser {
         return matches.front();
     }
 
-    void ReadAtomLine(MfjStructure& structure) const {
+    // One of MobCal-MPI's MMFF94 fields: a positive number (each is a divisor or a root's base).
+    double MmffField(std::string_view field, std::string_view what) const {
+        const auto value = static_cast<double>(Number(field, what));
+        if (!(value > 0.0) || !std::isfinite(value))
+            Fail(std::string(what) + " " + Quoted(field) + " is not a positive number");
+        return value;
+    }
+
+    void ReadAtomLine(MfjStructure& structure) {
         const std::vector<std::string_view> fields = SplitFields(line_);
         if (fields.empty()) Fail("expected x y z mass [charge], found an empty line");
-        if (fields.size() < 4 || fields.size() > 5)
-            Fail("expected x y z mass [charge], found " + FieldCount(fields.size()));
+        const bool nine = fields.size() == 9;
+        if (!nine && (fields.size() < 4 || fields.size() > 5))
+            Fail("expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
+                 "found " +
+                 FieldCount(fields.size()));
+        // The first atom line says whether the file gives the MMFF94 parameters.
+        if (firstAtomLine_ == 0) {
+            firstAtomLine_ = lineNumber_;
+            nineFields_ = nine;
+        } else if (nine != nineFields_) {
+            const std::string asFirst = " as on line " + std::to_string(firstAtomLine_) + ", found ";
+            if (nine) Fail("expected x y z mass [charge]" + asFirst + FieldCount(fields.size()));
+            Fail("expected x y z mass charge alpha N A G" + asFirst + FieldCount(fields.size()));
+        }
         AtomRecord atom;
         atom.X = Coordinate(fields[0], "x");
         atom.Y = Coordinate(fields[1], "y");
@@ -211,10 +254,13 @@ class MfjParser {
         const long double mass = Number(fields[3], "mass");
         atom.AtomicNumber = ElementOfMass(fields[3], mass);
         double charge = 0.0;
-        if (fields.size() == 5) {
+        if (fields.size() >= 5) {
             charge = static_cast<double>(Number(fields[4], "charge"));
             if (!std::isfinite(charge)) Fail("charge " + Quoted(fields[4]) + " is out of range");
         }
+        if (nine)
+            structure.Mmff.push_back({MmffField(fields[5], "alpha"), MmffField(fields[6], "N"),
+                                      MmffField(fields[7], "A"), MmffField(fields[8], "G")});
         structure.Atoms.push_back(atom);
         structure.Masses.push_back(static_cast<double>(mass));
         structure.Charges.push_back(charge);
@@ -223,6 +269,9 @@ class MfjParser {
     std::string_view rest_;  // the text after line_
     std::string line_;
     std::size_t lineNumber_ = 0;
+    bool pendingLine_ = false;  // line 7 is read and is the first atom's
+    std::size_t firstAtomLine_ = 0;
+    bool nineFields_ = false;  // the first atom line has MobCal-MPI's nine fields
     int atomCount_ = 0;
     long double factor_ = 1.0L;  // from the file's unit to angstrom, times the scale factor
 };
@@ -277,6 +326,7 @@ std::unique_ptr<StructureStream> MfjStructures(std::string text, const Structure
         structure.Title = set.Title;
         structure.Atoms = AtomsOfSet(set);
         structure.PartialCharges = ChargesOfSet(set);
+        structure.Mmff = std::move(set.Mmff);
         structures.push_back(std::move(structure));
     }
     return ListedStructures(std::move(structures));

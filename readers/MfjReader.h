@@ -5,7 +5,15 @@
 // ("ang" or "au", in any letter case), line 5 the charge type ("calc", "equal" or "none") and
 // line 6 the scale factor that multiplies every coordinate. Each coordinate set then has one
 // "x y z mass [charge]" line per atom, fields separated by blanks or tabs; the charge may be there
-// or not whatever the charge type says, and a blank line inside a set is an error. Between two
+// or not whatever the charge type says, and a blank line inside a set is an error.
+//
+// MobCal-MPI 2 (Haack, Ieritano and Hopkins, Analyst 148 (2023) 3257) writes its own variant: line
+// 6 is its switch of an empirical mobility correction (any number; the coordinates are then not
+// scaled), line 7 its run parameters "itn inp imp gas seed T [Tmax [points]]", and each atom line
+// "x y z mass charge alpha N A G" adds the atom's MMFF94 parameters (model/MmffParameters.h). A
+// line 7 of six to eight fields whose first three are positive whole numbers and whose fourth is
+// 1 or 2 is taken for that run line and skipped. Either every atom line of a file has the nine
+// fields or none has. Between two
 // sets, lines of fewer than four fields are skipped: MOBCAL reads one separator line there, a blank
 // line or a number. Whatever follows the last set is ignored (MOBCAL's own examples end with a line
 // "1"). LF, CR LF and a lone CR all end a line; a Ctrl-Z ends the text, and a UTF-8 byte-order
@@ -20,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MmffParameters.h"
 #include "readers/GeometryReaders.h"
 
 namespace kestrane {
@@ -37,10 +46,12 @@ struct MfjStructure {
     int CoordinateSetCount = 1;  // line 2
     MfjUnits Units = MfjUnits::Angstrom;
     MfjChargeType ChargeType = MfjChargeType::Calc;
-    double ScaleFactor = 1.0;
+    double ScaleFactor = 1.0;     // 1 in MobCal-MPI's variant
+    bool MobcalMpiRunLine = false;  // line 7 was MobCal-MPI's run parameters
     Geometry Atoms;               // angstrom: "au" converted, the scale factor applied
     std::vector<double> Masses;   // the mass field of each atom line, as written
     std::vector<double> Charges;  // the charge field, 0 where a line has none
+    std::vector<MmffParameters> Mmff;  // the nine-field lines' last four; empty for the others
 };
 
 // Every coordinate set of the file, in order. Throws FileFormatError: "line 7: ..." for a line

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/MmffParameters.h"
 #include "readers/FileText.h"
 #include "readers/GeometryReaders.h"
 
@@ -53,6 +54,9 @@ struct Structure {
     // (angstrom; a PQR file's van der Waals radii). They are no collision distances: nothing
     // measures with them unless a caller chooses to.
     std::vector<double> AtomRadii;
+    // Per atom, empty when the file gives none: the MMFF94 parameters of MobCal-MPI's potential
+    // (a MobCal-MPI input's nine-field atom lines).
+    std::vector<MmffParameters> Mmff;
     std::string Failure;  // not empty: this structure alone could not be formed, and why
 };
 

@@ -13,6 +13,7 @@
 #include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
 #include "readers/MfjReader.h"
+#include "readers/StructureStream.h"
 #include "readers_support.h"
 
 namespace kestrane {
@@ -117,6 +118,61 @@ TEST(RealMfjFiles, ScaleFactorMultipliesEveryCoordinate) {
         const AtomRecord& a = original[i];
         EXPECT_EQ(scaled.Atoms[i], (AtomRecord{a.AtomicNumber, a.X / 2, a.Y / 2, a.Z / 2})) << i;
     }
+}
+
+// MobCal-MPI's layout (written here after its examples, Examples_and_Archive of MobCal-MPI 2.0.3):
+// line 6 its correction switch, line 7 its run parameters, nine fields per atom.
+TEST(MfjFixtures, MobcalMpiLayoutGivesTheMmffParameters) {
+    const std::vector<MfjStructure> sets =
+        ReadMfjFile(test::TestDataPath("mfj/methylammonium-mobcalmpi.mfj"));
+    ASSERT_EQ(sets.size(), 1u);
+    const MfjStructure& set = sets[0];
+    EXPECT_TRUE(set.MobcalMpiRunLine);
+    EXPECT_EQ(set.ScaleFactor, 1.0);  // line 6 is "0": no scale factor here
+    EXPECT_EQ(set.Title, "methylammonium, MobCal-MPI layout");
+    ASSERT_EQ(set.Atoms.size(), 8u);
+    EXPECT_EQ(set.Atoms[0], (AtomRecord{6, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(set.Atoms[7], (AtomRecord{1, 0.4856, -0.841, 1.8433}));
+    EXPECT_THAT(set.Masses, ElementsAre(12.011, 1.008, 1.008, 1.008, 14.007, 1.008, 1.008, 1.008));
+    EXPECT_THAT(set.Charges, ::testing::Pointwise(::testing::DoubleEq(),
+                                                  std::vector<double>{-0.2, 0.15, 0.15, 0.15, -0.3,
+                                                                      0.35, 0.35, 0.35}));
+    ASSERT_EQ(set.Mmff.size(), 8u);
+    EXPECT_EQ(set.Mmff[0], (MmffParameters{1.05, 2.49, 3.89, 1.282}));
+    EXPECT_EQ(set.Mmff[1], (MmffParameters{0.25, 0.8, 4.2, 1.209}));
+    EXPECT_EQ(set.Mmff[4], (MmffParameters{1.0, 2.82, 3.89, 1.282}));
+    EXPECT_EQ(set.Mmff[7], (MmffParameters{0.15, 0.8, 4.2, 1.209}));
+    // The structure carries them as it carries the charges.
+    const auto stream = OpenStructures(test::TestDataPath("mfj/methylammonium-mobcalmpi.mfj"), {});
+    const std::vector<Structure> structures = ReadAllStructures(*stream);
+    ASSERT_EQ(structures.size(), 1u);
+    EXPECT_EQ(structures[0].Mmff, set.Mmff);
+    EXPECT_EQ(structures[0].PartialCharges, set.Charges);
+}
+
+TEST(MfjFixtures, NineFieldsWithoutTheRunLineAndTwoSets) {
+    const std::string text =
+        "two\n2\n1\nang\ncalc\n1.0\n0 0 0 12 0.1 1.35 2.49 3.89 1.282\n1\n"
+        "1 1 1 12 0.2 1.05 2.49 3.89 1.282\n";
+    const std::vector<MfjStructure> sets = ReadMfjText(text);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_FALSE(sets[0].MobcalMpiRunLine);
+    EXPECT_THAT(sets[0].Mmff, ElementsAre(MmffParameters{1.35, 2.49, 3.89, 1.282}));
+    EXPECT_THAT(sets[1].Mmff, ElementsAre(MmffParameters{1.05, 2.49, 3.89, 1.282}));
+    EXPECT_EQ(sets[1].Atoms, (Geometry{{6, 1.0, 1.0, 1.0}}));
+}
+
+TEST(MfjFixtures, FourAndFiveFieldsGiveNoMmffParameters) {
+    for (const MfjStructure& set : ReadMfjFile(test::TestDataPath("mfj/two-sets.mfj"))) {
+        EXPECT_TRUE(set.Mmff.empty());
+        EXPECT_FALSE(set.MobcalMpiRunLine);
+    }
+    const auto stream = OpenStructures(test::TestDataPath("mfj/two-sets.mfj"), {});
+    for (const Structure& structure : ReadAllStructures(*stream)) EXPECT_TRUE(structure.Mmff.empty());
+    // A line 7 of six fields that is no run line is still an atom line refused.
+    EXPECT_FORMAT_ERROR(ReadMfjText("t\n1\n1\nang\nnone\n1.0\n10 40 500 3 -5 300\n"),
+                        "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge "
+                        "alpha N A G, found 6 fields");
 }
 
 TEST(MfjFixtures, TwoCoordinateSets) {
@@ -252,11 +308,42 @@ INSTANTIATE_TEST_SUITE_P(
         MfjCase{"ThreeFields",
                 Header(1, 1) + "0 0 0\n",
                 {},
-                "line 7: expected x y z mass [charge], found 3 fields"},
+                "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
+                "found 3 fields"},
         MfjCase{"SixFields",
                 Header(1, 1) + "0 0 0 12 0 0\n",
                 {},
-                "line 7: expected x y z mass [charge], found 6 fields"},
+                "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
+                "found 6 fields"},
+        MfjCase{"EightFields",
+                Header(1, 1) + "0 0 0 12 0.1 1.35 2.49 3.89\n",
+                {},
+                "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A "
+                "G, found 8 fields"},
+        MfjCase{"MmffFieldNotANumber",
+                Header(1, 2) + "0 0 0 12 0.1 1.35 2.49 3.89 1.282\n1 0 0 1 0.2 0.25 0.8 4.2 x\n",
+                {},
+                "line 8: G 'x' is not a number"},
+        MfjCase{"MmffFieldZero",
+                Header(1, 1) + "0 0 0 12 0.1 1.35 0 3.89 1.282\n",
+                {},
+                "line 7: N '0' is not a positive number"},
+        MfjCase{"MmffFieldNegative",
+                Header(1, 1) + "0 0 0 12 0.1 -1.35 2.49 3.89 1.282\n",
+                {},
+                "line 7: alpha '-1.35' is not a positive number"},
+        MfjCase{"NineFieldsThenFive",
+                Header(1, 2) + "0 0 0 12 0.1 1.35 2.49 3.89 1.282\n1 0 0 1 0.2\n",
+                {},
+                "line 8: expected x y z mass charge alpha N A G as on line 7, found 5 fields"},
+        MfjCase{"FourFieldsThenNine",
+                Header(2, 1) + "0 0 0 12\n\n0 0 0 12 0.1 1.35 2.49 3.89 1.282\n",
+                {},
+                "line 9: expected x y z mass [charge] as on line 7, found 9 fields"},
+        MfjCase{"MobcalMpiSwitchNotANumber",
+                "t\n1\n1\nang\ncalc\nyes\n10 40 500 1 -5 300\n0 0 0 12 0.1 1.35 2.49 3.89 1.282\n",
+                {},
+                "line 6: MobCal-MPI's correction switch 'yes' is not a number"},
         MfjCase{"EmptyLineInsideASet",
                 Header(1, 2) + "0 0 0 12\n\n0 0 1 12\n",
                 {},
