@@ -10,13 +10,22 @@
 
 namespace kestrane {
 
+// The form of the trajectory method's pair term between an ion atom and a gas site, with its two
+// parameters per atom: a well depth eps and a distance.
+enum class PairForm {
+    LennardJones,  // 4 eps [(sigma/r)^12 - (sigma/r)^6], with sigma where it is zero
+    // MM3's exp-6 (Buckingham) form as MobCal-MPI takes it, eps [1.84e5 exp(-12 r/R*) -
+    // 2.25 (R*/r)^6], R* near the well (Allinger, Yuh and Lii, J. Am. Chem. Soc. 111 (1989) 8551)
+    Exp6,
+};
+
 // A gas molecule as a rigid diatomic of three point charges (one on each atom, one at the centre)
 // whose orientation is averaged over three perpendicular axes with Boltzmann weights.
 struct DiatomicModel {
     double HalfBond = 0.0;       // angstrom: the atoms sit at +-HalfBond from the centre
     double AtomCharge = 0.0;     // e, on each atom
     double CentreCharge = 0.0;   // e, at the centre
-    double WeightTemperature = 0.0;  // K, of the weights of the three orientations
+    double WeightTemperature = 0.0;  // K, of the weights of the three orientations; 0: the bath's
     bool operator==(const DiatomicModel&) const = default;
 };
 
@@ -33,6 +42,8 @@ struct Gas {
     // None for a gas of atoms: each pair term is then between an ion atom and the gas atom.
     std::optional<DiatomicModel> Diatomic;
     std::string Source;  // where the figures come from
+    // The form of the pair terms under the chosen potential (model/PairPotentials.h sets it).
+    PairForm PairTerm = PairForm::LennardJones;
 
     bool operator==(const Gas&) const = default;
 };

@@ -1,6 +1,9 @@
 #include "model/PairPotentials.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #include "model/ElementMasses.h"
@@ -24,6 +27,44 @@ PairParameter WithNitrogenAtom(double wellKcal, double wellDistance) {
     constexpr double SigmaPerDistance = 0.890898718;
     return {std::sqrt(NitrogenWell * wellKcal) * ElectronVoltPerKcal,
             std::sqrt(NitrogenDistance * wellDistance) * SigmaPerDistance};
+}
+
+// MobCal-MPI's gas partners in MMFF94's combination rules, and its scaling of R* and eps
+// (Ieritano, Crouse, Campbell and Hopkins, Analyst 144 (2019) 1660; Haack, Ieritano and Hopkins,
+// Analyst 148 (2023) 3257; helium's scaling as revised in MobCal-MPI 2.0.3, October 2023), with
+// the polarisability its ion-induced dipole takes (which is not the MMFF one in either gas).
+struct MmffGas {
+    std::string_view Name;
+    MmffParameters Parameters;
+    double EnergyScale, DistanceScale;
+    double SiteShare;       // of the pair term on each gas site
+    double Polarizability;  // cubic angstrom, of the ion-induced dipole
+};
+constexpr MmffGas MmffGases[] = {
+    {"he", {0.205236, 1.42, 4.40, 1.209}, 0.93, 0.97, 1.0, 0.204956},
+    {"n2", {1.739688487, 5.918, 3.1781544, 1.16175013}, 1.275, 0.825, 0.5, 1.710},
+};
+
+const MmffGas& MmffGasNamed(std::string_view gas) {
+    for (const MmffGas& row : MmffGases)
+        if (row.Name == gas) return row;
+    throw std::invalid_argument("mobcalmpi has no parameters for the gas " + std::string(gas));
+}
+
+// MMFF94 (Halgren, J. Am. Chem. Soc. 114 (1992) 7827): R*ii = A alpha^(1/4); R*ij = (R*ii +
+// R*jj)/2 (1 + B (1 - exp(-beta gamma^2))) with gamma = (R*ii - R*jj)/(R*ii + R*jj), B = 0.2,
+// beta = 12; eps ij = 181.16 Gi Gj alpha_i alpha_j / ((alpha_i/Ni)^(1/2) + (alpha_j/Nj)^(1/2)) /
+// R*ij^6 kcal/mol.
+PairParameter MmffPair(const MmffParameters& i, const MmffParameters& j) {
+    constexpr double B = 0.2, Beta = 12.0;
+    const double ri = i.A * std::sqrt(std::sqrt(i.Alpha));
+    const double rj = j.A * std::sqrt(std::sqrt(j.Alpha));
+    const double gamma = (ri - rj) / (ri + rj);
+    const double r = 0.5 * (ri + rj) * (1.0 + B * (1.0 - std::exp(-Beta * gamma * gamma)));
+    const double r3 = r * r * r;
+    const double eps = 181.16 * i.G * j.G * i.Alpha * j.Alpha /
+                       ((std::sqrt(i.Alpha / i.N) + std::sqrt(j.Alpha / j.N)) * r3 * r3);
+    return {eps, r};
 }
 
 }  // namespace
@@ -72,6 +113,16 @@ std::span<const PairPotential> PairPotentials() {
          "Kim, Kim, Johnson, Beegle, Beauchamp, Goddard and Kanik, Anal. Chem. 80 (2008) 1928, "
          "and Campuzano et al., Anal. Chem. 84 (2012) 1026 (as distributed with MOBCAL-2012, "
          "mobcal_N2.f); each pair term acts between an ion atom and each nitrogen atom"},
+        {"mobcalmpi",
+         "",
+         {},
+         "Ieritano, Crouse, Campbell and Hopkins, Analyst 144 (2019) 1660, and Haack, Ieritano "
+         "and Hopkins, Analyst 148 (2023) 3257 (MobCal-MPI 2.0): MM3's exp-6 form with each "
+         "atom's MMFF94 parameters (Halgren 1992) combined with the gas's, scaled for helium and "
+         "nitrogen; in nitrogen Kim et al.'s three charges, the pair term shared by the two atoms "
+         "and the orientations weighted at the bath temperature",
+         PairForm::Exp6,
+         true},
     };
     return potentials;
 }
@@ -93,10 +144,55 @@ AtomPairTerms PairTermsOf(std::span<const int> atomicNumbers, const PairPotentia
     return terms;
 }
 
+AtomPairTerms MmffPairTermsOf(std::span<const MmffParameters> atoms, std::string_view gas) {
+    const MmffGas& partner = MmffGasNamed(gas);
+    // MobCal-MPI's eps is MMFF94's well depth; MM3's exp-6 at R* is 1.84e5 exp(-12) - 2.25 =
+    // -1.1195 times its factor, so the factor is eps / 1.1195.
+    constexpr double Mm3WellDepth = 1.1195;
+    // 4.184 kJ per kcal (thermochemical) over the Faraday constant (CODATA 2018).
+    constexpr double ElectronVoltPerKcalMol = 4184.0 / 96485.33212;
+    AtomPairTerms terms;
+    for (const MmffParameters& atom : atoms) {
+        const PairParameter pair = MmffPair(atom, partner.Parameters);
+        terms.Epsilon.push_back(pair.Epsilon * ElectronVoltPerKcalMol * partner.EnergyScale /
+                                Mm3WellDepth * partner.SiteShare);
+        terms.Sigma.push_back(pair.Sigma * partner.DistanceScale);
+    }
+    return terms;
+}
+
+Gas GasUnderPotential(Gas gas, const PairPotential& potential) {
+    gas.PairTerm = potential.Form;
+    if (potential.FromMmff) {
+        gas.Polarizability = MmffGasNamed(gas.Name).Polarizability;
+        if (gas.Diatomic) gas.Diatomic->WeightTemperature = 0.0;
+    }
+    return gas;
+}
+
+bool DescribesGas(const PairPotential& potential, std::string_view gas) {
+    if (potential.FromMmff)
+        return std::any_of(std::begin(MmffGases), std::end(MmffGases),
+                           [gas](const MmffGas& row) { return row.Name == gas; });
+    return potential.Gas == gas;
+}
+
 const PairPotential* FindPairPotential(std::string_view name) {
     for (const PairPotential& potential : PairPotentials())
         if (potential.Name == name) return &potential;
     return nullptr;
+}
+
+std::string PotentialChoicesText(std::string_view gas) {
+    std::vector<std::string_view> names;
+    for (const PairPotential& potential : PairPotentials())
+        if (DescribesGas(potential, gas)) names.push_back(potential.Name);
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
+        text += names[k];
+    }
+    return text;
 }
 
 const PairPotential* DefaultPairPotential(std::string_view gas) {

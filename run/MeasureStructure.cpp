@@ -17,7 +17,7 @@ namespace {
 // The trajectory method's pair terms, and the charges its ion-induced dipole needs: a structure
 // without them is refused rather than measured as if neutral.
 void AddPotential(PreparedStructure& prepared, const Structure& structure,
-                  const SigmaRequest& request) {
+                  const SigmaRequest& request, const std::string& path) {
     if (structure.PartialCharges.empty())
         throw FileError(
             "the trajectory method needs partial charges, and this structure has none: use a "
@@ -25,6 +25,18 @@ void AddPotential(PreparedStructure& prepared, const Structure& structure,
             "or a Gaussian output with --charges");
     const PairPotential* potential = FindPairPotential(request.Potential);
     if (!potential) throw FileError("no potential named " + request.Potential);
+    // MobCal-MPI's terms come from each atom's own parameters, which are never guessed.
+    if (potential->FromMmff) {
+        if (structure.Mmff.size() != prepared.Atoms.X.size())
+            throw FileError("the potential " + potential->Name +
+                            " needs each atom's MMFF94 parameters (alpha, N, A, G), which "
+                            "MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
+                            "alpha N A G); " + path + " has none");
+        AtomPairTerms terms = MmffPairTermsOf(structure.Mmff, request.Measure.BufferGas.Name);
+        prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
+        prepared.Atoms.PairSigma = std::move(terms.Sigma);
+        return;
+    }
     try {
         AtomPairTerms terms = PairTermsOf(prepared.State.AtomicNumber, *potential);
         prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
@@ -49,7 +61,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
 
     PreparedStructure prepared =
         PrepareStructure(structure, measure.OrientationCount, measure.BufferGas, radii);
-    if (measure.Method == MethodKind::Trajectory) AddPotential(prepared, structure, request);
+    if (measure.Method == MethodKind::Trajectory) AddPotential(prepared, structure, request, path);
     const MoleculeState& state = prepared.State;
     CrossSectionSettings settings = measure;
     settings.Threads = std::max(1, threads);

@@ -34,11 +34,12 @@ const std::vector<OptionRow>& Rows() {
          OnEveryFrontEnd},
         {"gas", K::Choice, "he", {}, {}, false, "", {"he", "n2"}, "GAS",
          "Buffer gas: he (helium) or n2 (nitrogen, --method tm only)", OnCommandLines | OnPython},
-        {"potential", K::Choice, "", {}, {}, false, "", {"mobcal2000", "mobcal2012", "kim2008"},
-         "NAME",
+        {"potential", K::Choice, "", {}, {}, false, "",
+         {"mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"}, "NAME",
          "--method tm: the ion-gas pair parameters; in he mobcal2000 (Mesleh et al. 1996, the "
          "default) or mobcal2012 (Campuzano et al. 2012), in n2 kim2008 (Kim et al. 2008, the "
-         "default)",
+         "default), in either mobcalmpi (MobCal-MPI 2's exp-6 terms from each atom's MMFF94 "
+         "parameters, which its nine-column .mfj atom lines give)",
          OnEveryFrontEnd},
         {"charges", K::Choice, "none", {}, {}, false, "", {"none", "mulliken", "esp", "nbo"},
          "SOURCE",

@@ -196,11 +196,12 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     if (method == "tm") {
         request.Potential =
             given.Has("potential") ? ChoiceValue(given, "potential") : measure.BufferGas.PairParameters;
-        if (FindPairPotential(request.Potential)->Gas != gas)
+        const PairPotential& potential = *FindPairPotential(request.Potential);
+        if (!DescribesGas(potential, gas))
             FailOption(given, "potential",
-                       request.Potential + " describes " +
-                           FindGas(FindPairPotential(request.Potential)->Gas)->Label + "; " +
-                           Setting(given, "gas", gas) + " takes " + measure.BufferGas.PairParameters);
+                       request.Potential + " describes " + FindGas(potential.Gas)->Label + "; " +
+                           Setting(given, "gas", gas) + " takes " + PotentialChoicesText(gas));
+        measure.BufferGas = GasUnderPotential(measure.BufferGas, potential);
     }
     RequireOptionsFit(given, request);
 

@@ -39,6 +39,9 @@ class TrajectoryMethod final : public OrientationMethod {
         ion_.FourEpsilon.resize(count);
         ion_.Sigma6.resize(count);
         ion_.Charge.assign(count, 0.0);
+        // MobCal-MPI's potential: Epsilon and Sigma are the exp-6 terms' well depths and R*.
+        if (setup.BufferGas.PairTerm == PairForm::Exp6)
+            SetExp6Terms(ion_, setup.Atoms.Epsilon.first(count), setup.Atoms.Sigma.first(count));
         for (std::size_t i = 0; i < count; ++i) {
             ion_.FourEpsilon[i] = 4.0 * setup.Atoms.Epsilon[i];
             ion_.Sigma6[i] = std::pow(setup.Atoms.Sigma[i], 6);
@@ -54,7 +57,10 @@ class TrajectoryMethod final : public OrientationMethod {
             ion_.HalfBond = diatomic->HalfBond;
             ion_.AtomCharge = diatomic->AtomCharge;
             ion_.CentreCharge = diatomic->CentreCharge;
-            ion_.WeightEnergy = BoltzmannEv * diatomic->WeightTemperature;
+            // No temperature of its own: weighted at the bath's, as MobCal-MPI weights them.
+            ion_.WeightEnergy = BoltzmannEv * (diatomic->WeightTemperature > 0.0
+                                                   ? diatomic->WeightTemperature
+                                                   : setup.Temperature);
         }
         // Every turn of the centred ion has the same reach; it is taken once, from the unturned
         // atoms, so that it is the same in every workspace to the last bit.

@@ -38,8 +38,14 @@ InteractionReach ReachOf(const IonGasPotential& ion) {
     double largestSigma = 0.0, absoluteCharge = 0.0, netCharge = 0.0;
     for (std::size_t i = 0; i < ion.X.size(); ++i) {
         reach.Radius = std::max(reach.Radius, std::hypot(ion.X[i], ion.Y[i], ion.Z[i]));
-        largestSigma = std::max(largestSigma, std::cbrt(std::sqrt(ion.Sigma6[i])));
-        reach.C6 += ion.FourEpsilon[i] * ion.Sigma6[i];
+        if (ion.Form == PairForm::Exp6) {
+            // R*: the exp-6 term repels inside 0.89 R*.
+            largestSigma = std::max(largestSigma, Exp6Exponent / ion.Exp6Steepness[i]);
+            reach.C6 += ion.Exp6Dispersion[i];
+        } else {
+            largestSigma = std::max(largestSigma, std::cbrt(std::sqrt(ion.Sigma6[i])));
+            reach.C6 += ion.FourEpsilon[i] * ion.Sigma6[i];
+        }
         absoluteCharge += std::fabs(ion.Charge[i]);
         netCharge += ion.Charge[i];
     }

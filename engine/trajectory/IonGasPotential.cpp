@@ -56,13 +56,53 @@ SiteSums SumsAt(const IonGasPotential& ion, double x, double y, double z) {
     return {pair, px, py, pz, phi, ex, ey, ez};
 }
 
-PotentialAt EvaluateAtom(const IonGasPotential& ion, double x, double y, double z);
+// SumsAt with MM3's exp-6 pair terms, a exp(-k r) - c / r^6. (The exponential keeps this loop
+// from vectorising unless the library has a vector exp.)
+KESTRANE_FORCE_LOOP_CLONES
+SiteSums SumsAtExp6(const IonGasPotential& ion, double x, double y, double z) {
+    const std::size_t count = ion.X.size();
+    const double* ax = ion.X.data();
+    const double* ay = ion.Y.data();
+    const double* az = ion.Z.data();
+    const double* repulsion = ion.Exp6Repulsion.data();
+    const double* steepness = ion.Exp6Steepness.data();
+    const double* dispersion = ion.Exp6Dispersion.data();
+    const double* charge = ion.Charge.data();
+    double pair = 0.0, px = 0.0, py = 0.0, pz = 0.0, phi = 0.0, ex = 0.0, ey = 0.0, ez = 0.0;
+#pragma omp simd reduction(+ : pair, px, py, pz, phi, ex, ey, ez)
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = x - ax[i], dy = y - ay[i], dz = z - az[i];
+        const double inv2 = 1.0 / (dx * dx + dy * dy + dz * dz);
+        const double inv1 = std::sqrt(inv2);
+        const double wall = repulsion[i] * std::exp(-steepness[i] / inv1);
+        const double tail = dispersion[i] * inv2 * inv2 * inv2;
+        pair += wall - tail;
+        // -dU/dr / r of a exp(-k r) - c / r^6
+        const double radial = (steepness[i] * wall * inv1 - 6.0 * tail * inv2);
+        px += radial * dx;
+        py += radial * dy;
+        pz += radial * dz;
+        const double q1 = charge[i] * inv1;
+        const double q3 = q1 * inv2;
+        phi += q1;
+        ex += q3 * dx;
+        ey += q3 * dy;
+        ez += q3 * dz;
+    }
+    return {pair, px, py, pz, phi, ex, ey, ez};
+}
+
+SiteSums SiteSumsOf(const IonGasPotential& ion, double x, double y, double z) {
+    return ion.Form == PairForm::Exp6 ? SumsAtExp6(ion, x, y, z) : SumsAt(ion, x, y, z);
+}
+
+PotentialAt EvaluateAtomOf(const IonGasPotential& ion, double x, double y, double z);
 
 // The three orientations of a diatomic gas molecule centred at (x, y, z).
 PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, double z) {
     // The dipole term at the centre, and the centre's charge in the ion's field.
-    const PotentialAt centre = EvaluateAtom(ion, x, y, z);
-    const SiteSums atCentre = SumsAt(ion, x, y, z);
+    const PotentialAt centre = EvaluateAtomOf(ion, x, y, z);
+    const SiteSums atCentre = SiteSumsOf(ion, x, y, z);
     const double k = CoulombConstant;
     std::array<PotentialAt, 3> along;
     for (int axis = 0; axis < 3; ++axis) {
@@ -72,7 +112,7 @@ PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, dou
         u.Fy = centre.Fy - atCentre.Py + k * ion.CentreCharge * atCentre.Ey;
         u.Fz = centre.Fz - atCentre.Pz + k * ion.CentreCharge * atCentre.Ez;
         for (const double side : {-ion.HalfBond, ion.HalfBond}) {
-            const SiteSums site = SumsAt(ion, x + (axis == 0 ? side : 0.0),
+            const SiteSums site = SiteSumsOf(ion, x + (axis == 0 ? side : 0.0),
                                          y + (axis == 1 ? side : 0.0), z + (axis == 2 ? side : 0.0));
             u.Energy += site.Pair + k * ion.AtomCharge * site.Phi;
             u.Fx += site.Px + k * ion.AtomCharge * site.Ex;
@@ -148,10 +188,77 @@ PotentialAt EvaluateAtom(const IonGasPotential& ion, double x, double y, double 
     return at;
 }
 
+// EvaluateAtom with MM3's exp-6 pair terms.
+KESTRANE_FORCE_LOOP_CLONES
+PotentialAt EvaluateAtomExp6(const IonGasPotential& ion, double x, double y, double z) {
+    const std::size_t count = ion.X.size();
+    const double* ax = ion.X.data();
+    const double* ay = ion.Y.data();
+    const double* az = ion.Z.data();
+    const double* repulsion = ion.Exp6Repulsion.data();
+    const double* steepness = ion.Exp6Steepness.data();
+    const double* dispersion = ion.Exp6Dispersion.data();
+    const double* charge = ion.Charge.data();
+    double pair = 0.0, px = 0.0, py = 0.0, pz = 0.0;
+    double ex = 0.0, ey = 0.0, ez = 0.0;
+    double jxx = 0.0, jxy = 0.0, jxz = 0.0, jyy = 0.0, jyz = 0.0, jzz = 0.0;
+#pragma omp simd reduction(+ : pair, px, py, pz, ex, ey, ez, jxx, jxy, jxz, jyy, jyz, jzz)
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = x - ax[i], dy = y - ay[i], dz = z - az[i];
+        const double inv2 = 1.0 / (dx * dx + dy * dy + dz * dz);
+        const double inv1 = std::sqrt(inv2);
+        const double wall = repulsion[i] * std::exp(-steepness[i] / inv1);
+        const double tail = dispersion[i] * inv2 * inv2 * inv2;
+        pair += wall - tail;
+        // -dU/dr / r of a exp(-k r) - c / r^6
+        const double radial = (steepness[i] * wall * inv1 - 6.0 * tail * inv2);
+        px += radial * dx;
+        py += radial * dy;
+        pz += radial * dz;
+        const double q3 = charge[i] * inv2 * inv1;  // q / r^3
+        const double q5 = 3.0 * q3 * inv2;         // 3 q / r^5
+        ex += q3 * dx;
+        ey += q3 * dy;
+        ez += q3 * dz;
+        jxx += q3 - q5 * dx * dx;
+        jyy += q3 - q5 * dy * dy;
+        jzz += q3 - q5 * dz * dz;
+        jxy -= q5 * dx * dy;
+        jxz -= q5 * dx * dz;
+        jyz -= q5 * dy * dz;
+    }
+    const double c = ion.HalfPolarizability;
+    PotentialAt at;
+    at.Energy = pair - c * (ex * ex + ey * ey + ez * ez);
+    at.Fx = px + 2.0 * c * (jxx * ex + jxy * ey + jxz * ez);
+    at.Fy = py + 2.0 * c * (jxy * ex + jyy * ey + jyz * ez);
+    at.Fz = pz + 2.0 * c * (jxz * ex + jyz * ey + jzz * ez);
+    return at;
+}
+
+PotentialAt EvaluateAtomOf(const IonGasPotential& ion, double x, double y, double z) {
+    return ion.Form == PairForm::Exp6 ? EvaluateAtomExp6(ion, x, y, z) : EvaluateAtom(ion, x, y, z);
+}
+
 }  // namespace
 
+void SetExp6Terms(IonGasPotential& ion, std::span<const double> epsilon,
+                  std::span<const double> rStar) {
+    ion.Form = PairForm::Exp6;
+    const std::size_t count = epsilon.size();
+    ion.Exp6Repulsion.resize(count);
+    ion.Exp6Steepness.resize(count);
+    ion.Exp6Dispersion.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double r3 = rStar[i] * rStar[i] * rStar[i];
+        ion.Exp6Repulsion[i] = Exp6Prefactor * epsilon[i];
+        ion.Exp6Steepness[i] = Exp6Exponent / rStar[i];
+        ion.Exp6Dispersion[i] = Exp6Dispersion * epsilon[i] * r3 * r3;
+    }
+}
+
 PotentialAt EvaluatePotential(const IonGasPotential& ion, double x, double y, double z) {
-    return ion.HalfBond > 0.0 ? EvaluateDiatomic(ion, x, y, z) : EvaluateAtom(ion, x, y, z);
+    return ion.HalfBond > 0.0 ? EvaluateDiatomic(ion, x, y, z) : EvaluateAtomOf(ion, x, y, z);
 }
 
 }  // namespace kestrane

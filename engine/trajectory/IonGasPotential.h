@@ -1,7 +1,8 @@
 #pragma once
 // The potential between a fixed, rigid ion and one gas particle, and its force: a Lennard-Jones
-// 12-6 term per ion atom and the ion-induced dipole -(alpha/2)|E|^2 of the field of the ion's
-// partial charges, summed with no cutoff. Energies in eV, lengths in angstrom.
+// 12-6 term per ion atom (or MM3's exp-6 term, for MobCal-MPI's potential) and the ion-induced
+// dipole -(alpha/2)|E|^2 of the field of the ion's partial charges, summed with no cutoff.
+// Energies in eV, lengths in angstrom.
 //
 // A diatomic gas molecule (nitrogen) is two Lennard-Jones sites at +-HalfBond from its centre, with
 // point charges on them and at the centre that meet the ion's charges, and the dipole term at the
@@ -11,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "model/Gas.h"
+
 namespace kestrane {
 
 // e^2 / (4 pi eps0), eV angstrom (CODATA 2018).
@@ -19,8 +22,14 @@ inline constexpr double CoulombConstant = 14.3996454784;
 struct IonGasPotential {
     // One entry per ion atom, structure of arrays so that the force loop vectorises.
     std::vector<double> X, Y, Z;
+    PairForm Form = PairForm::LennardJones;
+    // Lennard-Jones: 4 eps [(sigma/r)^12 - (sigma/r)^6].
     std::vector<double> FourEpsilon;  // 4 eps, eV
     std::vector<double> Sigma6;       // sigma^6, angstrom^6
+    // Exp-6: eps [1.84e5 exp(-12 r/R*) - 2.25 (R*/r)^6] as a exp(-k r) - c / r^6 (MakeExp6).
+    std::vector<double> Exp6Repulsion;  // a = 1.84e5 eps, eV
+    std::vector<double> Exp6Steepness;  // k = 12 / R*, per angstrom
+    std::vector<double> Exp6Dispersion;  // c = 2.25 eps R*^6, eV angstrom^6
     std::vector<double> Charge;       // e; all zero when the ion's field is left out
     double HalfPolarizability = 0.0;  // alpha k_e / 2, eV angstrom^4: the dipole term's factor
 
@@ -30,6 +39,14 @@ struct IonGasPotential {
     double CentreCharge = 0.0;        // e
     double WeightEnergy = 0.0;        // kT of the orientations' weights, eV
 };
+
+// MM3's exp-6 constants (Allinger, Yuh and Lii, J. Am. Chem. Soc. 111 (1989) 8551).
+inline constexpr double Exp6Prefactor = 1.84e5, Exp6Exponent = 12.0, Exp6Dispersion = 2.25;
+
+// Sets the ion's pair terms to the exp-6 of these well depths (eV) and R* (angstrom), one per
+// atom.
+void SetExp6Terms(IonGasPotential& ion, std::span<const double> epsilon,
+                  std::span<const double> rStar);
 
 struct PotentialAt {
     double Energy = 0.0;                // eV

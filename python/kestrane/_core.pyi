@@ -95,7 +95,7 @@ class Result:
     @property
     def gas(self) -> Optional[str]: ...
     @property
-    def potential(self) -> Optional[Literal["mobcal2000", "mobcal2012", "kim2008"]]: ...
+    def potential(self) -> Optional[Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]]: ...
     @property
     def temperature(self) -> Optional[float]: ...
     @property
@@ -163,7 +163,7 @@ def cross_section(
     *,
     method: Literal["pa", "ehss", "tm"] = "pa",
     gas: Optional[Literal["he", "n2"]] = None,
-    potential: Optional[Literal["mobcal2000", "mobcal2012", "kim2008"]] = None,
+    potential: Optional[Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]] = None,
     temperature: Optional[_Real] = None,
     average: Optional[Literal["grid", "sphere"]] = None,
     area: Optional[Literal["grid", "exact"]] = None,

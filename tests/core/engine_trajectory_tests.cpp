@@ -118,6 +118,135 @@ TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
     }
 }
 
+// MM3's exp-6 (Allinger, Yuh and Lii 1989) as MobCal-MPI writes it, from its published form:
+// U(r) = eps [1.84e5 exp(-12 r / R*) - 2.25 (R* / r)^6].
+double PublishedExp6(double epsilon, double rStar, double r) {
+    return epsilon * (1.84e5 * std::exp(-12.0 * r / rStar) - 2.25 * std::pow(rStar / r, 6));
+}
+
+// Atoms with exp-6 pair terms and charges, as mobcalmpi gives them: the bent ion's places.
+IonGasPotential BentExp6Ion() {
+    IonGasPotential ion = BentIon();
+    const std::vector<double> epsilon = {8.45e-4, 3.1e-4, 9.2e-4}, rStar = {3.68, 3.05, 3.71};
+    SetExp6Terms(ion, epsilon, rStar);
+    return ion;
+}
+
+TEST(IonGasPotential, Exp6TermIsThePublishedFormAtHandComputedDistances) {
+    // One neutral atom: the energy is the pair term alone. eps = 0.8451 meV and R* = 3.6776 A are
+    // mobcalmpi's carbon (MMFF94 alpha 1.35, N 2.49, A 3.89, G 1.282) with helium.
+    IonGasPotential ion;
+    ion.X = ion.Y = ion.Z = {0.0};
+    ion.Charge = {0.0};
+    const double epsilon = 8.451031573313379e-4, rStar = 3.677642416194976;
+    SetExp6Terms(ion, std::vector<double>{epsilon}, std::vector<double>{rStar});
+    // At R* the term is eps (1.84e5 e^-12 - 2.25) = -1.1194649 eps; at 3 A, worked by hand from
+    // the formula: 8.451e-4 (1.84e5 exp(-9.78890) - 2.25 (1.2258808)^6) = +2.2657892e-3 eV.
+    EXPECT_NEAR(EvaluatePotential(ion, 0.0, 0.0, rStar).Energy, -1.1194649269876094 * epsilon,
+                1e-15);
+    EXPECT_NEAR(EvaluatePotential(ion, 3.0, 0.0, 0.0).Energy, 2.265789178926258e-3, 1e-15);
+    for (const double r : {2.5, 3.0, 3.6, 4.5, 8.0})
+        EXPECT_NEAR(EvaluatePotential(ion, 0.0, r, 0.0).Energy, PublishedExp6(epsilon, rStar, r),
+                    1e-14 * std::fabs(PublishedExp6(epsilon, rStar, r)))
+            << "r = " << r;
+}
+
+TEST(IonGasPotential, Exp6ForceIsMinusTheNumericalGradient) {
+    for (const bool nitrogen : {false, true}) {
+        IonGasPotential ion = BentExp6Ion();
+        if (nitrogen) {
+            ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstant;
+            ion.HalfBond = 0.5488;
+            ion.AtomCharge = -0.4825;
+            ion.CentreCharge = 0.965;
+            // Weights all but equal: the force holds them fixed, so only then is it the
+            // gradient of the mean to the last digits.
+            ion.WeightEnergy = 1e6;
+        }
+        for (const auto& [x, y, z] : {std::array{3.9, 0.5, -1.0}, std::array{-2.0, 3.1, 2.5},
+                                      std::array{0.4, -0.3, 4.2}, std::array{7.0, 1.0, 2.0}}) {
+            const PotentialAt at = EvaluatePotential(ion, x, y, z);
+            const double h = 1e-6;
+            const auto slope = [&](double dx, double dy, double dz) {
+                return (EvaluatePotential(ion, x + dx, y + dy, z + dz).Energy -
+                        EvaluatePotential(ion, x - dx, y - dy, z - dz).Energy) /
+                       (2 * h);
+            };
+            const double tolerance = 1e-6 * std::hypot(at.Fx, at.Fy, at.Fz) + 1e-10;
+            EXPECT_NEAR(at.Fx, -slope(h, 0, 0), tolerance) << nitrogen << " " << x;
+            EXPECT_NEAR(at.Fy, -slope(0, h, 0), tolerance) << nitrogen << " " << x;
+            EXPECT_NEAR(at.Fz, -slope(0, 0, h), tolerance) << nitrogen << " " << x;
+        }
+    }
+}
+
+// MobCal-MPI's nitrogen: in each orientation the exp-6 terms of the two sites (each half the
+// molecule's, as mobcalmpi gives them), their charges and the centre's, the dipole at the centre.
+TEST(IonGasPotential, Exp6NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
+    IonGasPotential ion;
+    ion.X = {0.3};
+    ion.Y = {-0.2};
+    ion.Z = {0.1};
+    const double epsilon = 3.148e-3 / 2, rStar = 3.2714, q = 0.8;
+    SetExp6Terms(ion, std::vector<double>{epsilon}, std::vector<double>{rStar});
+    ion.Charge = {q};
+    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstant;
+    ion.HalfBond = 0.5488;
+    ion.AtomCharge = -0.4825;
+    ion.CentreCharge = 0.965;
+    ion.WeightEnergy = BoltzmannEv * 300.0;
+    const auto distance = [&](double x, double y, double z) {
+        return std::hypot(x - ion.X[0], y - ion.Y[0], z - ion.Z[0]);
+    };
+    for (const auto& [x, y, z] : {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5},
+                                  std::array{0.0, 0.0, 6.0}}) {
+        const double centre = distance(x, y, z);
+        double energies[3], weights[3], total = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            double u = -ion.HalfPolarizability * q * q / std::pow(centre, 4) +
+                       CoulombConstant * q * ion.CentreCharge / centre;
+            for (const double side : {-ion.HalfBond, ion.HalfBond}) {
+                const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
+                                          z + (axis == 2) * side);
+                u += PublishedExp6(epsilon, rStar, r) + CoulombConstant * q * ion.AtomCharge / r;
+            }
+            energies[axis] = u;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            total += weights[axis] = std::exp(-energies[axis] / ion.WeightEnergy);
+        double expected = 0.0;
+        for (int axis = 0; axis < 3; ++axis) expected += weights[axis] / total * energies[axis];
+        EXPECT_NEAR(EvaluatePotential(ion, x, y, z).Energy, expected,
+                    1e-12 * std::fabs(expected) + 1e-15)
+            << x << ", " << y << ", " << z;
+    }
+}
+
+TEST(Trajectory, AnExp6PathFollowedBackwardsReturnsToItsStartWithItsEnergy) {
+    const IonGasPotential ion = BentExp6Ion();
+    TrajectoryLimits limits;
+    limits.StartDistance = 30.0;
+    limits.ExitRadius = 30.0;
+    limits.Tolerance = 1e-9;
+    for (const double b : {0.0, 1.5, 3.0, 5.0}) {
+        PhaseState state{b, 0.4 * b, -30.0, 0.0, 0.0, std::sqrt(2 * 0.02)};
+        const PhaseState start = state;
+        const TrajectoryOutcome there = Integrate(ion, state, limits);
+        ASSERT_TRUE(there.Completed);
+        EXPECT_LT(there.EnergyDrift, 1e-7) << "b = " << b;
+        state.Vx = -state.Vx;
+        state.Vy = -state.Vy;
+        state.Vz = -state.Vz;
+        limits.ExitRadius = std::hypot(start.X, start.Y, start.Z) - 1e-9;
+        const TrajectoryOutcome back = Integrate(ion, state, limits);
+        limits.ExitRadius = 30.0;
+        ASSERT_TRUE(back.Completed);
+        const double t = (state.Z - start.Z) / state.Vz;
+        EXPECT_NEAR(state.X - t * state.Vx, start.X, 1e-4) << "b = " << b;
+        EXPECT_NEAR(state.Y - t * state.Vy, start.Y, 1e-4) << "b = " << b;
+    }
+}
+
 TEST(Trajectory, APathFollowedBackwardsReturnsToItsStartWithItsEnergy) {
     const IonGasPotential ion = BentIon();
     TrajectoryLimits limits;

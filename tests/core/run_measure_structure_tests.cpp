@@ -66,5 +66,35 @@ TEST(MeasureStructure, NamesTheStructuresOwnRadiiAndSaysWhyOneCannotBeMeasured) 
     }
 }
 
+// mobcalmpi takes each atom's MMFF94 parameters from the file and guesses none.
+TEST(MeasureStructure, MobcalMpiRefusesAStructureWithoutMmffParameters) {
+    GivenOptions given;
+    given.Set("method", OptionValue::Text("tm"));
+    given.Set("potential", OptionValue::Text("mobcalmpi"));
+    given.Set("directions", OptionValue::Text("8"));
+    const SigmaRequest request = BuildSigmaRequest(given);
+    const RadiusSet radii = *BuiltInRadiusSet("default");
+    Structure charged = TwoCarbons();
+    charged.PartialCharges = {0.5, 0.5};
+    try {
+        MeasureStructure(request, radii, "two.mfj", charged, 1);
+        ADD_FAILURE() << "measured without MMFF94 parameters";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(),
+                     "the potential mobcalmpi needs each atom's MMFF94 parameters (alpha, N, A, "
+                     "G), which MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
+                     "alpha N A G); two.mfj has none");
+    }
+    // With them it measures, and the charges are still asked for first.
+    Structure given9 = charged;
+    given9.Mmff = {{1.35, 2.49, 3.89, 1.282}, {1.35, 2.49, 3.89, 1.282}};
+    const SigmaResult result = MeasureStructure(request, radii, "two.mfj", given9, 1);
+    EXPECT_EQ(result.Potential, "mobcalmpi");
+    EXPECT_GT(result.MeanSigma, 0.0);
+    Structure unchargedWithMmff = TwoCarbons();
+    unchargedWithMmff.Mmff = given9.Mmff;
+    EXPECT_THROW(MeasureStructure(request, radii, "two.mfj", unchargedWithMmff, 1), FileError);
+}
+
 }  // namespace
 }  // namespace kestrane

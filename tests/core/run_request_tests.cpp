@@ -87,6 +87,32 @@ TEST(BuildSigmaRequest, TakesTheWindowsDefaults) {
               MethodKind::ProjectionGrid);
 }
 
+// mobcalmpi serves both gases; each gas keeps its own default, and the gas is MobCal-MPI's model.
+TEST(BuildSigmaRequest, MobcalMpiServesHeliumAndNitrogen) {
+    for (const char* gas : {"he", "n2"}) {
+        const SigmaRequest request =
+            BuildSigmaRequest(Given({{"method", "tm"}, {"gas", gas}, {"potential", "mobcalmpi"}}));
+        EXPECT_EQ(request.Potential, "mobcalmpi") << gas;
+        EXPECT_EQ(request.Measure.BufferGas.Name, gas);
+        EXPECT_EQ(request.Measure.BufferGas.PairTerm, PairForm::Exp6) << gas;
+    }
+    const SigmaRequest n2 =
+        BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}, {"potential", "mobcalmpi"}}));
+    EXPECT_EQ(n2.Measure.BufferGas.Diatomic->WeightTemperature, 0.0);
+    EXPECT_EQ(BuildSigmaRequest(Given({{"method", "tm"}})).Potential, "mobcal2000");
+    const SigmaRequest kim = BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}}));
+    EXPECT_EQ(kim.Potential, "kim2008");
+    EXPECT_EQ(kim.Measure.BufferGas.PairTerm, PairForm::LennardJones);
+    EXPECT_EQ(kim.Measure.BufferGas.Diatomic->WeightTemperature, 500.0);
+    try {
+        BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}, {"potential", "mobcal2000"}}));
+        ADD_FAILURE() << "mobcal2000 taken in nitrogen";
+    } catch (const OptionError& error) {
+        EXPECT_STREQ(error.what(),
+                     "--potential: mobcal2000 describes helium; --gas n2 takes kim2008 or mobcalmpi");
+    }
+}
+
 // What the user types is read with the front end's decimal separator; the table's defaults are
 // always written with '.'.
 TEST(BuildSigmaRequest, ReadsTypedNumbersWithTheFrontEndsSeparator) {
