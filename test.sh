@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the main build, the core tests again
+# Installs what is missing, builds, and runs every test: the main build (with the documentation
+# site, built with warnings as errors and its links checked), the core tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the engine and command-line tests under
 # ThreadSanitizer, and each fuzzer for a short while.
 # FUZZ_SECONDS sets how long each fuzzer runs (default 30; 0 skips them); scripts/fuzz-long.sh runs
@@ -15,6 +16,11 @@ echo "== main build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
+# Among those tests the documentation site was built with warnings as errors and its links checked
+# (kestrane_docs_site, kestrane_docs_links); they exist only when Sphinx and the module are there.
+ctest --test-dir build -N -L docs | grep -q "Total Tests: 2" ||
+    { echo "the documentation site's tests are missing (python3-sphinx, python3-myst-parser?)"; exit 1; }
+echo "documentation site: build/docs-html/index.html"
 
 echo "== kestrane-mpi on two ranks against kestrane-cli"
 if command -v mpirun >/dev/null && [ -x build/kestrane-mpi ]; then

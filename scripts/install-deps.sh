@@ -9,7 +9,8 @@ packages=(cmake g++ make clang libclang-rt-14-dev locales
           gemmi-dev tao-pegtl-dev zlib1g-dev
           libopenmpi-dev openmpi-bin
           python3-dev pybind11-dev python3-numpy python3-pytest dpkg-dev
-          python3-rdkit python3-mdanalysis python3-ase)
+          python3-rdkit python3-mdanalysis python3-ase
+          python3-sphinx python3-myst-parser)
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

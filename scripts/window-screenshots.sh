@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Writes the README's window screenshots: the main window with the convergence plot after a
-# sphere average, and an ensemble's table. Usage: scripts/window-screenshots.sh [MOLECULE] [ENSEMBLE]
+# Writes the window screenshots of the README and docs/window.md: the main window with the
+# convergence plot after a sphere average, and an ensemble's table. Usage: scripts/window-screenshots.sh [MOLECULE] [ENSEMBLE]
 # (defaults: ubiquitin from the PDB and CREST's 55 conformers of fluoxetine). Needs build/kestrane.
 set -euo pipefail
 cd "$(dirname "$0")/.."

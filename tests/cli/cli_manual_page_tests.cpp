@@ -1,5 +1,5 @@
-// The manual pages say what the programs do: their options sections are the option table's rows,
-// the same options --help lists, and the formats the readers open.
+// The manual pages and the documentation's reference say what the programs do: their options are
+// the option table's rows, the same options --help lists, and the formats the readers open.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RunCli.h"
+#include "cli/CommandLine.h"
 #include "cli/ManPage.h"
+#include "cli/ReferencePage.h"
 #include "readers/FormatTable.h"
 #include "run/OptionTable.h"
 
@@ -88,39 +91,106 @@ TEST(ManualPages, NameTheOptionsThatHelpLists) {
     }
 }
 
-std::string Readme() {
-    std::ifstream file(std::string(KESTRANE_SOURCE_DIR) + "/README.md");
+std::string SourceFile(const std::string& path) {
+    std::ifstream file(std::string(KESTRANE_SOURCE_DIR) + "/" + path);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-// The README's synopsis of each command names every option the command takes, and its list of
-// formats is the format table's.
-TEST(Readme, NamesEveryOptionAndEveryFormat) {
-    const std::string readme = Readme();
-    EXPECT_NE(readme.find(FormatListText()), std::string::npos) << FormatListText();
-    const std::regex option(R"(\[--([a-z0-9-]+))");
+// The README's list of formats is the format table's.
+TEST(Readme, NamesEveryFormat) {
+    EXPECT_NE(SourceFile("README.md").find(FormatListText()), std::string::npos)
+        << FormatListText();
+}
+
+// The text block that opens a reference page: the synopsis.
+std::string SynopsisOf(const std::string& page) {
+    const std::string open = "```text\n";
+    if (page.compare(0, open.size(), open) != 0) return "(no synopsis block)";
+    return page.substr(open.size(), page.find("\n```\n", open.size()) - open.size());
+}
+
+std::set<std::string> TableOptions(unsigned command, unsigned frontEnd) {
+    std::set<std::string> names;
+    for (const OptionRow& row : OptionTable())
+        if ((row.FrontEnds & frontEnd) && (row.Commands & command) && row.Name != "sigma")
+            names.insert(std::string(row.Name));
+    return names;
+}
+
+// The documentation's command-line reference (docs/cli.md, made by kestrane-reference): each
+// command's synopsis names every option the command takes, its definitions are exactly the
+// options --help lists, and the page shows it.
+TEST(Reference, NamesEveryOptionOfEachCommand) {
+    CLI::App app("kestrane-cli");
+    cli::CommandLine line;
+    cli::DeclareCommandLine(app, line);
+    const std::string docsPage = SourceFile("docs/cli.md");
+    const std::regex bracketed(R"(\[--([a-z0-9-]+))");
+    const std::regex defined(R"(\n`--([a-z0-9-]+))");
+    const std::regex helpOption(R"(\n  (?:-h,)?--([a-z0-9-]+))");
     const struct {
-        const char* Synopsis;
+        const char* Name;
         unsigned Command;
         const char* Extra;  // an option declared by hand
-    } commands[] = {{"**`sigma FILE...", ForSigma, nullptr},
-                    {"**`atoms FILE", ForAtoms, "json"},
-                    {"**`mobility --sigma S", ForMobility, "json"}};
+        const char* Start;  // how the synopsis begins
+    } commands[] = {        // mobility's --sigma is required, so it stands without brackets.
+                    {"sigma", ForSigma, nullptr, "kestrane-cli sigma FILE... [--"},
+                    {"atoms", ForAtoms, "json", "kestrane-cli atoms FILE [--"},
+                    {"mobility", ForMobility, "json", "kestrane-cli mobility --sigma S [--"}};
     for (const auto& c : commands) {
-        SCOPED_TRACE(c.Synopsis);
-        const std::size_t start = readme.find(c.Synopsis);
-        ASSERT_NE(start, std::string::npos);
-        const std::string line = readme.substr(start, readme.find('\n', start) - start);
-        std::set<std::string> expected;
-        for (const OptionRow& row : OptionTable())
-            if ((row.FrontEnds & OnCommandLine) && (row.Commands & c.Command) &&
-                row.Name != "sigma")
-                expected.insert(std::string(row.Name));
+        SCOPED_TRACE(c.Name);
+        const std::string page = cli::ReferencePage(*app.get_subcommand(c.Name), "kestrane-cli");
+        const std::string synopsis = SynopsisOf(page);
+        EXPECT_EQ(synopsis.rfind(c.Start, 0), 0u) << synopsis;
+        std::set<std::string> expected = TableOptions(c.Command, OnCommandLine);
         if (c.Extra) expected.insert(c.Extra);
-        EXPECT_EQ(OptionsIn(line, option), expected);
+        EXPECT_EQ(OptionsIn(synopsis, bracketed), expected) << synopsis;
+
+        const CliRun help = RunCli({c.Name, "--help"});
+        ASSERT_EQ(help.Status, 0) << help.Err;
+        std::set<std::string> listed = OptionsIn("\n" + help.Out, helpOption);
+        listed.erase("help");
+        EXPECT_EQ(OptionsIn(page, defined), listed) << page;
+        EXPECT_NE(docsPage.find("```{kestrane-reference} " + std::string(c.Name) + "\n"),
+                  std::string::npos);
     }
+}
+
+// kestrane-mpi's page (docs/mpi.md) names every option of the table that kestrane-mpi offers.
+TEST(Reference, NamesEveryOptionOfKestraneMpi) {
+    CLI::App mpi("kestrane-mpi", "kestrane-mpi");
+    std::vector<std::string> files;
+    cli::OptionTexts texts;
+    cli::DeclareSigmaOptions(mpi, files, texts, OnMpi);
+    const std::string page = cli::ReferencePage(mpi, "kestrane-mpi");
+    const std::string synopsis = SynopsisOf(page);
+    EXPECT_EQ(synopsis.rfind("kestrane-mpi FILE... [--", 0), 0u) << synopsis;
+    EXPECT_EQ(OptionsIn(synopsis, std::regex(R"(\[--([a-z0-9-]+))")),
+              TableOptions(ForSigma, OnMpi));
+    EXPECT_EQ(OptionsIn(page, std::regex(R"(\n`--([a-z0-9-]+))")), TableOptions(ForSigma, OnMpi));
+    EXPECT_NE(SourceFile("docs/mpi.md").find("```{kestrane-reference} mpi\n"), std::string::npos);
+}
+
+// The formats page (docs/formats.md) shows the format table: every row by name with each of its
+// extensions, and whether its files may be gzipped.
+TEST(Reference, NamesEveryFormatWithItsExtensions) {
+    const std::string table = cli::FormatReferenceTable();
+    for (const FormatEntry& entry : FileFormats()) {
+        SCOPED_TRACE(std::string(entry.Name));
+        const std::size_t start = table.find("\n| " + cli::MarkdownText(entry.Name) + " | ");
+        ASSERT_NE(start, std::string::npos) << table;
+        const std::string row = table.substr(start + 1, table.find('\n', start + 1) - start - 1);
+        for (const FormatExtension& extension : entry.Extensions)
+            EXPECT_NE(row.find("`" + std::string(extension.Extension) + "`"), std::string::npos)
+                << row;
+        EXPECT_EQ(row.find("gzip") != std::string::npos, entry.MayBeGzipped) << row;
+        for (const std::string_view mime : entry.MimeTypes)
+            EXPECT_NE(row.find(std::string(mime)), std::string::npos) << row;
+    }
+    EXPECT_NE(SourceFile("docs/formats.md").find("```{kestrane-reference} formats\n"),
+              std::string::npos);
 }
 
 }  // namespace
