@@ -178,7 +178,24 @@ void ConvergencePlot::RebuildSeries() {
     lower_->replace(lowers);
     BandSeries->setVisible(!uppers.isEmpty());
 
+    // Nothing to show yet (a run that has just started): no axes, rather than a 0 to 1 frame
+    // whose whole-number labels repeat.
+    const bool empty = areas_.empty() && estimates_.empty();
+    axisX_->setVisible(!empty);
+    axisY_->setVisible(!empty);
     axisX_->setRange(0, last);
+    // Orientations are counted: the ticks fall on whole numbers, about five of them.
+    const double rough = last / 5.0;
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(rough, 1.0))));
+    double interval = power;
+    for (const double step : {1.0, 2.0, 5.0, 10.0})
+        if (step * power >= rough) {
+            interval = step * power;
+            break;
+        }
+    axisX_->setTickType(QValueAxis::TicksDynamic);
+    axisX_->setTickAnchor(0);
+    axisX_->setTickInterval(std::max(1.0, interval));
     if (low <= high) {
         const double margin = std::max((high - low) * 0.05, std::fabs(high) * 1e-4 + 1e-9);
         axisY_->setRange(low - margin, high + margin);

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "text/TextConversions.h"
 
@@ -22,6 +23,9 @@ QString Number(double value, int decimals, char decimal) {
     return QString::fromStdString(FormatFixed(value, decimals, decimal));
 }
 
+// As the XYZ reader converts comment energies (readers/XyzFrames.cpp).
+constexpr double KcalPerMolPerHartree = 627.509474;
+
 QString CsvCell(const QString& cell) {
     if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') &&
         !cell.contains(u'\r'))
@@ -31,17 +35,35 @@ QString CsvCell(const QString& cell) {
     return u'"' + quoted + u'"';
 }
 
+constexpr int TitleColumn = 1, NoteColumn = 7;
+
+QString ShownTitle(const EnsembleRow& row) {
+    // A comment line that is a bare number is the energy, already in its own column.
+    bool number = false;
+    row.Title.trimmed().toDouble(&number);
+    return number && row.EnergyHartree ? QString() : row.Title;
+}
+
 }  // namespace
 
 std::vector<QStringList> EnsembleCells(const std::vector<EnsembleRow>& rows, char decimal) {
     std::vector<QStringList> cells;
-    cells.push_back({"Structure", "Title", "Energy (hartree)",
+    cells.push_back({"Structure", "Title", "Energy (hartree)", "Relative energy (kcal/mol)",
                      QString::fromUtf8("Sigma (\u00c5\u00b2)"), "Standard error",
                      "Boltzmann weight", "Note"});
+    std::optional<double> lowest;
+    for (const EnsembleRow& row : rows)
+        if (row.EnergyHartree && std::isfinite(*row.EnergyHartree) &&
+            (!lowest || *row.EnergyHartree < *lowest))
+            lowest = row.EnergyHartree;
     for (const EnsembleRow& row : rows) {
         const bool failed = !row.Failure.isEmpty();
-        cells.push_back({QString::number(row.Frame), row.Title,
+        cells.push_back({QString::number(row.Frame), ShownTitle(row),
                          row.EnergyHartree ? Number(*row.EnergyHartree, 6, decimal) : QString(),
+                         row.EnergyHartree && lowest
+                             ? Number((*row.EnergyHartree - *lowest) * KcalPerMolPerHartree, 2,
+                                      decimal)
+                             : QString(),
                          failed ? QString() : Number(row.Sigma, 3, decimal),
                          failed ? QString() : Number(row.StandardError, 3, decimal),
                          row.Weight ? Number(*row.Weight, 4, decimal) : QString(), row.Failure});
@@ -79,6 +101,8 @@ EnsembleView::EnsembleView(char decimalSeparator, QWidget* parent)
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->verticalHeader()->hide();
     Table->horizontalHeader()->setStretchLastSection(true);
+    Table->setWordWrap(false);
+    Table->setTextElideMode(Qt::ElideRight);
     Summary = new QLabel(this);
     Summary->setObjectName("EnsembleSummary");
     Summary->setWordWrap(true);
@@ -126,10 +150,16 @@ void EnsembleView::SetRows(std::vector<EnsembleRow> rows, const QString& summary
     for (std::size_t r = 1; r < cells.size(); ++r)
         for (qsizetype c = 0; c < cells[r].size(); ++c) {
             auto* item = new QTableWidgetItem(cells[r][c]);
-            if (c != 1 && c != 6) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c != TitleColumn && c != NoteColumn)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == TitleColumn || c == NoteColumn) item->setToolTip(cells[r][c]);
             Table->setItem(static_cast<int>(r) - 1, static_cast<int>(c), item);
         }
+    // Every figure's column as wide as its header and cells; a long title is cut (its tooltip
+    // holds it whole) so that the figures after it stay in view.
     Table->resizeColumnsToContents();
+    const int titleWidth = Table->fontMetrics().horizontalAdvance(QString(24, u'M'));
+    if (Table->columnWidth(TitleColumn) > titleWidth) Table->setColumnWidth(TitleColumn, titleWidth);
     Summary->setText(summary);
     CopyButton->setEnabled(!rows_.empty());
     SaveButton->setEnabled(!rows_.empty());

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSvgGenerator>
@@ -153,6 +155,38 @@ void CentreOnDiscs(std::vector<double>& x, std::vector<double>& y, std::span<con
     for (double& value : y) value -= centreY;
 }
 
+}  // namespace
+
+LeftPanelScroll::LeftPanelScroll(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int LeftPanelScroll::FittingWidth() const {
+    const int groups = widget() ? widget()->minimumSizeHint().width() : 0;
+    // Room for the scroll bar is kept, so that its appearing squeezes no group.
+    return groups + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+}
+
+QSize LeftPanelScroll::sizeHint() const {
+    const int height = widget() ? widget()->sizeHint().height() : 0;
+    return {FittingWidth(), height + 2 * frameWidth()};
+}
+
+QSize LeftPanelScroll::minimumSizeHint() const {
+    return {FittingWidth(), 120};
+}
+
+bool LeftPanelScroll::eventFilter(QObject* watched, QEvent* event) {
+    // A group shown or hidden changes the width the groups need.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+namespace {
+
 // Colours are laid out 0x00BBGGRR.
 QColor ToQColor(Color color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -252,6 +286,12 @@ void TForm1::BuildLeftPanel() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The groups scroll within the panel: the window then fits a laptop's screen (1366 x 768)
+    // with every group, the ensemble's among them, in reach.
+    LeftScroll = new LeftPanelScroll(Panel1);
+    LeftScroll->setObjectName("LeftScroll");
+    auto* groups = new QWidget(LeftScroll);
+    groups->setObjectName("LeftGroups");
 
     // Viewing.
     GroupBox1 = new QGroupBox("Viewing", Panel1);
@@ -375,7 +415,7 @@ void TForm1::BuildLeftPanel() {
 
     // The groups are at least 217 wide, and wider where their texts need it: a fixed minimum
     // would let the window squeeze them until the labels are cut.
-    auto* layout = new QVBoxLayout(Panel1);
+    auto* layout = new QVBoxLayout(groups);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(10);
     layout->addStrut(217);
@@ -387,6 +427,10 @@ void TForm1::BuildLeftPanel() {
     BuildEnsembleGroup();
     layout->addWidget(EnsembleGroup);
     layout->addStretch();
+    LeftScroll->setWidget(groups);
+    auto* outer = new QVBoxLayout(Panel1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(LeftScroll);
     Panel1->hide();
 }
 
@@ -432,6 +476,11 @@ void TForm1::BuildRightPanel() {
         PlaceScaleLabel();
         RenderPicture();
     };
+    Image1->OnDragged = [this](QPoint moved) { DragPicture(moved); };
+    Image1->OnWheel = [this](double steps) { ZoomPicture(steps); };
+    Image1->OnDoubleClicked = [this] { SetPictureZoom(1.0); };
+    Image1->setToolTip("Drag to turn the molecule (the Alpha and Beta sliders follow); the wheel "
+                       "zooms, a double click shows the whole frame again");
 
     lbQuadrate = NamedLabel("lbQuadrate", " ", Image1);
     lbQuadrate->setAttribute(Qt::WA_TranslucentBackground);
@@ -613,7 +662,11 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
     if (!format) FailFile(path, NoReaderMessage(name));
     std::optional<XyzVariant> layout;  // none: recognised from the file's text
     if (from == OpenedFrom::Dialog) {
-        if (format->Layouts) RunXyzDialog();
+        if (format->Layouts) {
+            // The layout the file's content fits is offered first; the user's click decides.
+            Form2->Preselect(TForm2::FittingLayouts(name, FileSizeLimit));
+            RunXyzDialog();
+        }
         layout = Form2->Variant();
     }
     if (format->Layouts && HoldsSeveralFrames(name, layout, FileSizeLimit)) {
@@ -812,32 +865,50 @@ void TForm1::PaintMolecule(const TurnedMolecule& molecule) {
 }
 
 // A bitmap of the view's current size, white, with the discs far to near. The projection frame
-// is fitted to the view's shorter side and centred, so a window wider than tall cuts nothing off.
-// The bitmap has the screen's device pixels, so that the antialiased outlines stay crisp on a
-// high-DPI screen; the discs' rectangles are those of the view's own pixels.
+// is fitted to the view's shorter side (times the zoom) and centred, so a window wider than tall
+// cuts nothing off. The bitmap has the screen's device pixels, so that the antialiased outlines
+// stay crisp on a high-DPI screen; the discs' rectangles are those of the view's own pixels.
 void TForm1::RenderPicture() {
     if (!painted_) return;
     const QSize size = Image1->size();
     if (size.isEmpty()) return;
     const qreal ratio = std::max<qreal>(1.0, Image1->devicePixelRatioF());
+    Image1->SetPicture(DrawPicture(size, ratio));
+    if (zoom_ != 1.0) {
+        // The view's shorter side shows the frame's width divided by the zoom.
+        lbQuadrate->setText(
+            QString::fromStdString(ScaleText(painted_->FrameWidth / zoom_, decimalSeparator_)));
+        lbQuadrate->adjustSize();
+        PlaceScaleLabel();
+    }
+}
+
+int TForm1::ZoomedSide(QSize size) const {
+    const int side = std::min(size.width(), size.height());
+    if (zoom_ == 1.0) return side;
+    return std::max(1, static_cast<int>(std::lround(side * zoom_)));
+}
+
+QImage TForm1::DrawPicture(QSize size, qreal ratio) const {
     QImage picture(size * ratio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
-    const int side = std::min(size.width(), size.height());
+    if (!painted_) return picture;
+    const int side = ZoomedSide(size);
     const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
                                 painted_->Radius, painted_->Colors, painted_->FrameWidth};
     const PictureValues values =
         ComputePictureValues(side, painted_->FrameWidth, painted_->RadiusPosition);
     QPainter painter(&picture);
-    PaintDiscs(painter, size, DiscsFarToNear(turned, values));
+    PaintDiscs(painter, size, side, DiscsFarToNear(turned, values));
     painter.end();
-    Image1->SetPicture(std::move(picture));
+    return picture;
 }
 
 bool TForm1::SavePictureSvg(const QString& path) {
     if (!painted_) return false;
     const QSize size = Image1->size();
-    const int side = std::min(size.width(), size.height());
+    const int side = ZoomedSide(size);
     const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
                                 painted_->Radius, painted_->Colors, painted_->FrameWidth};
     QSvgGenerator drawing;
@@ -848,14 +919,14 @@ bool TForm1::SavePictureSvg(const QString& path) {
     QPainter painter;
     if (!painter.begin(&drawing)) return false;
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    PaintDiscs(painter, size,
+    PaintDiscs(painter, size, side,
                DiscsFarToNear(turned, ComputePictureValues(side, painted_->FrameWidth,
                                                            painted_->RadiusPosition)));
     return painter.end();
 }
 
-void TForm1::PaintDiscs(QPainter& painter, QSize size, const std::vector<DiscRect>& discs) {
-    const int side = std::min(size.width(), size.height());
+void TForm1::PaintDiscs(QPainter& painter, QSize size, int side,
+                        const std::vector<DiscRect>& discs) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate((size.width() - side) / 2, (size.height() - side) / 2);
     for (const DiscRect& disc : discs) {
@@ -863,6 +934,42 @@ void TForm1::PaintDiscs(QPainter& painter, QSize size, const std::vector<DiscRec
         painter.drawEllipse(
             QRect(disc.Left, disc.Top, disc.Right - disc.Left, disc.Bottom - disc.Top));
     }
+}
+
+void TForm1::DragPicture(QPoint moved) {
+    if (!painted_ || !Panel1->isVisible()) return;
+    // Half a turn across the picture's side; what is left of a degree is kept for the next move.
+    const int side = std::max(1, PictureSide());
+    dragRest_ += QPointF(moved) * (180.0 / side);
+    const int alpha = static_cast<int>(std::trunc(dragRest_.x()));
+    const int beta = static_cast<int>(std::trunc(dragRest_.y()));
+    if (alpha == 0 && beta == 0) return;
+    dragRest_ -= QPointF(alpha, beta);
+    // As a slider moved by the user: its position, then one scan of the sliders' orientation.
+    const auto turn = [](QSlider* slider, int by) {
+        if (by != 0) slider->setSliderPosition(((slider->sliderPosition() + by) % 360 + 360) % 360);
+    };
+    turn(TrackBar2, alpha);
+    turn(TrackBar1, beta);
+    AngleChange();
+}
+
+void TForm1::ZoomPicture(double steps) {
+    if (!painted_) return;
+    const double zoom = std::clamp(zoom_ * std::pow(1.15, steps), 0.25, 8.0);
+    SetPictureZoom(std::abs(zoom - 1.0) < 0.03 ? 1.0 : zoom);
+}
+
+void TForm1::SetPictureZoom(double zoom) {
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    if (painted_ && zoom_ == 1.0) {
+        lbQuadrate->setText(
+            QString::fromStdString(ScaleText(painted_->FrameWidth, decimalSeparator_)));
+        lbQuadrate->adjustSize();
+        PlaceScaleLabel();
+    }
+    RenderPicture();
 }
 
 }  // namespace kestrane

@@ -2,7 +2,10 @@
 // The main window: the one MoleculeState, the controls that hold every calculation input, and the
 // commands that the menus, buttons and sliders run.
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPointF>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -63,6 +66,21 @@ QString IgnoredFilesLine(const QStringList& ignored);
 // Where every scan writes its orientation log: a fixed folder on Windows, the home folder
 // elsewhere.
 QString DefaultOrientationLogPath();
+
+// The left panel's groups, scrolled when the window is lower than they are; as wide as they need
+// with room for the scroll bar.
+class LeftPanelScroll : public QScrollArea {
+  public:
+    explicit LeftPanelScroll(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    int FittingWidth() const;
+};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -134,11 +152,24 @@ class TForm1 : public QMainWindow {
     bool ScatteringChosen() const;
     // Their last result, when "Calculate sigma" ran one.
     const std::optional<SigmaResult>& ScatteringResult() const { return scatteringResult_; }
+    // The options of a request for the method chosen, with its averaging, gas and potential:
+    // what "Calculate sigma" and "Calculate ensemble" give the request layer.
+    GivenOptions MeasureOptions() const;
     // The sphere averaging's last result, when "Calculate sigma" ran it.
     const std::optional<CrossSectionResult>& SphereResult() const { return sphereResult_; }
     int StructureCount() const { return static_cast<int>(structures_.size()); }
     int ShownStructure() const { return shownStructure_; }
     char DecimalSeparator() const { return decimalSeparator_; }
+
+    // The picture under the mouse. A drag turns the molecule by moving the Alpha (across) and
+    // Beta (up and down) sliders, half a turn over the picture's side, each move then scanned as
+    // a slider's move is; the wheel zooms the view about its centre (1 shows the whole frame).
+    void DragPicture(QPoint moved);
+    void ZoomPicture(double steps);
+    void SetPictureZoom(double zoom);
+    double PictureZoom() const { return zoom_; }
+    // The resolution "Save picture..." writes a bitmap at: 1, 2 or 4 times the view's.
+    int SavedPictureScale() const;
 
     // For the scan host.
     int PictureSide() const;
@@ -149,6 +180,7 @@ class TForm1 : public QMainWindow {
 
     // The controls, named as the layout names them.
     QFrame* Panel1;
+    LeftPanelScroll* LeftScroll;  // in Panel1: the groups below
     QGroupBox* GroupBox1;
     QLabel* Label4;
     QSlider* TrackBar3;
@@ -196,6 +228,8 @@ class TForm1 : public QMainWindow {
     // Added beside the original controls.
     QGroupBox* AveragingGroup;
     QComboBox* cbMethod;     // "Projection approximation", "Exact hard-sphere scattering", ...
+    QLabel* lbGas;
+    QComboBox* cbGas;  // the trajectory method's buffer gas: the gas row's choices, by name
     QLabel* lbPotential;
     QComboBox* cbPotential;  // the trajectory method's: the potential row's choices
     QLabel* lbAveraging;
@@ -215,6 +249,7 @@ class TForm1 : public QMainWindow {
     EnsembleView* Ensemble;
     QMenu* RecentMenu;
     QAction *SaveLog1, *SavePicture1, *ReadAllGaussian1, *Calculate1, *Stop2;
+    QAction *PictureScale1, *PictureScale2, *PictureScale4;  // File > Picture resolution
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -244,13 +279,18 @@ class TForm1 : public QMainWindow {
     GivenOptions AveragingOptions(bool sphere) const;
     // The sphere averaging of the molecule held, with its live plot.
     void RunSphere(const RadiusSet& radii);
-    // The options of a request for the method chosen, with its averaging.
-    GivenOptions MeasureOptions() const;
     GivenOptions ScatteringOptions() const;
     // Greys out what the method chosen does not take; a field that still holds the default of the
     // method left takes that of the method chosen.
     void MethodChange();
     void ShowMethodControls();
+    // The gas row's name of the gas chosen: "he", "n2".
+    QString ChosenGas() const;
+    // The potential choice offers the potentials of the gas chosen; a neutral mass that is the
+    // default of the gas left becomes that of the gas chosen.
+    void GasChange();
+    void FillPotentials();
+    QString DefaultGasMassText(const QString& gas) const;
     // Exact hard-sphere scattering or the trajectory method on the molecule held, with its plot.
     void RunScattering();
     // The molecule held as a structure of its file, with the partial charges the file gives.
@@ -283,9 +323,14 @@ class TForm1 : public QMainWindow {
     // Results-log lines when the grid of the last scan cannot measure the molecule well.
     void AddGridFitLines();
     void RenderPicture();
+    // The picture of the last painted orientation at `size` (view pixels) times `ratio`.
+    QImage DrawPicture(QSize size, qreal ratio) const;
+    // The side the frame is drawn at: the shorter side of `size` times the zoom.
+    int ZoomedSide(QSize size) const;
     bool SavePictureSvg(const QString& path);
-    // The discs in their order, the frame fitted to the shorter side of `size` and centred.
-    static void PaintDiscs(QPainter& painter, QSize size, const std::vector<DiscRect>& discs);
+    // The discs in their order, the frame drawn at `side` and centred in `size`.
+    static void PaintDiscs(QPainter& painter, QSize size, int side,
+                           const std::vector<DiscRect>& discs);
 
     char decimalSeparator_;
     bool scanRunning_ = false;
@@ -293,6 +338,8 @@ class TForm1 : public QMainWindow {
     std::optional<CrossSectionResult> sphereResult_;
     std::optional<SigmaResult> scatteringResult_;
     int shownMethod_ = 0;  // the method whose defaults the fields hold
+    QString shownGas_;      // the gas whose default mass the field may hold
+    QString trajectoryGas_;  // the gas the trajectory method had, while another method shows helium
     QString radiusFile_;
     QStringList recentFiles_;
     std::vector<Structure> structures_;
@@ -317,6 +364,8 @@ class TForm1 : public QMainWindow {
         bool Centred = false;  // in the sphere averaging's frame, centred on the discs
     };
     std::optional<PaintedMolecule> painted_;
+    double zoom_ = 1.0;
+    QPointF dragRest_;  // degrees of a drag not yet given to the sliders
 };
 
 }  // namespace kestrane

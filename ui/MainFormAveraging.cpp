@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <cmath>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "WindowOptions.h"
 #include "engine/CrossSection.h"
 #include "engine/ScanTexts.h"
+#include "model/Gas.h"
 #include "model/PairPotentials.h"
 #include "readers/RadiusFile.h"
 #include "run/CollisionRadii.h"
@@ -77,20 +79,27 @@ void TForm1::BuildAveragingGroup() {
         "The projected area, or gas particles followed past the molecule: off hard spheres, or "
         "through its Lennard-Jones and ion-induced dipole potential (which needs partial "
         "charges). Both average over random rotations with a standard error");
+    // The buffer gas: the gas row's choices, each named by its gas; the default (helium) first.
+    lbGas = new QLabel(FieldLabelText("gas"), AveragingGroup);
+    cbGas = new QComboBox(AveragingGroup);
+    cbGas->setObjectName("cbGas");
+    for (const std::string_view name : OptionNamed("gas").Choices)
+        if (const std::optional<Gas> gas = FindGas(name)) {
+            QString label = QString::fromStdString(gas->Label);
+            if (!label.isEmpty()) label[0] = label[0].toUpper();
+            cbGas->addItem(label, QString::fromStdString(gas->Name));
+        }
+    cbGas->setCurrentIndex(cbGas->findData(QString::fromStdString(
+        std::string(OptionNamed("gas").Default))));
+    shownGas_ = cbGas->currentData().toString();
+    cbGas->setToolTip(
+        "The buffer gas the trajectory method's particles are: helium, or nitrogen (offered with "
+        "the trajectory method only; the projection approximation and the hard spheres are "
+        "helium's). The neutral mass follows the gas unless you have changed it");
     lbPotential = new QLabel(FieldLabelText("potential"), AveragingGroup);
     cbPotential = new QComboBox(AveragingGroup);
     cbPotential->setObjectName("cbPotential");
-    // The potentials of the gas the window measures in, its default first chosen.
-    const Gas& gas = BuildSigmaRequest(MethodDefaults("tm")).Measure.BufferGas;
-    for (const std::string_view name : OptionNamed("potential").Choices) {
-        const PairPotential* potential = FindPairPotential(name);
-        if (potential && potential->Gas == gas.Name)
-            cbPotential->addItem(QString::fromStdString(potential->Name),
-                                 QString::fromStdString(potential->Source));
-    }
-    cbPotential->setCurrentText(QString::fromStdString(gas.PairParameters));
-    cbPotential->setToolTip("The trajectory method's ion-gas pair parameters in " +
-                            QString::fromStdString(gas.Label));
+    FillPotentials();
     lbAveraging = new QLabel(FieldLabelText("average"), AveragingGroup);
     cbAveraging = new QComboBox(AveragingGroup);
     cbAveraging->setObjectName("cbAveraging");
@@ -121,19 +130,65 @@ void TForm1::BuildAveragingGroup() {
     auto* layout = new QGridLayout(AveragingGroup);
     layout->addWidget(methodLabel, 0, 0);
     layout->addWidget(cbMethod, 0, 1);
-    layout->addWidget(lbPotential, 1, 0);
-    layout->addWidget(cbPotential, 1, 1);
-    layout->addWidget(lbAveraging, 2, 0);
-    layout->addWidget(cbAveraging, 2, 1);
-    layout->addWidget(lbRadiusSet, 3, 0);
-    layout->addWidget(cbRadiusSet, 3, 1);
-    layout->addWidget(lbRadiusFile, 4, 0, 1, 2);
-    layout->addWidget(precisionLabel, 5, 0);
-    layout->addWidget(edPrecision, 5, 1);
+    layout->addWidget(lbGas, 1, 0);
+    layout->addWidget(cbGas, 1, 1);
+    layout->addWidget(lbPotential, 2, 0);
+    layout->addWidget(cbPotential, 2, 1);
+    layout->addWidget(lbAveraging, 3, 0);
+    layout->addWidget(cbAveraging, 3, 1);
+    layout->addWidget(lbRadiusSet, 4, 0);
+    layout->addWidget(cbRadiusSet, 4, 1);
+    layout->addWidget(lbRadiusFile, 5, 0, 1, 2);
+    layout->addWidget(precisionLabel, 6, 0);
+    layout->addWidget(edPrecision, 6, 1);
     layout->setColumnStretch(1, 1);
     connect(cbRadiusSet, &QComboBox::activated, this, [this](int) { RadiusSetChange(); });
     connect(cbMethod, &QComboBox::currentIndexChanged, this, [this](int) { MethodChange(); });
+    connect(cbGas, &QComboBox::currentIndexChanged, this, [this](int) { GasChange(); });
     ShowMethodControls();
+}
+
+QString TForm1::ChosenGas() const {
+    return cbGas->currentData().toString();
+}
+
+void TForm1::FillPotentials() {
+    // The potentials of the gas chosen, its default chosen.
+    const std::string gasName = ChosenGas().toStdString();
+    const std::optional<Gas> gas = FindGas(gasName);
+    if (!gas) return;
+    const QSignalBlocker quiet(cbPotential);
+    cbPotential->clear();
+    for (const std::string_view name : OptionNamed("potential").Choices) {
+        const PairPotential* potential = FindPairPotential(name);
+        // Those written for the gas, as the window has always offered them.
+        if (potential && potential->Gas == gasName)
+            cbPotential->addItem(QString::fromStdString(potential->Name),
+                                 QString::fromStdString(potential->Source));
+    }
+    cbPotential->setCurrentText(QString::fromStdString(gas->PairParameters));
+    cbPotential->setToolTip("The trajectory method's ion-gas pair parameters in " +
+                            QString::fromStdString(gas->Label));
+}
+
+QString TForm1::DefaultGasMassText(const QString& gas) const {
+    // Helium's is the field's own default (the option row's 4 u, as the program has always
+    // taken it); another gas's is its standard mass, which the request gives its particles.
+    if (gas.toStdString() == OptionNamed("gas").Default)
+        return DefaultTextOf(OptionNamed("gas-mass"), decimalSeparator_);
+    const std::optional<Gas> found = FindGas(gas.toStdString());
+    return found ? QString::fromStdString(FormatGeneral(found->StandardMass, decimalSeparator_))
+                 : QString();
+}
+
+void TForm1::GasChange() {
+    const QString chosen = ChosenGas();
+    if (chosen == shownGas_) return;
+    // A mass the user typed stays; the default of the gas left becomes that of the gas chosen.
+    if (edGasMass->text() == DefaultGasMassText(shownGas_))
+        edGasMass->setText(DefaultGasMassText(chosen));
+    shownGas_ = chosen;
+    FillPotentials();
 }
 
 bool TForm1::SphereChosen() const {
@@ -173,6 +228,23 @@ void TForm1::ShowMethodControls() {
         control->setEnabled(!trajectory);
     lbPotential->setVisible(trajectory);
     cbPotential->setVisible(trajectory);
+    // Another gas than helium is the trajectory method's only: the other methods show helium,
+    // and the gas chosen for the trajectory method comes back with it.
+    const QString helium = QString::fromStdString(std::string(OptionNamed("gas").Default));
+    if (auto* items = qobject_cast<QStandardItemModel*>(cbGas->model()))
+        for (int row = 0; row < items->rowCount(); ++row)
+            if (QStandardItem* item = items->item(row))
+                item->setEnabled(trajectory || cbGas->itemData(row).toString() == helium);
+    if (!trajectory && ChosenGas() != helium) {
+        trajectoryGas_ = ChosenGas();
+        cbGas->setCurrentIndex(cbGas->findData(helium));
+    } else if (trajectory && !trajectoryGas_.isEmpty()) {
+        const int kept = cbGas->findData(trajectoryGas_);
+        trajectoryGas_.clear();
+        if (kept >= 0) cbGas->setCurrentIndex(kept);
+    }
+    lbGas->setEnabled(trajectory);
+    cbGas->setEnabled(trajectory);
 }
 
 void TForm1::RadiusSetChange() {
@@ -246,6 +318,7 @@ GivenOptions TForm1::ScatteringOptions() const {
     const int method = cbMethod->currentIndex();
     given.Set("method", OptionValue::Text(MethodChoices[method].Option));
     if (method == TrajectoryIndex) {
+        given.Set("gas", OptionValue::Text(ChosenGas().toStdString()));
         given.Set("potential", FieldValue(cbPotential->currentText()));
     } else {
         // The set shown is the set used, though the hard spheres' own default is MOBCAL's.

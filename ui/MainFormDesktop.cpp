@@ -2,6 +2,8 @@
 // runs, the usual shortcuts, and saving the results log and the picture.
 
 #include <QAction>
+#include <QActionGroup>
+#include <QImageWriter>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -57,6 +59,21 @@ void TForm1::BuildDesktopMenus() {
     file->insertMenu(Exit1, RecentMenu);
     file->insertAction(Exit1, SaveLog1);
     file->insertAction(Exit1, SavePicture1);
+    // The resolution of a saved bitmap; an SVG drawing has none.
+    QMenu* resolution = new QMenu("Picture resolution", file);
+    auto* scales = new QActionGroup(resolution);
+    const auto scale = [&](const char* text, int factor) {
+        QAction* action = resolution->addAction(text);
+        action->setCheckable(true);
+        action->setData(factor);
+        scales->addAction(action);
+        return action;
+    };
+    PictureScale1 = scale("As shown (1x)", 1);
+    PictureScale2 = scale("Twice as fine (2x)", 2);
+    PictureScale4 = scale("Four times as fine (4x)", 4);
+    PictureScale1->setChecked(true);
+    file->insertMenu(Exit1, resolution);
     file->insertAction(Exit1, ReadAllGaussian1);
     connect(SaveLog1, &QAction::triggered, this, &TForm1::SaveLogClick);
     connect(SavePicture1, &QAction::triggered, this, &TForm1::SavePictureClick);
@@ -132,16 +149,38 @@ void TForm1::SaveLogClick() {
         ShowError("Cannot save the results log to '" + path + "': " + file.errorString() + ".");
 }
 
+int TForm1::SavedPictureScale() const {
+    for (QAction* action : {PictureScale2, PictureScale4})
+        if (action->isChecked()) return action->data().toInt();
+    return 1;
+}
+
 void TForm1::SavePictureClick() {
     if (Image1->Picture().isNull()) {
         ShowError("There is no picture to save yet: open a file first.");
         return;
     }
-    const QString path = ChooseSaveFile("Save picture", "PNG image (*.png);;SVG drawing (*.svg)");
+    QString path = ChooseSaveFile("Save picture",
+                                  "PNG image (*.png);;SVG drawing (*.svg);;JPEG image (*.jpg "
+                                  "*.jpeg);;BMP image (*.bmp)");
     if (path.isEmpty()) return;
-    const bool saved = path.endsWith(".svg", Qt::CaseInsensitive)
-                           ? SavePictureSvg(path)
-                           : Image1->Picture().save(path, "PNG");
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool saved = false;
+    if (suffix == "svg") {
+        saved = SavePictureSvg(path);
+    } else {
+        // The extension typed chooses the format; a name without one, or with one that is no
+        // image format, is saved as PNG with ".png" added.
+        QByteArray format = suffix.toLatin1();
+        if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+            path += ".png";
+            format = "png";
+        }
+        const int scale = SavedPictureScale();
+        const QImage picture =
+            scale == 1 ? Image1->Picture() : DrawPicture(Image1->size() * scale, 1.0);
+        saved = picture.save(path, format.constData());
+    }
     if (!saved) ShowError("Cannot save the picture to '" + path + "'.");
 }
 
@@ -189,6 +228,17 @@ void TForm1::RestoreSettings() {
         shownMethod_ = cbMethod->currentIndex();
     }
     ShowMethodControls();
+    // The gas the trajectory method was last given; its potentials are then offered.
+    if (const int gas = cbGas->findData(settings.value("fields/gas").toString()); gas >= 0) {
+        if (cbGas->isEnabled()) {
+            const QSignalBlocker quiet(cbGas);  // the mass restored above is the user's
+            cbGas->setCurrentIndex(gas);
+            shownGas_ = ChosenGas();
+            FillPotentials();
+        } else if (gas != cbGas->currentIndex()) {
+            trajectoryGas_ = cbGas->itemData(gas).toString();
+        }
+    }
     if (const int potential = cbPotential->findText(settings.value("fields/potential").toString());
         potential >= 0)
         cbPotential->setCurrentIndex(potential);
@@ -211,6 +261,7 @@ void TForm1::SaveSettings() {
     settings.setValue("fields/radii", cbRadiusSet->currentIndex());
     settings.setValue("fields/radiusFile", radiusFile_);
     settings.setValue("fields/method", cbMethod->currentIndex());
+    settings.setValue("fields/gas", trajectoryGas_.isEmpty() ? ChosenGas() : trajectoryGas_);
     settings.setValue("fields/potential", cbPotential->currentText());
     settings.setValue("files/allGaussianTables", ReadAllGaussian1->isChecked());
 }

@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "BackgroundRun.h"
+#include "ConvergencePlot.h"
 #include "EnsembleView.h"
 #include "MainForm.h"
 #include "WindowOptions.h"
@@ -144,6 +145,11 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
 }
 
 void TForm1::KeepStructures(const QString& path, std::vector<Structure> read, bool cutShort) {
+    // Another molecule: the plot and the table of the last one no longer describe it, and the
+    // picture shows its whole frame.
+    Plot->Clear();
+    Ensemble->Clear();
+    zoom_ = 1.0;
     structuresCutShort_ = cutShort;
     structures_.clear();
     structuresPath_.clear();
@@ -264,7 +270,8 @@ void TForm1::EnsembleClick() {
                         std::lock_guard guard(lock);
                         now = started;
                     }
-                    lbAngle->setText(QStringLiteral("Structure %1 of %2").arg(now).arg(total));
+                    lbAngle->setText(
+                        QStringLiteral("Measuring structure %1 of %2").arg(now).arg(total));
                     return !State.StopRequested;
                 });
         }
@@ -318,6 +325,11 @@ void TForm1::EnsembleClick() {
             Memo1->appendPlainText(
                 QStringLiteral("Stopped after %1 of %2 structures.").arg(rows.size()).arg(total));
         for (const QString& line : summary) Memo1->appendPlainText(line);
+        // The status line agrees with the ensemble group: what was measured, and what is shown.
+        lbAngle->setText(QStringLiteral("%1 of %2 structures measured; structure %3 is shown.")
+                             .arg(rows.size())
+                             .arg(total)
+                             .arg(shownStructure_));
         Ensemble->SetRows(std::move(rows), summary.join(u'\n'));
         PictureTabs->setCurrentWidget(Ensemble);
     });

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace kestrane {
 
@@ -22,13 +23,25 @@ class PictureView : public QWidget {
 
     // Called after the view has changed its size, so that the owner can paint anew.
     std::function<void()> OnResized;
+    // A drag with the left button: the move since the last call, in the view's pixels.
+    std::function<void(QPoint moved)> OnDragged;
+    // The wheel: steps turned, positive away from the user (a notch is 1; a touchpad gives less).
+    std::function<void(double steps)> OnWheel;
+    // A double click.
+    std::function<void()> OnDoubleClicked;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QImage picture_;
+    std::optional<QPoint> dragFrom_;
 };
 
 }  // namespace kestrane

@@ -15,6 +15,7 @@ struct Field {
 // The window's labels of the options it offers.
 constexpr Field Fields[] = {
     {"method", "Method"},
+    {"gas", "Gas"},
     {"potential", "Potential"},
     {"average", "Average over"},
     {"radii", "Radii"},

@@ -29,45 +29,85 @@ QString ExampleMolecule() {
     return {};
 }
 
+// The program's options, described once for the help text and for the start-up that reads them.
+struct ProgramOptions {
+    QCommandLineOption Screenshot{
+        "screenshot",
+        "Open FILE (or the bundled example), compute its cross-section and mobility with the "
+        "window's settings, save a PNG picture of the window to PATH and quit.",
+        "PATH"};
+    QCommandLineOption Sphere{"sphere",
+                              "With --screenshot: average over the sphere instead of the grid."};
+    QCommandLineOption Precision{
+        "precision", "With --sphere: the precision sought, in percent (default 0.1).", "P"};
+    QCommandLineOption Show{"show",
+                            "With --screenshot: the tab shown: picture (the default), plot, or "
+                            "ensemble (which measures every structure of the file first).",
+                            "TAB", "picture"};
+
+    void Describe(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(
+            "Collision cross-section, mobility and diffusion of an ion.");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(Screenshot);
+        parser.addOption(Sphere);
+        parser.addOption(Precision);
+        parser.addOption(Show);
+        // A file named here is opened as "Open..." opens it, except that no dialog asks for the
+        // layout of an .xyz file: it is recognised from the file's first line.
+        parser.addPositionalArgument(
+            "FILE", QString::fromStdString("A geometry file to open: " +
+                                           kestrane::FormatListText() +
+                                           "; the layout of an XYZ file is recognised."));
+    }
+};
+
+void NameTheApplication() {
+    QCoreApplication::setApplicationName("Kestrane");
+    QCoreApplication::setOrganizationName("Kestrane");
+    QCoreApplication::setApplicationVersion(KESTRANE_VERSION);
+}
+
+// Whether the command line asks only for the help text or the version, which need no display.
+bool AsksHelpOrVersion(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--") break;
+        if (argument == "-h" || argument == "--help" || argument == "-?" ||
+            argument == "--help-all" || argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // Arithmetic never traps: infinities and NaN flow into the results and their texts.
     std::fenv_t environment;
     std::feholdexcept(&environment);
+    const ProgramOptions options;
+    if (AsksHelpOrVersion(argc, argv)) {
+        // Answered before any window system is needed: a terminal without a display gets them.
+        QCoreApplication core(argc, argv);
+        NameTheApplication();
+        QCommandLineParser parser;
+        options.Describe(parser);
+        parser.process(core);  // prints the text and ends the program
+        return 0;
+    }
     QApplication application(argc, argv);
     kestrane::KeepClassicNumericLocale();
-    QApplication::setApplicationName("Kestrane");
-    QApplication::setOrganizationName("Kestrane");
-    QApplication::setApplicationVersion(KESTRANE_VERSION);
+    NameTheApplication();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Collision cross-section, mobility and diffusion of an ion.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption screenshot(
-        "screenshot",
-        "Open FILE (or the bundled example), compute its cross-section and mobility with the "
-        "window's settings, save a PNG picture of the window to PATH and quit.",
-        "PATH");
-    parser.addOption(screenshot);
-    QCommandLineOption sphere("sphere",
-                              "With --screenshot: average over the sphere instead of the grid.");
-    QCommandLineOption precision(
-        "precision", "With --sphere: the precision sought, in percent (default 0.1).", "P");
-    QCommandLineOption show("show",
-                            "With --screenshot: the tab shown: picture (the default), plot, or "
-                            "ensemble (which measures every structure of the file first).",
-                            "TAB", "picture");
-    parser.addOption(sphere);
-    parser.addOption(precision);
-    parser.addOption(show);
-    // A file named here is opened as "Open..." opens it, except that no dialog asks for the layout
-    // of an .xyz file: it is recognised from the file's first line.
-    parser.addPositionalArgument(
-        "FILE", QString::fromStdString("A geometry file to open: " + kestrane::FormatListText() +
-                                       "; the layout of an XYZ file is recognised."));
+    options.Describe(parser);
     parser.process(application);
+    const QCommandLineOption& screenshot = options.Screenshot;
+    const QCommandLineOption& sphere = options.Sphere;
+    const QCommandLineOption& precision = options.Precision;
+    const QCommandLineOption& show = options.Show;
 
     kestrane::TForm1 form;
     const bool screenshotMode = parser.isSet(screenshot);

@@ -139,7 +139,8 @@ TEST_F(WindowTest, TheResultsLogAndThePictureAreSaved) {
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QByteArray drawing = svg.readAll();
     EXPECT_TRUE(drawing.contains("<svg"));
-    EXPECT_EQ(drawing.count("<circle"), 3);  // one disc per atom of water
+    // One disc per atom of water (a disc whose rounded box is a pixel off square is an ellipse).
+    EXPECT_EQ(drawing.count("<circle") + drawing.count("<ellipse"), 3);
 
     next = "/nonexistent/folder/log.txt";
     Form->SaveLog1->trigger();

@@ -125,7 +125,7 @@ TEST_F(EnsembleTest, CalculateEnsembleFillsTheTableWithEachStructuresSigma) {
         QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(copied.size(), 4);
     EXPECT_TRUE(copied[0].startsWith("Structure\tTitle\tEnergy (hartree)\t"));
-    EXPECT_EQ(copied[1].split(u'\t')[3], QString::number(expected[0], 'f', 3));
+    EXPECT_EQ(copied[1].split(u'\t')[4], QString::number(expected[0], 'f', 3));
 
     QTemporaryDir folder;
     const QString csv = folder.filePath("ensemble.csv");
@@ -136,7 +136,7 @@ TEST_F(EnsembleTest, CalculateEnsembleFillsTheTableWithEachStructuresSigma) {
     const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     // The title holds a comma and is quoted.
-    EXPECT_TRUE(lines[2].startsWith("2,\"water, three conformers\",," +
+    EXPECT_TRUE(lines[2].startsWith("2,\"water, three conformers\",,," +
                                     QString::number(expected[1], 'f', 3) + ","))
         << lines[2].toStdString();
 }
@@ -180,10 +180,10 @@ TEST(EnsembleText, CsvQuotesCellsThatNeedItAndLeavesMissingValuesEmpty) {
     rows[0] = {1, "conformer, \"a\"", -76.5, 12.25, 0.125, 0.75, ""};
     rows[1] = {2, "b", std::nullopt, 0, std::nan(""), std::nullopt, "no atoms."};
     EXPECT_EQ(EnsembleCsv(rows),
-              QString::fromUtf8("Structure,Title,Energy (hartree),Sigma (\u00c5\u00b2),Standard "
-                                "error,Boltzmann weight,Note\r\n"
-                                "1,\"conformer, \"\"a\"\"\",-76.500000,12.250,0.125,0.7500,\r\n"
-                                "2,b,,,,,no atoms.\r\n"));
+              QString::fromUtf8("Structure,Title,Energy (hartree),Relative energy (kcal/mol),"
+                                "Sigma (\u00c5\u00b2),Standard error,Boltzmann weight,Note\r\n"
+                                "1,\"conformer, \"\"a\"\"\",-76.500000,0.00,12.250,0.125,0.7500,\r\n"
+                                "2,b,,,,,,no atoms.\r\n"));
     // A decimal comma in the tab-separated form, never in the CSV.
     EXPECT_TRUE(EnsembleTabText(rows, ',').contains("\t12,250\t0,125\t0,7500\t"));
 }
