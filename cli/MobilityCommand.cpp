@@ -19,10 +19,13 @@ int RunMobilityCommand(const MobilityRequest& request) {
                             {"charge", request.Transport.Charge},
                             {"effective_cross_section", result.EffectiveCrossSection},
                             {"k0", result.K0},
+                            {"k0_temperature", ReducedMobilityTemperature},
+                            {"k", result.K},
                             {"diffusion", result.D},
                             {"mobility", lines}});
     } else {
         for (const std::string& line : lines) out += line + "\n";
+        out += DriftMobilityLine(result, request.Transport, '.') + "\n";
     }
     WriteOutput(out);
     return ExitOk;

@@ -10,6 +10,7 @@ std::string SigmaText(const SigmaResult& result) {
     std::string text = EscapedText(result.PathLine) + "\n" + result.Summary + "\n";
     if (result.Mobility) {
         for (const std::string& line : result.MobilityLines) text += line + "\n";
+        text += result.DriftMobilityLine + "\n";
     }
     return text;
 }
@@ -55,7 +56,10 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
     }
     object["summary"] = result.Summary;
     if (result.Mobility) {
+        object["ion_mass"] = result.IonMass;
         object["k0"] = result.Mobility->K0;
+        object["k0_temperature"] = ReducedMobilityTemperature;
+        object["k"] = result.Mobility->K;
         object["diffusion"] = result.Mobility->D;
         object["mobility"] = result.MobilityLines;
     }

@@ -11,7 +11,7 @@ namespace {
 
 // Every field of a result travels: one added to SigmaResult must be encoded below, and then this
 // size brought up to date (the codec's round-trip test compares whole records as well).
-static_assert(sizeof(SigmaResult) == 552, "SigmaResult changed: encode the new field");
+static_assert(sizeof(SigmaResult) == 600, "SigmaResult changed: encode the new field");
 
 using Cbor = nlohmann::json;
 
@@ -68,8 +68,11 @@ Cbor EncodeResult(const SigmaResult& result) {
     object["failed_trajectories"] = result.FailedTrajectories;
     if (result.Mobility) {
         object["mobility"] = Cbor::array({Real(result.Mobility->EffectiveCrossSection),
-                                          Real(result.Mobility->K0), Real(result.Mobility->D)});
+                                          Real(result.Mobility->K0), Real(result.Mobility->D),
+                                          Real(result.Mobility->K)});
     }
+    object["drift_mobility_line"] = Bytes(result.DriftMobilityLine);
+    object["ion_mass"] = Real(result.IonMass);
     Cbor lines = Cbor::array();
     for (const std::string& line : result.MobilityLines) lines.push_back(Bytes(line));
     object["mobility_lines"] = std::move(lines);
@@ -111,8 +114,11 @@ SigmaResult DecodeResult(const Cbor& object) {
     if (object.contains("mobility")) {
         const Cbor& mobility = object.at("mobility");
         result.Mobility =
-            MobilityResult{RealOf(mobility.at(0)), RealOf(mobility.at(1)), RealOf(mobility.at(2))};
+            MobilityResult{RealOf(mobility.at(0)), RealOf(mobility.at(1)), RealOf(mobility.at(2)),
+                           RealOf(mobility.at(3))};
     }
+    result.DriftMobilityLine = TextOf(object.at("drift_mobility_line"));
+    result.IonMass = RealOf(object.at("ion_mass"));
     const Cbor& lines = object.at("mobility_lines");
     if (lines.size() != result.MobilityLines.size())
         throw RecordCodecError("a sigma record holds " + std::to_string(lines.size()) +

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ScanTexts.h"
+#include "model/ElementMasses.h"
 #include "model/PairPotentials.h"
 #include "text/TextConversions.h"
 #include "readers/LoadGeometry.h"
@@ -16,13 +17,18 @@ namespace {
 
 // The trajectory method's pair terms, and the charges its ion-induced dipole needs: a structure
 // without them is refused rather than measured as if neutral.
-void AddPotential(PreparedStructure& prepared, const Structure& structure,
-                  const SigmaRequest& request, const std::string& path) {
-    if (structure.PartialCharges.empty())
+void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
+                  const Structure& structure, const std::string& path) {
+    std::vector<double>& charges = prepared.Atoms.Charge;
+    if (request.EqualCharges)
+        charges.assign(prepared.Atoms.X.size(),
+                       request.Transport.Charge / static_cast<double>(prepared.Atoms.X.size()));
+    if (charges.empty())
         throw FileError(
             "the trajectory method needs partial charges, and this structure has none: use a "
-            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of charges "
-            "or a Gaussian output with --charges");
+            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of charges, "
+            "a Gaussian output with --charges, or spread the --charge evenly with "
+            "--charge-distribution equal");
     const PairPotential* potential = FindPairPotential(request.Potential);
     if (!potential) throw FileError("no potential named " + request.Potential);
     // MobCal-MPI's terms come from each atom's own parameters, which are never guessed.
@@ -48,6 +54,13 @@ void AddPotential(PreparedStructure& prepared, const Structure& structure,
 
 }  // namespace
 
+double StructureMass(const Structure& structure) {
+    double mass = 0.0;
+    for (const AtomRecord& atom : structure.Atoms.Atoms)
+        mass += StandardAtomicMass(atom.AtomicNumber);
+    return mass;
+}
+
 SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
                              const std::string& path, const Structure& structure, int threads,
                              const ProgressCallback& progress, std::stop_token stop) {
@@ -61,7 +74,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
 
     PreparedStructure prepared =
         PrepareStructure(structure, measure.OrientationCount, measure.BufferGas, radii);
-    if (measure.Method == MethodKind::Trajectory) AddPotential(prepared, structure, request, path);
+    if (measure.Method == MethodKind::Trajectory) AddPotential(prepared, request, structure, path);
     const MoleculeState& state = prepared.State;
     CrossSectionSettings settings = measure;
     settings.Threads = std::max(1, threads);
@@ -123,8 +136,13 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
             result.Warnings.push_back(std::move(failed));
     }
     if (request.Mobility) {
-        result.Mobility = ComputeMobility(computed.Mean, request.Transport);
-        result.MobilityLines = MobilityLines(*result.Mobility, request.Transport, '.');
+        MobilityInputs transport = request.Transport;
+        // Unless given, the ion weighs what its atoms weigh.
+        if (request.IonMassFromStructure) transport.IonMass = StructureMass(structure);
+        result.Mobility = ComputeMobility(computed.Mean, transport);
+        result.MobilityLines = MobilityLines(*result.Mobility, transport, '.');
+        result.DriftMobilityLine = DriftMobilityLine(*result.Mobility, transport, '.');
+        result.IonMass = transport.IonMass;
     }
     if (request.KeepAreas) result.Areas = std::move(computed.Areas);
     return result;

@@ -45,12 +45,17 @@ struct SigmaResult {
     long long FailedTrajectories = 0;
     std::optional<MobilityResult> Mobility;    // when asked for
     std::array<std::string, 3> MobilityLines;  // when asked for
+    std::string DriftMobilityLine;             // when asked for
+    double IonMass = 0.0;  // u, what the mobility took: given, or the structure's own
     std::vector<std::string> Warnings;         // the figure stands, but may mislead
     std::string LogFailure;     // why the orientation log could not be written; empty: it was
     std::vector<double> Areas;  // every orientation's figure, when the request keeps them
 
     bool operator==(const SigmaResult&) const = default;
 };
+
+// The sum of the atoms' standard atomic masses, u: the ion mass unless one is given.
+double StructureMass(const Structure& structure);
 
 // Measures one structure of the file at path on at most threads threads, then writes its
 // orientation log if asked. Throws OutputFileError for a log that cannot be opened (nothing is

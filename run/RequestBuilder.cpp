@@ -240,6 +240,7 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     }
     measure.Temperature = request.Transport.Temperature;
     request.Mobility = FlagValue(given, "mobility");
+    request.IonMassFromStructure = !given.Has("ion-mass");
     request.Reading = BuildReading(given);
     request.Frames = BuildFrames(given);
     request.BoltzmannTemperature = *RealValue(given, "boltzmann-temperature");

@@ -35,6 +35,7 @@ struct SigmaRequest {
 
     bool Mobility = false;  // add the reduced mobility and the diffusion coefficient
     MobilityInputs Transport;
+    bool IonMassFromStructure = false;  // no ion mass given: each structure's own
     double BoltzmannTemperature = 298.15;  // kelvin
 
     std::string LogPath;  // empty: no orientation log

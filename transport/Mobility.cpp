@@ -46,7 +46,18 @@ MobilityResult ComputeMobility(double meanSigma, const MobilityInputs& inputs) {
         static_cast<double>(charge * reducedMass * masonSchamp / result.EffectiveCrossSection);
     result.D = static_cast<double>(1.38e-23L * result.K0 * inputs.Temperature /
                                    (1.6e-19L * charge) * 760 / inputs.Pressure);
+    // Mason-Schamp at the drift gas's number density and temperature: K goes as sqrt(T) / p.
+    result.K = result.K0 * std::sqrt(inputs.Temperature / ReducedMobilityTemperature) * 760.0 /
+               inputs.Pressure;
     return result;
+}
+
+std::string DriftMobilityLine(const MobilityResult& result, const MobilityInputs& inputs,
+                              char decimalSeparator) {
+    return "K = " + FormatFixed(result.K, 2, decimalSeparator) +
+           "  -  mobility in the drift gas at " +
+           FormatGeneral(inputs.Temperature, decimalSeparator) + "K and " +
+           FormatGeneral(inputs.Pressure, decimalSeparator) + "Torr, cm^2/Vs";
 }
 
 std::array<std::string, 3> MobilityLines(const MobilityResult& result, const MobilityInputs& inputs,

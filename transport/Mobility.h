@@ -16,10 +16,15 @@ struct MobilityInputs {
     int Charge = 1;              // the ion's charge state z, a whole number other than 0
 };
 
+// The reduced mobility is the mobility at this temperature and one atmosphere, whatever the
+// inputs' temperature; the diffusion coefficient and the drift-gas mobility take the inputs'.
+inline constexpr double ReducedMobilityTemperature = 300.0;  // K
+
 struct MobilityResult {
     double EffectiveCrossSection = 0.0;
-    double K0 = 0.0;  // cm^2/(V s)
+    double K0 = 0.0;  // cm^2/(V s), at ReducedMobilityTemperature and 760 Torr
     double D = 0.0;   // cm^2/s
+    double K = 0.0;   // cm^2/(V s), in the drift gas at the inputs' temperature and pressure
 
     bool operator==(const MobilityResult&) const = default;
 };
@@ -32,6 +37,11 @@ MobilityInputs ParseMobilityInputs(std::string_view ionMass, std::string_view ga
 // The Mason-Schamp mobility is proportional to |z|; the Einstein relation divides it by |z| again,
 // so the diffusion coefficient does not depend on the charge.
 MobilityResult ComputeMobility(double meanSigma, const MobilityInputs& inputs);
+
+// The mobility at the drift gas's temperature and pressure, beside the reduced mobility:
+// "K = 3950.12  -  mobility in the drift gas at 300K and 1Torr, cm^2/Vs".
+std::string DriftMobilityLine(const MobilityResult& result, const MobilityInputs& inputs,
+                              char decimalSeparator);
 
 // The separator line, the "Ko = " line and the "D = " line.
 std::array<std::string, 3> MobilityLines(const MobilityResult& result, const MobilityInputs& inputs,

@@ -118,6 +118,12 @@ class Mobility:
     def effective_cross_section(self) -> float: ...
     @property
     def lines(self) -> list[str]: ...
+    @property
+    def k0_temperature(self) -> float: ...
+    @property
+    def k(self) -> float: ...
+    @property
+    def ion_mass(self) -> float: ...
 
 class Summary:
     """The summary of an ensemble's cross-sections."""
@@ -188,11 +194,12 @@ def cross_section(
 def mobility(
     sigma: _Real,
     *,
-    ion_mass: _Real = 19.0,
+    ion_mass: Optional[_Real] = None,
     gas_mass: _Real = 4.0,
     temperature: _Real = 300.0,
     pressure: _Real = 1.0,
     charge: _Whole = 1,
+    structure: Optional[Structure] = None,
 ) -> Mobility:
     """Reduced mobility and diffusion coefficient from a mean cross-section."""
 

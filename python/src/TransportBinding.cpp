@@ -10,6 +10,8 @@
 #include "Bindings.h"
 #include "OptionDocs.h"
 #include "engine/EnsembleStatistics.h"
+#include "PyStructure.h"
+#include "run/MeasureStructure.h"
 #include "run/RequestBuilder.h"
 #include "transport/Mobility.h"
 
@@ -24,10 +26,13 @@ struct Mobility {
     double Diffusion = 0.0;
     double EffectiveCrossSection = 0.0;
     std::vector<std::string> Lines;  // the separator, "Ko = " and "D = " lines
+    double K = 0.0;
+    double IonMass = 0.0;
 };
 
 Mobility MobilityOf(py::handle sigma, py::handle ionMass, py::handle gasMass,
-                    py::handle temperature, py::handle pressure, py::handle charge) {
+                    py::handle temperature, py::handle pressure, py::handle charge,
+                    const PyStructure* structure) {
     GivenOptions given = KeywordOptions();
     // sigma has no default: None is refused rather than left out.
     given.Set("sigma", KeywordValue(OptionNamed("sigma"), "sigma", sigma));
@@ -38,10 +43,17 @@ Mobility MobilityOf(py::handle sigma, py::handle ionMass, py::handle gasMass,
                                         {"charge", charge}})
         GiveKeyword(given, option, value);
     const double mean = CheckedOptions([&] { return *RealValue(given, "sigma"); });
-    const MobilityInputs inputs = CheckedOptions([&] { return BuildTransport(given); });
+    MobilityInputs inputs = CheckedOptions([&] { return BuildTransport(given); });
+    // The ion weighs what its atoms weigh, unless a mass is given.
+    if (structure && !given.Has("ion-mass")) inputs.IonMass = StructureMass(structure->Read);
     const MobilityResult computed = ComputeMobility(mean, inputs);
     const std::array<std::string, 3> lines = MobilityLines(computed, inputs, '.');
-    return {computed.K0, computed.D, computed.EffectiveCrossSection, {lines.begin(), lines.end()}};
+    return {computed.K0,
+            computed.D,
+            computed.EffectiveCrossSection,
+            {lines.begin(), lines.end()},
+            computed.K,
+            inputs.IonMass};
 }
 
 // The temperature of the weights, checked by the row of kestrane-cli's --boltzmann-temperature.
@@ -77,8 +89,19 @@ EnsembleSummary Summarize(py::handle sigmas, py::handle energies, py::handle tem
 
 void DeclareTransport(py::module_& module) {
     py::class_<Mobility>(module, "Mobility", "Reduced mobility and diffusion coefficient.")
-        .def_readonly("k0", &Mobility::K0, "Reduced mobility, cm^2/(V s).")
-        .def_readonly("diffusion", &Mobility::Diffusion, "Diffusion coefficient, cm^2/s.")
+        .def_readonly("k0", &Mobility::K0,
+                      "Reduced mobility, cm^2/(V s), at 300 K and 760 Torr whatever the "
+                      "temperature and pressure given.")
+        .def_property_readonly(
+            "k0_temperature", [](const Mobility&) { return ReducedMobilityTemperature; },
+            "The temperature of k0, K: always 300.")
+        .def_readonly("k", &Mobility::K,
+                      "Mobility in the drift gas at the temperature and pressure given, "
+                      "cm^2/(V s).")
+        .def_readonly("ion_mass", &Mobility::IonMass,
+                      "The ion mass taken, u: the one given, the structure's, or 19.")
+        .def_readonly("diffusion", &Mobility::Diffusion,
+                      "Diffusion coefficient at the temperature and pressure given, cm^2/s.")
         .def_readonly("effective_cross_section", &Mobility::EffectiveCrossSection,
                       "The cross-section the Mason-Schamp equation takes, square angstrom.")
         .def_readonly("lines", &Mobility::Lines,
@@ -93,10 +116,14 @@ void DeclareTransport(py::module_& module) {
         "kestrane-cli mobility\ngive them.\n\n" +
         KeywordDocs(
             {{"sigma"}, {"ion-mass"}, {"gas-mass"}, {"temperature"}, {"pressure"}, {"charge"}}) +
-        "\nEach number may also be a text, read as kestrane-cli reads it.";
-    module.def("mobility", &MobilityOf, py::arg("sigma"), py::kw_only(), py::arg("ion_mass") = 19.0,
-               py::arg("gas_mass") = 4.0, py::arg("temperature") = 300.0, py::arg("pressure") = 1.0,
-               py::arg("charge") = 1, mobilityDoc.c_str());
+        "structure: a Structure whose mass (the sum of its atoms' standard atomic masses) is "
+        "the ion mass\nwhen ion_mass is not given.\n"
+        "\nk0 is at 300 K and 760 Torr; k and diffusion are at the temperature and pressure "
+        "given.\nEach number may also be a text, read as kestrane-cli reads it.";
+    module.def("mobility", &MobilityOf, py::arg("sigma"), py::kw_only(),
+               py::arg("ion_mass") = py::none(), py::arg("gas_mass") = 4.0,
+               py::arg("temperature") = 300.0, py::arg("pressure") = 1.0, py::arg("charge") = 1,
+               py::arg("structure") = py::none(), mobilityDoc.c_str());
 
     py::class_<EnsembleSummary>(module, "Summary", "The summary of an ensemble's cross-sections.")
         .def_readonly("count", &EnsembleSummary::Count)

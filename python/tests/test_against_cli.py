@@ -126,8 +126,11 @@ def test_figures_equal_the_command_line(cli, test_data, request, file, where, re
             assert result.orientations == expected["directions"]
             assert result.precision_reached == expected["precision_reached"]
         if transport is not None:
-            mobility = kestrane.mobility(result.mean, **transport)
+            mobility = kestrane.mobility(result.mean, structure=structure, **transport)
+            assert mobility.ion_mass == expected["ion_mass"]
             assert mobility.k0 == expected["k0"]
+            assert mobility.k == expected["k"]
+            assert mobility.k0_temperature == expected["k0_temperature"]
             assert mobility.diffusion == expected["diffusion"]
             assert mobility.lines == expected["mobility"]
 

@@ -15,8 +15,8 @@ from kestrane import _core
 PLACES = {
     "cross_section": {name: None for name in (
         "method", "gas", "potential", "temperature", "average", "area", "angles", "steps",
-        "gas-radius", "radii", "alpha", "beta", "point-set", "precision", "directions", "seed",
-        "threads")},
+        "gas-radius", "radii", "alpha", "beta", "point-set", "precision", "directions",
+        "trajectories", "seed", "charge-distribution", "charge", "threads")},
     "read": {name: None for name in (
         "frames", "xyz-format", "energy-unit", "charges", "all-gaussian-tables", "no-hydrogens",
         "no-water", "no-hetero", "max-file-size")},

@@ -1,9 +1,11 @@
-// kestrane-cli mobility: the three lines of the mobility calculation for a given cross-section.
+// kestrane-cli mobility: the three lines of the mobility calculation for a given cross-section,
+// and the drift-gas mobility after them.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,19 @@ TEST_P(MobilityLines, PrintsSeparatorMobilityAndDiffusion) {
     std::vector<std::string> arguments = {"mobility"};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     const CliRun run = RunCli(arguments);
-    EXPECT_EQ(run.Out,
-              std::string("=========================\n") + c.K0Line + "\n" + c.DLine + "\n");
+    const std::string fixed =
+        std::string("=========================\n") + c.K0Line + "\n" + c.DLine + "\n";
+    EXPECT_EQ(run.Out.substr(0, fixed.size()), fixed);
+    // Then the drift-gas mobility, at the temperature and pressure the D line names.
+    const std::string conditions = std::string(c.DLine).substr(std::string(c.DLine).find(" at "));
+    const std::string tail = run.Out.size() > fixed.size() ? run.Out.substr(fixed.size()) : "";
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(
+        tail, match, std::regex(R"(K = (-?\d+\.\d\d|NAN)  -  mobility in the drift gas( at .*)\n)")))
+        << tail;
+    std::string expected = conditions;
+    expected.replace(expected.find("K  and"), 6, "K and");
+    EXPECT_EQ(match[2].str(), expected.substr(0, expected.find(", cm^2/s")) + ", cm^2/Vs");
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Status, 0);
 }
@@ -68,6 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "Ko = 0.00  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
                      "D = 0.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"}),
     [](const testing::TestParamInfo<MobilityCase>& info) { return std::string(info.param.Name); });
+
+// K = K0 sqrt(T / 300 K) (760 Torr / p): the Mason-Schamp mobility at the drift gas's own number
+// density and temperature, where K0 is always at 300 K and one atmosphere.
+TEST(MobilityJson, TheDriftGasMobilityFollowsTemperatureAndPressure) {
+    const struct {
+        const char* Temperature;
+        const char* Pressure;
+        double Factor;
+    } cases[] = {{"300", "760", 1.0}, {"1200", "190", 8.0}, {"75", "3040", 0.125}};
+    for (const auto& c : cases) {
+        const CliRun run = RunCli({"mobility", "--sigma", "100", "--temperature", c.Temperature,
+                                   "--pressure", c.Pressure, "--json"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const nlohmann::json object = nlohmann::json::parse(run.Out);
+        EXPECT_EQ(object["k0_temperature"], 300.0);
+        EXPECT_NEAR(object["k0"].get<double>(), 6.6001303286, 1e-10) << "K0 ignores T and p";
+        EXPECT_NEAR(object["k"].get<double>(), c.Factor * 6.6001303286, 1e-9 * c.Factor)
+            << c.Temperature << " K, " << c.Pressure << " Torr";
+    }
+}
 
 TEST(MobilityJson, HoldsTheFiguresAndWritesNanAsNull) {
     const CliRun run = RunCli({"mobility", "--sigma", "100", "--json"});

@@ -190,7 +190,7 @@ TEST(SigmaJson, AgreesWithTheTextLinesAndReadsBackExactly) {
     ASSERT_EQ(json.Status, 0) << json.Err;
 
     const std::vector<std::string> lines = Lines(text.Out);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     const std::vector<std::string> objects = Lines(json.Out);
     ASSERT_EQ(objects.size(), 1u);
     const nlohmann::json object = nlohmann::json::parse(objects[0]);
@@ -206,6 +206,7 @@ TEST(SigmaJson, AgreesWithTheTextLinesAndReadsBackExactly) {
     EXPECT_EQ(FormatFixed(meanSigma, 3, '.'), FieldAfter(lines[1], "Sigma = "));
     EXPECT_EQ(FormatFixed(object["k0"].get<double>(), 2, '.'), FieldAfter(lines[3], "Ko = "));
     EXPECT_EQ(FormatFixed(object["diffusion"].get<double>(), 2, '.'), FieldAfter(lines[4], "D = "));
+    EXPECT_EQ(FormatFixed(object["k"].get<double>(), 2, '.'), FieldAfter(lines[5], "K = "));
 }
 
 TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {

@@ -60,10 +60,17 @@ TEST(SphereAveraging, JsonCarriesTheAveragingTheRadiiAndTheError) {
 TEST(SphereAveraging, MobilityUsesTheSphereMean) {
     const nlohmann::json result =
         JsonOf(RunCli({"sigma", Naphthalene(), "--average", "sphere", "--mobility", "--json"}));
+    // Naphthalene, C10H8: the ion mass is the structure's own unless given.
+    EXPECT_NEAR(result["ion_mass"].get<double>(), 10 * 12.011 + 8 * 1.008, 1e-9);
     const nlohmann::json direct =
-        JsonOf(RunCli({"mobility", "--sigma", result["sigma"].dump(), "--json"}));
+        JsonOf(RunCli({"mobility", "--sigma", result["sigma"].dump(), "--ion-mass",
+                       result["ion_mass"].dump(), "--json"}));
     EXPECT_EQ(result["k0"], direct["k0"]);
     EXPECT_EQ(result["diffusion"], direct["diffusion"]);
+    EXPECT_EQ(result["k"], direct["k"]);
+    const nlohmann::json given = JsonOf(RunCli(
+        {"sigma", Naphthalene(), "--average", "sphere", "--mobility", "--ion-mass", "19", "--json"}));
+    EXPECT_EQ(given["ion_mass"], 19.0);
 }
 
 TEST(SphereAveraging, GivesTheSameOutputOnAnyThreadCount) {
