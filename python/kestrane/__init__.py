@@ -13,6 +13,9 @@ The figures are those of ``kestrane-cli sigma`` for the same file and options, b
 structures; each imports its package only when called.
 """
 
+import os as _os
+
+from kestrane import _core
 from kestrane._core import (
     KestraneError,
     KestraneWarning,
@@ -21,11 +24,8 @@ from kestrane._core import (
     Structure,
     Summary,
     __version__,
-    cross_section,
-    mobility,
-    read,
-    summarize,
 )
+from kestrane._signatures import with_signature as _with_signature
 
 # Where tracebacks and help() name them.
 for _name in ("KestraneError", "KestraneWarning", "Mobility", "Result", "Structure", "Summary"):
@@ -33,6 +33,20 @@ for _name in ("KestraneError", "KestraneWarning", "Mobility", "Result", "Structu
 del _name
 
 BUILT_IN_RADII = ("default", "mobcal-he")
+
+
+def _radius_set_alias(arguments):
+    # A Python name for a built-in set, as mobcal_he, unless a file of that name exists.
+    radii = arguments.get("radii")
+    if isinstance(radii, str) and radii.replace("_", "-") in BUILT_IN_RADII:
+        if not _os.path.exists(radii):
+            arguments["radii"] = radii.replace("_", "-")
+
+
+cross_section = _with_signature(_core.cross_section, _radius_set_alias)
+mobility = _with_signature(_core.mobility)
+read = _with_signature(_core.read)
+summarize = _with_signature(_core.summarize)
 
 
 def from_rdkit(mol, conf_id=-1, *, title=None):

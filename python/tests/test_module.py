@@ -518,3 +518,14 @@ def test_given_radii_are_the_hard_spheres_unless_a_set_is_named(tmp_path):
     assert own.mean != kestrane.cross_section(water(), method="ehss", directions=16).mean
     with pytest.raises(ValueError, match="the structure has its own collision radii"):
         kestrane.cross_section(water(radii=[2.9, 2.25, 2.25]), method="ehss", radii="mobcal-he")
+
+
+def test_a_built_in_radius_set_may_be_named_with_an_underscore(tmp_path, monkeypatch):
+    structure = water()
+    dashed = kestrane.cross_section(structure, radii="mobcal-he")
+    assert kestrane.cross_section(structure, radii="mobcal_he").mean == dashed.mean
+    # A file of that name is still the file.
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "mobcal_he").write_text("O 1.0\nH 1.0\n")
+    own = kestrane.cross_section(structure, radii="mobcal_he")
+    assert own.radii == "mobcal_he" and own.mean != dashed.mean

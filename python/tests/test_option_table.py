@@ -2,6 +2,7 @@
 with the row's default and a paragraph of the function's docstring; the stubs say the same."""
 
 import ast
+import inspect
 import pathlib
 import re
 
@@ -49,8 +50,8 @@ def parameters(signature_line):
 
 
 def signature(function_name):
-    # pybind11 puts the signature on the docstring's first line.
-    return parameters(getattr(kestrane, function_name).__doc__.splitlines()[0])
+    # pybind11 puts the compiled function's signature on its docstring's first line.
+    return parameters(getattr(_core, function_name).__doc__.splitlines()[0])
 
 
 def stub_signature(function_name):
@@ -104,3 +105,18 @@ def test_the_stubs_have_the_keywords_and_defaults(function):
 @pytest.mark.parametrize("name", ROWS)
 def test_a_rows_help_is_spelt_in_keywords(name, in_keywords):
     assert ROWS[name]["keyword_help"] == in_keywords(ROWS[name]["help"])
+
+
+@pytest.mark.parametrize("function", PLACES)
+def test_the_functions_show_the_stubs_signatures_and_suggest_a_keyword(function):
+    shown = inspect.signature(getattr(kestrane, function))
+    assert {name: p.default if p.default is not p.empty else REQUIRED
+            for name, p in shown.parameters.items()} == signature(function)
+    doc = getattr(kestrane, function).__doc__
+    assert "handle" not in str(shown) and not doc.startswith(function + "(")
+    keyword = next(name for name in shown.parameters if name not in ("sigma", "sigmas", "path",
+                                                                      "structure"))
+    typo = keyword[:-1] + ("x" if keyword[-1] != "x" else "y")
+    with pytest.raises(TypeError, match=rf"^{function}\(\) got an unexpected keyword argument "
+                                        rf"'{typo}'; did you mean '{keyword}'\?$"):
+        getattr(kestrane, function)(None, **{typo: 1})
