@@ -1,6 +1,6 @@
 // The trajectory method and exact hard-sphere scattering against figures others have published:
-// the tabulated collision integral of the Lennard-Jones 12-6 potential, and MOBCAL's own outputs
-// for naphthalene, N2O and choline in helium. These take seconds each, so the sanitizer builds
+// the tabulated collision integral of the Lennard-Jones 12-6 potential, MOBCAL's own outputs
+// for naphthalene, N2O and choline in helium, and MobCal-MPI's for a small ion under its potential. These take seconds each, so the sanitizer builds
 // leave them out (ctest label "validation").
 
 #include <gtest/gtest.h>
@@ -112,6 +112,47 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+struct MobcalMpiCase {
+    const char* Gas;
+    double Printed;  // MobCal-MPI's CCS at T_eff = T_bath, square angstrom
+    double PrintedUncertainty;  // its printed "uncertainty", relative
+    const char* Precision;      // this program's, percent
+};
+
+// MobCal-MPI 2.0.3 (MobCal_MPI.f, built with gfortran at -O2, one process) on the hand-written
+// fixture tests/data/mfj/methylammonium-mobcalmpi.mfj at 300 K, its run line
+// "10 40 500 1 -20261217 300.0" in helium and "10 40 300 2 -20261217 300.0" in nitrogen (itn inp
+// imp gas seed T): the CCS of its "Mobility Summary" at E/N = 0, 32.08 A^2 (uncertainty 1.73 %) and
+// 114.66 A^2 (2.05 %), no failed trajectories. Its uncertainties dominate the bound.
+class MobcalMpiFigures : public testing::TestWithParam<MobcalMpiCase> {};
+
+TEST_P(MobcalMpiFigures, AreMetWithinTheCombinedUncertainty) {
+    const MobcalMpiCase& c = GetParam();
+    GivenOptions given;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const char*>{"method", "tm"}, {"gas", c.Gas},
+          {"potential", "mobcalmpi"}, {"temperature", "300"}, {"precision", c.Precision},
+          {"threads", "2"}})
+        given.Set(name, OptionValue::Text(value));
+    const SigmaRequest request = BuildSigmaRequest(given);
+    const std::string path = test::TestDataPath("mfj/methylammonium-mobcalmpi.mfj");
+    const auto stream = StructuresOfText(test::ReadBytes(path), GeometryFormat::Mfj, request.Reading);
+    const SigmaResult result =
+        MeasureStructure(request, LoadRadiusSet(request.Radii), path, *stream->Next(), 2);
+    // Two combined standard errors: 1.2 A^2 in helium, 4.9 in nitrogen, where the Lennard-Jones
+    // potentials' figures (34.65 and 100.27) lie 2.6 and 14 away.
+    const double combined = std::hypot(result.StandardError, c.PrintedUncertainty * c.Printed);
+    EXPECT_NEAR(result.MeanSigma, c.Printed, 2 * combined) << result.Summary;
+    EXPECT_LE(result.FailedTrajectories, result.Trajectories / 10000) << result.Summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(MethylammoniumAt300K, MobcalMpiFigures,
+                         testing::Values(MobcalMpiCase{"he", 32.08, 0.0173, "0.5"},
+                                         MobcalMpiCase{"n2", 114.66, 0.0205, "1"}),
+                         [](const testing::TestParamInfo<MobcalMpiCase>& info) {
+                             return std::string(info.param.Gas);
+                         });
 
 }  // namespace
 }  // namespace kestrane
