@@ -1,7 +1,8 @@
 // The trajectory method and exact hard-sphere scattering against figures others have published:
 // the tabulated collision integral of the Lennard-Jones 12-6 potential, MOBCAL's own outputs
-// for naphthalene, N2O and choline in helium, and MobCal-MPI's for a small ion under its potential. These take seconds each, so the sanitizer builds
-// leave them out (ctest label "validation").
+// for naphthalene, N2O and choline in helium, and MobCal-MPI's for a small ion under its own
+// potential. These take seconds each, so the sanitizer builds leave them out (ctest label
+// "validation").
 
 #include <gtest/gtest.h>
 
