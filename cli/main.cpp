@@ -1,9 +1,12 @@
 // kestrane-cli: cross-section, mobility and the loaded atoms of geometry files, without a window.
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +15,7 @@
 #include "cli/EscapedText.h"
 #include "cli/ExitStatus.h"
 #include "cli/MobilityCommand.h"
+#include "cli/NearestName.h"
 #include "cli/SigmaCommand.h"
 #include "cli/StandardOutput.h"
 
@@ -44,6 +48,34 @@ std::optional<std::string> UnknownSubcommand(const CLI::App& app, int argc, char
     return std::nullopt;
 }
 
+// The long names the command line knows: those of the subcommand given, or of every one.
+std::vector<std::string> LongNames(const CLI::App& app) {
+    std::vector<const CLI::App*> commands;
+    for (const CLI::App* command : app.get_subcommands()) commands.push_back(command);
+    if (commands.empty())
+        for (const CLI::App* command : app.get_subcommands({})) commands.push_back(command);
+    commands.push_back(&app);
+    std::vector<std::string> names;
+    for (const CLI::App* command : commands)
+        for (const CLI::Option* option : command->get_options())
+            for (const std::string& name : option->get_lnames()) names.push_back(name);
+    return names;
+}
+
+// An option that does not exist: the nearest that does, as in "--avarage: did you mean
+// --average?".
+void SuggestOptions(const CLI::App& app, int argc, char** argv) {
+    const std::vector<std::string> names = LongNames(app);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!word.starts_with("--") || word.size() == 2) continue;
+        const std::string name(word.substr(2, word.find('=') - 2));
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        if (const std::optional<std::string> nearest = kestrane::cli::NearestName(name, names))
+            PrintUsageError("--" + name + ": did you mean --" + *nearest + "?");
+    }
+}
+
 int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char** argv) {
     using namespace kestrane::cli;
     try {
@@ -63,6 +95,7 @@ int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char*
         std::ostringstream complaint;
         app.exit(error, std::cout, complaint);
         std::fputs(EscapedText(complaint.str(), true).c_str(), stderr);
+        if (dynamic_cast<const CLI::ExtrasError*>(&error)) SuggestOptions(app, argc, argv);
         return ExitUsage;
     }
     try {

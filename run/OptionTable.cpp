@@ -33,7 +33,7 @@ const std::vector<OptionRow>& Rows() {
          "and tm average over random rotations with a standard error",
          OnEveryFrontEnd},
         {"gas", K::Choice, "he", {}, {}, false, "", {"he", "n2"}, "GAS",
-         "Buffer gas: he (helium) or n2 (nitrogen, --method tm only)", OnCommandLines | OnPython},
+         "Buffer gas: he (helium) or n2 (nitrogen, --method tm only)", OnEveryFrontEnd},
         {"potential", K::Choice, "", {}, {}, false, "",
          {"mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"}, "NAME",
          "--method tm: the ion-gas pair parameters; in he mobcal2000 (Mesleh et al. 1996, the "
@@ -133,7 +133,12 @@ const std::vector<OptionRow>& Rows() {
         {"no-hydrogens", K::Flag, "", {}, {}, false, "", {}, "",
          "PDB and mmCIF: leave out hydrogen atoms", OnEveryFrontEnd},
         {"no-water", K::Flag, "", {}, {}, false, "", {}, "",
-         "PDB and mmCIF: leave out water molecules", OnEveryFrontEnd},
+         "PDB and mmCIF: leave out water molecules (the default unless --keep-water is given)",
+         OnEveryFrontEnd},
+        {"keep-water", K::Flag, "", {}, {}, false, "", {}, "",
+         "PDB and mmCIF: keep the water molecules, which are left out unless this is given (a "
+         "gas-phase ion carries no crystal water)",
+         OnCommandLines | OnPython},
         {"no-hetero", K::Flag, "", {}, {}, false, "", {}, "",
          "PDB and mmCIF: leave out HETATM records (ligands, ions and waters)", OnEveryFrontEnd},
     };

@@ -140,8 +140,12 @@ StructureOptions BuildReading(const GivenOptions& given) {
                       : charges == "esp"    ? GaussianCharges::Esp
                       : charges == "nbo"    ? GaussianCharges::Nbo
                                             : GaussianCharges::None;
-    options.Filter = {FlagValue(given, "no-hydrogens"), FlagValue(given, "no-water"),
-                      FlagValue(given, "no-hetero")};
+    // A crystal's waters are no part of a gas-phase ion: left out unless asked for.
+    const bool keepWater = FlagValue(given, "keep-water");
+    if (keepWater && FlagValue(given, "no-water"))
+        throw OptionError(Name(given, "keep-water") + " and " + Name(given, "no-water") +
+                          ": give one of them");
+    options.Filter = {FlagValue(given, "no-hydrogens"), !keepWater, FlagValue(given, "no-hetero")};
     return options;
 }
 

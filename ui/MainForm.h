@@ -350,7 +350,8 @@ class TForm1 : public QMainWindow {
     QString structuresPath_;           // the file they were read from
     bool structuresCutShort_ = false;  // the file could not be read to its end
     bool structuresFromMacromolecule_ = false;
-    MacromoleculeFilter macromoleculeFilter_;
+    // A crystal's waters are no part of a gas-phase ion: the dialog offers them left out.
+    MacromoleculeFilter macromoleculeFilter_{.NoWater = true};
     int shownStructure_ = 0;
     bool closing_ = false;
     std::deque<Deferred> deferred_;

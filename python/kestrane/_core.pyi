@@ -159,6 +159,7 @@ def read(
     all_gaussian_tables: bool = False,
     no_hydrogens: bool = False,
     no_water: bool = False,
+    keep_water: bool = False,
     no_hetero: bool = False,
     max_file_size: _Whole = 2048,
 ) -> list[Structure]:

@@ -23,7 +23,7 @@ namespace {
 
 std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::handle xyzFormat,
                               py::handle energyUnit, py::handle charges, bool allGaussianTables,
-                              bool noHydrogens, bool noWater, bool noHetero,
+                              bool noHydrogens, bool noWater, bool keepWater, bool noHetero,
                               py::handle maxFileSize) {
     const std::string path = PathArgument("path", pathArgument);
     GivenOptions given = KeywordOptions();
@@ -41,6 +41,7 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
     for (const auto& [option, flag] : {std::pair{"all-gaussian-tables", allGaussianTables},
                                        {"no-hydrogens", noHydrogens},
                                        {"no-water", noWater},
+                                       {"keep-water", keepWater},
                                        {"no-hetero", noHetero}})
         given.Set(option, OptionValue{flag, flag ? "True" : "False"});
     const StructureOptions options = CheckedOptions([&] { return BuildReading(given); });
@@ -84,6 +85,7 @@ void DeclareRead(py::module_& module) {
                      {"all-gaussian-tables"},
                      {"no-hydrogens"},
                      {"no-water"},
+                     {"keep-water"},
                      {"no-hetero"},
                      {"max-file-size"}}) +
         R"doc(
@@ -100,7 +102,8 @@ format's layout, ValueError for a bad argument.)doc";
                py::arg("xyz_format") = "auto", py::arg("energy_unit") = "hartree",
                py::arg("charges") = "none",
                py::arg("all_gaussian_tables") = false, py::arg("no_hydrogens") = false,
-               py::arg("no_water") = false, py::arg("no_hetero") = false,
+               py::arg("no_water") = false, py::arg("keep_water") = false,
+               py::arg("no_hetero") = false,
                py::arg("max_file_size") = 2048, doc.c_str());
 }
 

@@ -529,3 +529,11 @@ def test_a_built_in_radius_set_may_be_named_with_an_underscore(tmp_path, monkeyp
     (tmp_path / "mobcal_he").write_text("O 1.0\nH 1.0\n")
     own = kestrane.cross_section(structure, radii="mobcal_he")
     assert own.radii == "mobcal_he" and own.mean != dashed.mean
+
+
+def test_waters_are_left_out_unless_kept(test_data):
+    path = test_data / "mmcif" / "hetero-group-pdb.cif"  # 13 atoms, 2 of them waters
+    assert len(kestrane.read(path)[0].elements) == 11
+    assert len(kestrane.read(path, keep_water=True)[0].elements) == 13
+    with pytest.raises(ValueError, match="keep_water and no_water: give one of them"):
+        kestrane.read(path, keep_water=True, no_water=True)

@@ -51,6 +51,24 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
         UsageCase{"UnknownOption", {"sigma", kCarbon, "--colour", "red"}, ""},
         UsageCase{"UnknownXyzFormat", {"sigma", kCarbon, "--xyz-format", "pdb"}, ""},
+        // A mistyped option: the nearest that exists, after CLI11's own complaint.
+        UsageCase{"MistypedOption",
+                  {"sigma", kCarbon, "--avarage", "sphere"},
+                  "The following argument was not expected: --avarage\nRun with --help for more "
+                  "information.\nkestrane-cli: --avarage: did you mean --average?\n"},
+        UsageCase{"MistypedOptionWithValue",
+                  {"sigma", kCarbon, "--mobility", "--ion_mass=19"},
+                  "The following argument was not expected: --ion_mass=19\nRun with --help for "
+                  "more information.\nkestrane-cli: --ion_mass: did you mean --ion-mass?\n"},
+        UsageCase{"MistypedMobilityOption",
+                  {"mobility", "--sigma", "100", "--tempreature", "300"},
+                  "The following arguments were not expected: 300 --tempreature\nRun with --help "
+                  "for more information.\nkestrane-cli: --tempreature: did you mean "
+                  "--temperature?\n"},
+        UsageCase{"NothingNear",
+                  {"sigma", kCarbon, "--zzzzzzzz"},
+                  "The following argument was not expected: --zzzzzzzz\nRun with --help for more "
+                  "information.\n"},
         UsageCase{"MobilityWithoutSigma", {"mobility"}, ""},
         UsageCase{"AtomsOfTwoFiles", {"atoms", kCarbon, kCarbon}, ""},
         UsageCase{"BadReal",

@@ -394,3 +394,28 @@ TEST(SigmaJson, GivesTheBytesOfANameThatIsNotUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crystal's waters are left out unless --keep-water is given: a gas-phase ion carries none.
+TEST(Macromolecules, WatersAreLeftOutUnlessKept) {
+    const std::string file =
+        std::string(KESTRANE_SOURCE_DIR) + "/tests/data/mmcif/hetero-group-pdb.cif";  // 2 of 13 HOH
+    const struct {
+        std::vector<std::string> Options;
+        int Atoms;
+    } cases[] = {{{}, 11}, {{"--no-water"}, 11}, {{"--keep-water"}, 13}, {{"--no-hetero"}, 6}};  // 7 HETATM lines
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"sigma", file, "--json"};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        const CliRun run = RunCli(arguments);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(nlohmann::json::parse(run.Out)["atoms"], c.Atoms)
+            << (c.Options.empty() ? "no option" : c.Options[0]);
+    }
+    const CliRun both = RunCli({"sigma", file, "--keep-water", "--no-water"});
+    EXPECT_EQ(both.Status, 2);
+    EXPECT_EQ(both.Err, "kestrane-cli: --keep-water and --no-water: give one of them\n");
+}
+
+}  // namespace
