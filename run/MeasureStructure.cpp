@@ -63,7 +63,8 @@ double StructureMass(const Structure& structure) {
 
 SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
                              const std::string& path, const Structure& structure, int threads,
-                             const ProgressCallback& progress, std::stop_token stop) {
+                             const ProgressCallback& progress, std::stop_token stop,
+                             MeasureWatch* watch) {
     if (!structure.Failure.empty()) throw FileError(structure.Failure);
     if (structure.Atoms.Atoms.empty()) throw FileError("no atoms were found in the file");
     const CrossSectionSettings& measure = request.Measure;
@@ -79,7 +80,9 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     CrossSectionSettings settings = measure;
     settings.Threads = std::max(1, threads);
     settings.KeepAreas = request.KeepAreas;
-    CrossSectionResult computed = ComputeCrossSection(prepared.Atoms, settings, stop, progress);
+    CrossSectionResult computed = ComputeCrossSection(prepared.Atoms, settings, stop, progress,
+                                                      watch ? watch->OnSet : SetFinishedCallback{});
+    if (watch) watch->Stopped = computed.Stopped;
 
     SigmaResult result;
     result.File = path;

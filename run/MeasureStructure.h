@@ -61,9 +61,17 @@ double StructureMass(const Structure& structure);
 // orientation log if asked. Throws OutputFileError for a log that cannot be opened (nothing is
 // computed), FileError for a structure that failed or has no atoms, MissingRadiusError or
 // CrossSectionError.
+// What a caller that draws the averaging as it goes (the window's convergence plot) also wants:
+// each set of directions or rotations as it finishes, and whether the run was stopped.
+struct MeasureWatch {
+    SetFinishedCallback OnSet;
+    bool Stopped = false;  // set by the step
+};
+
 SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii,
                              const std::string& path, const Structure& structure, int threads,
-                             const ProgressCallback& progress = {}, std::stop_token stop = {});
+                             const ProgressCallback& progress = {}, std::stop_token stop = {},
+                             MeasureWatch* watch = nullptr);
 
 // "TM in he (mobcal2000), T = 298 K,  Sigma = 61.452,  SE = 0.164 (0.267 %),  131072 paths", as
 // every front end writes it, with the given decimal separator.

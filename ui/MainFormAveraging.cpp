@@ -161,8 +161,8 @@ void TForm1::FillPotentials() {
     cbPotential->clear();
     for (const std::string_view name : OptionNamed("potential").Choices) {
         const PairPotential* potential = FindPairPotential(name);
-        // Those written for the gas, as the window has always offered them.
-        if (potential && potential->Gas == gasName)
+        // Those that describe the gas.
+        if (potential && DescribesGas(*potential, gasName))
             cbPotential->addItem(QString::fromStdString(potential->Name),
                                  QString::fromStdString(potential->Source));
     }

@@ -36,8 +36,9 @@ class ScatteringRun {
 
   private:
     SigmaRequest request_;
-    CollisionAtoms atoms_;
-    SigmaResult described_;  // the step's result before any rotation is measured
+    RadiusSet radii_;
+    std::string path_;
+    Structure structure_;
 };
 
 }  // namespace kestrane

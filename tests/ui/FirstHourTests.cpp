@@ -403,13 +403,13 @@ TEST_F(WindowTest, NitrogenIsOfferedWithTheTrajectoryMethodAndReachesTheRequest)
     Form->cbMethod->setCurrentIndex(Trajectory);
     EXPECT_TRUE(gas->isEnabled());
     EXPECT_TRUE(ItemEnabled(gas, nitrogen));
-    EXPECT_EQ(Items(Form->cbPotential), (QStringList{"mobcal2000", "mobcal2012"}));
+    EXPECT_EQ(Items(Form->cbPotential), (QStringList{"mobcal2000", "mobcal2012", "mobcalmpi"}));
     gas->setCurrentIndex(nitrogen);
     const Gas n2 = *FindGas("n2");
     // The neutral mass the user left alone follows the gas; the potentials are nitrogen's.
     EXPECT_EQ(Form->edGasMass->text(), "28.0134");
     EXPECT_EQ(Form->edGasMass->text().toDouble(), n2.StandardMass);
-    EXPECT_EQ(Items(Form->cbPotential), (QStringList{"kim2008"}));
+    EXPECT_EQ(Items(Form->cbPotential), (QStringList{"kim2008", "mobcalmpi"}));
     EXPECT_EQ(Form->cbPotential->currentText().toStdString(), n2.PairParameters);
 
     // The window's request is the command line's for --method tm --gas n2.
@@ -435,7 +435,7 @@ TEST_F(WindowTest, NitrogenIsOfferedWithTheTrajectoryMethodAndReachesTheRequest)
     Form->edGasMass->setText("28");
     gas->setCurrentIndex(gas->findData("he"));
     EXPECT_EQ(Form->edGasMass->text(), "28");
-    EXPECT_EQ(Items(Form->cbPotential), (QStringList{"mobcal2000", "mobcal2012"}));
+    EXPECT_EQ(Items(Form->cbPotential), (QStringList{"mobcal2000", "mobcal2012", "mobcalmpi"}));
 }
 
 TEST_F(WindowTest, TheTrajectoryMethodMeasuresInNitrogen) {

@@ -264,7 +264,7 @@ TEST_F(MethodTest, TheChoicesAreTheTables) {
     // The potentials offered are those in helium, the gas the window measures in.
     QStringList potentials;
     for (int i = 0; i < Form->cbPotential->count(); ++i) potentials << Form->cbPotential->itemText(i);
-    EXPECT_EQ(potentials, (QStringList{"mobcal2000", "mobcal2012"}));
+    EXPECT_EQ(potentials, (QStringList{"mobcal2000", "mobcal2012", "mobcalmpi"}));
     EXPECT_EQ(Form->cbPotential->currentText(), "mobcal2000");
 }
 
@@ -346,6 +346,39 @@ TEST_F(MethodTest, TheOtherPotentialMeasuresWhatTheFirstLacks) {
     EXPECT_EQ(Form->ScatteringResult()->Potential, "mobcal2012");
     EXPECT_TRUE(MemoLines().last().startsWith("TM in he (mobcal2012), T = 300 K,  Sigma = "))
         << MemoLines().last().toStdString();
+}
+
+// MobCal-MPI's nine-column layout carries each atom's MMFF94 parameters: the window measures with
+// them as the command line does, and without them says what is missing.
+TEST_F(MethodTest, MobcalMpisPotentialTakesTheFilesOwnParameters) {
+    const QString path = CoreData("mfj/methylammonium-mobcalmpi.mfj");
+    Open(path);
+    Form->cbMethod->setCurrentIndex(Trajectory);
+    Form->cbPotential->setCurrentText("mobcalmpi");
+    Form->edPrecision->setText("10");
+    Form->Button2->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+    ASSERT_TRUE(Form->ScatteringResult().has_value());
+    GivenOptions given;
+    given.Set("method", OptionValue::Text("tm"));
+    given.Set("potential", OptionValue::Text("mobcalmpi"));
+    given.Set("precision", OptionValue::Text("10"));
+    const SigmaRequest request = BuildSigmaRequest(given);
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::vector<Structure> structures =
+        ReadAllStructures(*OpenStructures(name, StructureOptionsFor(request, name)));
+    const SigmaResult expected =
+        MeasureStructure(request, LoadRadiusSet(request.Radii), name, structures.at(0), 1);
+    EXPECT_EQ(Form->ScatteringResult()->MeanSigma, expected.MeanSigma);
+    EXPECT_EQ(Form->ScatteringResult()->Potential, "mobcalmpi");
+
+    OpenFixture(Fixture::ChargedFluoromethane);
+    Form->cbMethod->setCurrentIndex(Trajectory);
+    Form->cbPotential->setCurrentText("mobcalmpi");
+    Form->Button2->click();
+    ASSERT_FALSE(Errors.isEmpty());
+    EXPECT_TRUE(Errors.last().contains("needs each atom's MMFF94 parameters"))
+        << Errors.last().toStdString();
 }
 
 TEST_F(MethodTest, StopBeforeTheFirstSetKeepsTheFigureHeld) {
