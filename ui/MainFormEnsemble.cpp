@@ -109,6 +109,9 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
     options.Variant = layout;
     options.SizeLimit = FileSizeLimit;
     options.Energy = ChosenEnergyUnit();
+    // Opened without the dialog (from the command line, dropped): the filters last chosen, which
+    // leave the crystal's waters out until the dialog says otherwise.
+    options.Filter = macromoleculeFilter_;
     const std::string name = QFile::encodeName(path).toStdString();
     const FormatEntry* const format = FormatEntryOfPath(name);
     const bool macromolecule = format && format->Filters;

@@ -460,5 +460,30 @@ TEST_F(WindowTest, TheTrajectoryMethodMeasuresInNitrogen) {
     EXPECT_GT(Form->ScatteringResult()->MeanSigma, 0.0);
 }
 
+// A crystal's waters are no part of a gas-phase ion: the macromolecule dialog offers them left
+// out, and a file opened without the dialog leaves them out too.
+TEST_F(WindowTest, CrystalWatersAreLeftOutUnlessKept) {
+    const QString file = CoreData("mmcif/hetero-group-pdb.cif");  // 13 atoms, 2 of them HOH
+    bool offeredWithout = false;
+    Form->AskMacromoleculeOptions = [&](MacromoleculeFilter& filter) {
+        offeredWithout = filter.NoWater;
+        return true;
+    };
+    Open(file);
+    EXPECT_TRUE(offeredWithout);
+    EXPECT_EQ(Form->State.AtomCount, 11);
+
+    Form->AskMacromoleculeOptions = [](MacromoleculeFilter& filter) {
+        filter.NoWater = false;
+        return true;
+    };
+    Open(file);
+    EXPECT_EQ(Form->State.AtomCount, 13);
+
+    TForm1 fresh;
+    ASSERT_TRUE(fresh.OpenFileGuessingLayout(file));
+    EXPECT_EQ(fresh.State.AtomCount, 11);
+}
+
 }  // namespace
 }  // namespace kestrane::testing
