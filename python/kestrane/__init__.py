@@ -43,7 +43,34 @@ def _radius_set_alias(arguments):
             arguments["radii"] = radii.replace("_", "-")
 
 
-cross_section = _with_signature(_core.cross_section, _radius_set_alias)
+def _structure_of(value):
+    """A structure from what cross_section was given: RDKit, MDAnalysis and ASE molecules are
+    converted as from_rdkit, from_mdanalysis and from_ase convert them."""
+    if isinstance(value, Structure):
+        return value
+    kind = type(value)
+    package = (kind.__module__ or "").split(".")[0]
+    if package == "rdkit" and kind.__name__ == "Mol":
+        return from_rdkit(value)
+    if package == "MDAnalysis" and kind.__name__ in ("AtomGroup", "Universe"):
+        return from_mdanalysis(value)
+    if package == "ase" and kind.__name__ == "Atoms":
+        return from_ase(value)
+    if isinstance(value, (str, bytes, _os.PathLike)):
+        advice = "read the file with kestrane.read(path), which gives its structures"
+    else:
+        advice = ("read a file with kestrane.read, build one with kestrane.Structure, or convert "
+                  "with kestrane.from_rdkit, from_mdanalysis or from_ase")
+    raise TypeError(f"cross_section() takes a kestrane.Structure, not {kind.__name__}: {advice}")
+
+
+def _cross_section_arguments(arguments):
+    if "structure" in arguments:
+        arguments["structure"] = _structure_of(arguments["structure"])
+    _radius_set_alias(arguments)
+
+
+cross_section = _with_signature(_core.cross_section, _cross_section_arguments)
 mobility = _with_signature(_core.mobility)
 read = _with_signature(_core.read)
 summarize = _with_signature(_core.summarize)

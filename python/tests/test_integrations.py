@@ -88,3 +88,31 @@ def test_ase_atoms(tmp_path):
     benzene.translate([3.0, -2.0, 1.0])
     moved = kestrane.cross_section(kestrane.from_ase(benzene), average="sphere")
     assert moved.mean == pytest.approx(sphere.mean, rel=1e-9)
+
+
+def test_cross_section_takes_their_molecules_directly(shared_data):
+    """An RDKit Mol, an MDAnalysis AtomGroup or Universe and an ase.Atoms are converted as the
+    from_* helpers convert them; anything else is refused with the way to a structure."""
+    Chem = pytest.importorskip("rdkit.Chem")
+    AllChem = pytest.importorskip("rdkit.Chem.AllChem")
+    mol = Chem.AddHs(Chem.MolFromSmiles("c1ccccc1O"))
+    AllChem.EmbedMolecule(mol, randomSeed=7)
+    assert kestrane.cross_section(mol).mean == kestrane.cross_section(kestrane.from_rdkit(mol)).mean
+
+    build = pytest.importorskip("ase.build")
+    water = build.molecule("H2O")
+    assert kestrane.cross_section(water).mean == kestrane.cross_section(kestrane.from_ase(water)).mean
+
+    mda = pytest.importorskip("MDAnalysis")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # MDAnalysis' own deprecations
+        universe = mda.Universe(str(shared_data / "md" / "ubiquitin.gro"))
+    residue = universe.select_atoms("resid 1")
+    assert (kestrane.cross_section(residue, angles=16).mean
+            == kestrane.cross_section(kestrane.from_mdanalysis(residue), angles=16).mean)
+
+    with pytest.raises(TypeError, match=r"not str: read the file with kestrane\.read\(path\)"):
+        kestrane.cross_section("examples/naphthalene.xyz")
+    with pytest.raises(TypeError, match="convert with kestrane.from_rdkit, from_mdanalysis or "
+                                        "from_ase"):
+        kestrane.cross_section([1, 2, 3])
