@@ -11,8 +11,10 @@ import pathlib
 _STUBS = pathlib.Path(__file__).with_name("_core.pyi")
 
 
+@functools.cache
 def _stub_signatures():
-    """Each stub function's signature, its annotations kept as the stub writes them."""
+    """Each stub function's signature, its annotations kept as the stub writes them; the stubs are
+    parsed once, at import, however many functions take their signatures."""
     tree = ast.parse(_STUBS.read_text(encoding="utf-8"))
     signatures = {}
     for node in tree.body:
