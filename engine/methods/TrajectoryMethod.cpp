@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numeric>
 #include <numbers>
+#include <optional>
 
 #include "engine/Methods.h"
 #include "engine/trajectory/CollisionSampling.h"
@@ -27,6 +28,9 @@ constexpr double ShadowMargin = 0.5;
 // A path whose total energy changed by more than this part of the collision energy is counted as
 // failed (it is still counted in the figure: leaving it out would bias the mean).
 constexpr double EnergyDriftLimit = 1e-3;
+// Ions of more atoms than this group their far atoms (IonTree); in smaller ones every box is near
+// the particle for most of its path, and the full sum is cheaper than gathering.
+constexpr std::size_t GroupedAtoms = 64;
 
 class TrajectoryMethod final : public OrientationMethod {
   public:
@@ -75,6 +79,7 @@ class TrajectoryMethod final : public OrientationMethod {
         std::copy(view.Y.begin(), view.Y.end(), ion_.Y.begin());
         std::copy(view.Z.begin(), view.Z.end(), ion_.Z.begin());
         ShadowDiscs(view);
+        if (ion_.X.size() > GroupedAtoms) tree_.emplace(ion_);
         // A Latin square of energies and impact parameters: each energy stratum is paired with
         // an impact stratum of a random permutation, so that both are spread evenly.
         std::array<int, EnergyStrata> impactStratum;
@@ -105,7 +110,7 @@ class TrajectoryMethod final : public OrientationMethod {
             TrajectoryLimits limits;
             limits.StartDistance = start;
             limits.ExitRadius = start;
-            const TrajectoryOutcome outcome = FlyPast(ion_, energy, bx, by, limits);
+            const TrajectoryOutcome outcome = FlyPast(ion_, energy, bx, by, limits, tree_ ? &*tree_ : nullptr);
             ++tally_.Trajectories;
             if (!outcome.Completed || outcome.EnergyDrift > EnergyDriftLimit) ++tally_.Failed;
             tally_.WorstEnergyDrift = std::max(tally_.WorstEnergyDrift, outcome.EnergyDrift);
@@ -159,6 +164,7 @@ class TrajectoryMethod final : public OrientationMethod {
     std::vector<double> shadowArea_;  // running sums of the discs' areas
     double shadowTotal_ = 0.0;
     IonGasPotential ion_;
+    std::optional<IonTree> tree_;  // of the turned ion, for large ions
     InteractionReach reach_;
     ScatteringTally tally_;
 };

@@ -5,6 +5,7 @@
 // cross-section needs. Integrated by the Dormand-Prince 5(4) pair with control of the local error.
 
 #include "engine/trajectory/IonGasPotential.h"
+#include "engine/trajectory/IonTree.h"
 
 namespace kestrane {
 
@@ -23,8 +24,10 @@ struct TrajectoryOutcome {
 };
 
 // The particle's path from (bx, by, -StartDistance) with speed sqrt(2 energy) along +Z.
+// With a tree of the same ion, each step sums the atoms near it exactly and the far boxes grouped
+// (IonTree); the energy drift is still measured with the full sum.
 TrajectoryOutcome FlyPast(const IonGasPotential& ion, double energy, double bx, double by,
-                          const TrajectoryLimits& limits);
+                          const TrajectoryLimits& limits, const IonTree* tree = nullptr);
 
 // The state of a particle, for following one path both ways in the tests.
 struct PhaseState {
@@ -34,6 +37,6 @@ struct PhaseState {
 // Integrates from the state until ExitRadius is passed outward (or MaxSteps); the final state is
 // left in state.
 TrajectoryOutcome Integrate(const IonGasPotential& ion, PhaseState& state,
-                            const TrajectoryLimits& limits);
+                            const TrajectoryLimits& limits, const IonTree* tree = nullptr);
 
 }  // namespace kestrane
