@@ -5,6 +5,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/FileFailure.h"
+#include "cli/LoadReport.h"
 #include "cli/SigmaPrinter.h"
 #include "cli/StandardOutput.h"
 #include "engine/OrientationSets.h"
@@ -59,7 +60,10 @@ int RunSigmaCommand(const SigmaRequest& request) {
                                                                     int threads) {
         return MeasureItemWithProgress(request, radii, item, threads, progress);
     };
+    LoadReport loads(request);
     const std::function<void(SigmaRecord&)> deliver = [&](SigmaRecord& record) {
+        if (const std::string said = loads.Take(record); !said.empty())
+            progress.Around([&] { std::fputs(said.c_str(), stderr); });
         printer.Take(std::move(record));
     };
     RunOrderedStream(next, computes, request.Measure.Threads, run, deliver);

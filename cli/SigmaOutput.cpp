@@ -25,6 +25,12 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
     AddFileName(object, result.File);
     if (afterFile) afterFile(object);
     object["atoms"] = result.Atoms;
+    Json composition = Json::object();
+    for (const ElementCount& element : result.Composition.Elements)
+        composition[element.Symbol] = element.Count;
+    object["composition"] = std::move(composition);
+    object["waters_left_out"] = result.Composition.WatersLeftOut;
+    if (!result.Composition.Chains.empty()) object["chains"] = result.Composition.Chains;
     object["average"] = AveragingName(result.Average);
     const MethodRow& method = MethodOf(result.Method);
     object["method"] = method.Scatters ? method.Name : "pa";

@@ -11,7 +11,7 @@ namespace {
 
 // Every field of a result travels: one added to SigmaResult must be encoded below, and then this
 // size brought up to date (the codec's round-trip test compares whole records as well).
-static_assert(sizeof(SigmaResult) == 600, "SigmaResult changed: encode the new field");
+static_assert(sizeof(SigmaResult) == 664, "SigmaResult changed: encode the new field");
 
 using Cbor = nlohmann::json;
 
@@ -53,6 +53,13 @@ Cbor EncodeResult(const SigmaResult& result) {
     object["method"] = static_cast<int>(result.Method);
     object["radii"] = Bytes(result.Radii);
     object["atoms"] = result.Atoms;
+    Cbor elements = Cbor::array();
+    for (const ElementCount& element : result.Composition.Elements)
+        elements.push_back(Cbor::array({Bytes(element.Symbol), element.Count}));
+    Cbor chains = Cbor::array();
+    for (const std::string& chain : result.Composition.Chains) chains.push_back(Bytes(chain));
+    object["composition"] = Cbor::array({result.Composition.Atoms, std::move(elements),
+                                         result.Composition.WatersLeftOut, std::move(chains)});
     object["frame_width"] = Real(result.FrameWidth);
     object["grid_steps"] = result.GridSteps;
     object["requested"] = result.RequestedOrientations;
@@ -98,6 +105,12 @@ SigmaResult DecodeResult(const Cbor& object) {
     result.Method = EnumOf(object.at("method"), MethodKind::Trajectory);
     result.Radii = TextOf(object.at("radii"));
     result.Atoms = object.at("atoms").get<int>();
+    const Cbor& composition = object.at("composition");
+    result.Composition.Atoms = composition.at(0).get<int>();
+    for (const Cbor& element : composition.at(1))
+        result.Composition.Elements.push_back({TextOf(element.at(0)), element.at(1).get<int>()});
+    result.Composition.WatersLeftOut = composition.at(2).get<int>();
+    for (const Cbor& chain : composition.at(3)) result.Composition.Chains.push_back(TextOf(chain));
     result.FrameWidth = RealOf(object.at("frame_width"));
     result.GridSteps = object.at("grid_steps").get<int>();
     result.RequestedOrientations = object.at("requested").get<int>();

@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
 #include "readers/FormatRows.h"
+#include "readers/FormatTable.h"
 #include "readers/ListedStructures.h"
 #include "readers/MacromoleculeGemmi.h"
 #include "readers/MacromoleculeGzip.h"
@@ -90,6 +92,48 @@ std::vector<ParsedModels> ParseMmcif(std::string_view text) {
     return structures;
 }
 
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The chains of every model, in the order the file first names them.
+std::vector<std::string> ChainsOf(const std::vector<ParsedModels>& parsed) {
+    std::vector<std::string> chains;
+    for (const ParsedModels& part : parsed)
+        for (const GemmiModel& model : part.Parsed.Models)
+            for (const GemmiAtom& atom : model.Atoms)
+                if (!Contains(chains, atom.Chain)) chains.push_back(atom.Chain);
+    return chains;
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// A chain asked for that the file lacks is a slip of the user's, not a model with no atoms.
+void RequireChains(const std::vector<ParsedModels>& parsed, const MacromoleculeFilter& filter) {
+    if (filter.Chains.empty()) return;
+    const std::vector<std::string> present = ChainsOf(parsed);
+    std::vector<std::string> missing;
+    for (const std::string& chain : filter.Chains)
+        if (!Contains(present, chain) && !Contains(missing, chain)) missing.push_back(chain);
+    if (missing.empty()) return;
+    FailFormat((missing.size() == 1 ? "no chain " : "no chains ") + NameList(missing) +
+               " in this file; its chains are " + NameList(present));
+}
+
+std::vector<ParsedModels> ParseModels(std::string_view content, const std::string& name,
+                                      GeometryFormat format, std::uint64_t sizeLimit) {
+    std::string inflated;
+    if (IsGzipContent(content)) {
+        inflated = InflateGzip(content, sizeLimit);
+        content = inflated;
+    }
+    return format == GeometryFormat::Mmcif ? ParseMmcif(content) : ParsePdb(content, name);
+}
+
 // A residue by chain, number and insertion code, whatever its name: a micro-heterogeneous residue
 // writes a residue name of its own at one number for each alternative location.
 using ResiduePlace = std::tuple<std::string, int, char>;
@@ -104,6 +148,8 @@ Structure ModelStructure(const GemmiModel& model, const std::string& label,
     // atoms of two locations are never mixed; atoms without a letter belong to every location.
     std::map<ResiduePlace, char> locationKept;
     std::size_t atomsBeforeFilter = 0;
+    // A water is one residue however many of its atoms the file writes.
+    std::set<ResiduePlace> watersLeftOut;
     for (const GemmiAtom& atom : model.Atoms) {
         if (atom.AltLoc != '\0' &&
             locationKept
@@ -116,13 +162,19 @@ Structure ModelStructure(const GemmiModel& model, const std::string& label,
                        std::to_string(atom.ResidueNumber) +
                        ") has a coordinate that is not a number");
         ++atomsBeforeFilter;
-        if ((filter.NoWater && atom.Water) || (filter.NoHetero && atom.Hetero) ||
-            (filter.NoHydrogens && atom.Hydrogen))
+        if (!filter.Chains.empty() && !Contains(filter.Chains, atom.Chain)) continue;
+        if (filter.NoWater && atom.Water) {
+            watersLeftOut.insert({atom.Chain, atom.ResidueNumber, atom.InsertionCode});
             continue;
+        }
+        if ((filter.NoHetero && atom.Hetero) || (filter.NoHydrogens && atom.Hydrogen)) continue;
+        if (!filter.Chains.empty() && !Contains(structure.Chains, atom.Chain))
+            structure.Chains.push_back(atom.Chain);
         // An atom gemmi cannot place is shown as the file names it.
         AddAtom(structure.Atoms, {atom.AtomicNumber, atom.X, atom.Y, atom.Z},
                 atom.AtomicNumber == 0 ? atom.Name : atom.ElementSymbol);
     }
+    structure.WatersLeftOut = static_cast<int>(watersLeftOut.size());
     if (structure.Atoms.Atoms.empty())
         structure.Failure = atomsBeforeFilter == 0
                                 ? "model " + label + " has no atoms"
@@ -133,13 +185,8 @@ Structure ModelStructure(const GemmiModel& model, const std::string& label,
 std::vector<Structure> ReadModels(std::string_view content, const std::string& name,
                                   GeometryFormat format, const MacromoleculeFilter& filter,
                                   std::uint64_t sizeLimit) {
-    std::string inflated;
-    if (IsGzipContent(content)) {
-        inflated = InflateGzip(content, sizeLimit);
-        content = inflated;
-    }
-    const std::vector<ParsedModels> parsed =
-        format == GeometryFormat::Mmcif ? ParseMmcif(content) : ParsePdb(content, name);
+    const std::vector<ParsedModels> parsed = ParseModels(content, name, format, sizeLimit);
+    RequireChains(parsed, filter);
     std::vector<Structure> structures;
     // The header, and with it the entry, is in the first part only.
     const std::string entryId = parsed.front().Parsed.EntryId;
@@ -177,6 +224,31 @@ std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::st
     } catch (...) {
         FailNamed(name, "the file cannot be read");
     }
+}
+
+std::vector<std::string> ReadMacromoleculeChains(std::string_view content,
+                                                 std::string_view fileName, GeometryFormat format,
+                                                 std::uint64_t sizeLimit) {
+    const std::string name(fileName);
+    try {
+        return ChainsOf(ParseModels(content, name, format, sizeLimit));
+    } catch (const std::bad_alloc&) {
+        FailNamed(name, OutOfMemoryMessage);
+    } catch (const std::exception& error) {
+        FailNamed(name, error.what());
+    } catch (...) {
+        FailNamed(name, "the file cannot be read");
+    }
+}
+
+std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
+                                                   std::uint64_t sizeLimit) {
+    const FormatEntry* entry = FormatEntryOfPath(path);
+    if (!entry || !entry->Filters) FailFormat(NoReaderMessage(path));
+    FileText read = ReadFileText(path, sizeLimit);
+    if (read.Status != ReadStatus::Read) FailFormat(ReadFailureMessage(read));
+    return ReadMacromoleculeChains(read.Text, "",
+                                   *FormatOfPath(path, XyzVariant::Abalone), sizeLimit);
 }
 
 namespace {

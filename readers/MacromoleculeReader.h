@@ -2,6 +2,7 @@
 // PDB and mmCIF files through gemmi: every model is a structure.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,12 +20,25 @@ namespace kestrane {
 // alternative location letter it shows, and those without a letter. The water and hetero filters
 // go by residue: a residue is HETATM when its first record is, or, in an mmCIF file without
 // group_PDB, when it is not a standard amino acid or nucleotide. A model with no atoms (left after
-// the filter) is a structure whose Failure says so. Throws FileFormatError with gemmi's message, or
+// the filter) is a structure whose Failure says so. A chain of filter.Chains that no model has
+// fails the file, naming the chains it has. Throws FileFormatError with gemmi's message, or
 // ours for coordinates that are not numbers and for damaged gzip data, naming fileName when not
 // empty. Gzipped content may inflate to at most sizeLimit bytes, the bound on any file read.
 std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
                                                GeometryFormat format,
                                                const MacromoleculeFilter& filter,
                                                std::uint64_t sizeLimit = DefaultSizeLimit);
+
+// The chain names of every model of such a content, in the order the file first names them, for
+// offering a choice before the file is read: gemmi's parse alone, no structures formed. Throws as
+// ReadMacromoleculeModels does.
+std::vector<std::string> ReadMacromoleculeChains(std::string_view content,
+                                                 std::string_view fileName, GeometryFormat format,
+                                                 std::uint64_t sizeLimit = DefaultSizeLimit);
+
+// The same for a PDB or mmCIF file (gzipped too) by its path. Throws FileFormatError for a path of
+// another format (NoReaderMessage) or a file that cannot be read (ReadFailureMessage).
+std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
+                                                   std::uint64_t sizeLimit = DefaultSizeLimit);
 
 }  // namespace kestrane

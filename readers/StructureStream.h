@@ -24,6 +24,9 @@ struct MacromoleculeFilter {
     bool NoHydrogens = false;  // drop H and D
     bool NoWater = false;      // drop water residues
     bool NoHetero = false;     // drop HETATM records: ligands, ions and waters
+    // Keep only the atoms of these chains (the chain names gemmi gives); empty: every chain. A
+    // name the file has no chain of fails the file.
+    std::vector<std::string> Chains;
 };
 
 // The population analysis whose charges a Gaussian output gives: none, Mulliken, fitted to the
@@ -57,6 +60,10 @@ struct Structure {
     // Per atom, empty when the file gives none: the MMFF94 parameters of MobCal-MPI's potential
     // (a MobCal-MPI input's nine-field atom lines).
     std::vector<MmffParameters> Mmff;
+    // PDB and mmCIF: the water molecules (residues) the water filter left out, and the chains a
+    // chain selection kept, in file order (empty without a selection).
+    int WatersLeftOut = 0;
+    std::vector<std::string> Chains;
     std::string Failure;  // not empty: this structure alone could not be formed, and why
 };
 

@@ -8,6 +8,7 @@
 #include "text/TextConversions.h"
 #include "readers/LoadGeometry.h"
 #include "run/CollisionRadii.h"
+#include "run/Composition.h"
 #include "run/OrientationLogFile.h"
 #include "run/RunErrors.h"
 
@@ -94,6 +95,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     result.Method = measure.Method;
     result.Radii = structure.CollisionRadii.empty() ? request.Radii : "given";
     result.Atoms = state.AtomCount;
+    result.Composition = CompositionOf(structure);
     result.GasRadius = state.GasRadius;
     result.MeanSigma = computed.Mean;
     result.MeasuredOrientations =

@@ -12,6 +12,7 @@
 #include "engine/CrossSection.h"
 #include "model/RadiusSet.h"
 #include "readers/StructureStream.h"
+#include "run/Composition.h"
 #include "run/SigmaRequest.h"
 #include "transport/Mobility.h"
 
@@ -28,6 +29,7 @@ struct SigmaResult {
     MethodKind Method = MethodKind::ProjectionGrid;
     std::string Radii;  // the radius set's name or file; "given" for the structure's own radii
     int Atoms = 0;
+    kestrane::Composition Composition;  // what the structure's load gave
     double FrameWidth = 0.0;  // methods on the grid
     int GridSteps = 0;        // methods on the grid
     int RequestedOrientations = 0;

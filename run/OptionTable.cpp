@@ -141,6 +141,14 @@ const std::vector<OptionRow>& Rows() {
          OnCommandLines | OnPython},
         {"no-hetero", K::Flag, "", {}, {}, false, "", {}, "",
          "PDB and mmCIF: leave out HETATM records (ligands, ions and waters)", OnEveryFrontEnd},
+        {"chains", K::Text, "", {}, {}, false, "", {}, "A,B",
+         "PDB and mmCIF: keep only these chains, named as the file names them (default: every "
+         "chain); a chain the file does not have fails it, naming those it has",
+         OnCommandLines | OnPython},
+        {"verbose", K::Flag, "", {}, {}, false, "", {}, "",
+         "Say on standard error what each file gave: its atoms by element, the waters left out "
+         "and the chains kept",
+         OnCommandLine},
     };
     // clang-format on
     return rows;

@@ -129,6 +129,27 @@ MobilityInputs BuildTransport(const GivenOptions& given) {
     return inputs;
 }
 
+std::vector<std::string> BuildChains(const GivenOptions& given) {
+    const std::optional<std::string> text = TextValue(given, "chains");
+    if (!text) return {};
+    std::vector<std::string> chains;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text->find(',', start);
+        std::string name = text->substr(start, comma - start);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty())
+            FailOption(given, "chains",
+                       "'" + *text + "' has an empty chain name; give names separated by commas, "
+                       "such as A,B");
+        if (std::find(chains.begin(), chains.end(), name) == chains.end())
+            chains.push_back(std::move(name));
+        if (comma == std::string::npos) return chains;
+        start = comma + 1;
+    }
+}
+
 StructureOptions BuildReading(const GivenOptions& given) {
     StructureOptions options;
     options.Variant = XyzVariantNamed(ChoiceValue(given, "xyz-format"));
@@ -145,7 +166,8 @@ StructureOptions BuildReading(const GivenOptions& given) {
     if (keepWater && FlagValue(given, "no-water"))
         throw OptionError(Name(given, "keep-water") + " and " + Name(given, "no-water") +
                           ": give one of them");
-    options.Filter = {FlagValue(given, "no-hydrogens"), !keepWater, FlagValue(given, "no-hetero")};
+    options.Filter = {FlagValue(given, "no-hydrogens"), !keepWater, FlagValue(given, "no-hetero"),
+                      BuildChains(given)};
     return options;
 }
 
@@ -249,6 +271,7 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     request.Frames = BuildFrames(given);
     request.BoltzmannTemperature = *RealValue(given, "boltzmann-temperature");
     request.LogPath = TextValue(given, "log").value_or("");
+    request.Verbose = FlagValue(given, "verbose");
 
     if (FlagValue(given, "json") && given.Has("format") && ChoiceValue(given, "format") != "json")
         throw OptionError(Name(given, "json") + " and " +

@@ -18,6 +18,9 @@ MobilityInputs BuildTransport(const GivenOptions& given);
 // The reading options (layout, energy unit, filters, size limit) and the frame selection.
 StructureOptions BuildReading(const GivenOptions& given);
 std::optional<FrameSelection> BuildFrames(const GivenOptions& given);
+// The chains of "A,B": names without the spaces around them, each once. Throws OptionError for
+// an empty name.
+std::vector<std::string> BuildChains(const GivenOptions& given);
 
 // Threads in all: the option, at most every core; every core when it is not given.
 int BuildThreads(const GivenOptions& given);

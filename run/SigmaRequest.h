@@ -39,6 +39,7 @@ struct SigmaRequest {
     double BoltzmannTemperature = 298.15;  // kelvin
 
     std::string LogPath;  // empty: no orientation log
+    bool Verbose = false;  // say what each load gave (Composition.h's line)
     OutputFormat Format = OutputFormat::Text;
     bool KeepAreas = false;  // keep every orientation's figure in the result
     // How the front end asks for the sphere averaging, for the warnings that suggest it.

@@ -255,9 +255,9 @@ TEST_P(Filters, KeepTheAtomsTheFileTextCounts) {
     }
 }
 
-constexpr MacromoleculeFilter NoWater{false, true, false};
-constexpr MacromoleculeFilter NoHetero{false, false, true};
-constexpr MacromoleculeFilter NoHydrogens{true, false, false};
+constexpr MacromoleculeFilter NoWater{false, true, false, {}};
+constexpr MacromoleculeFilter NoHetero{false, false, true, {}};
+constexpr MacromoleculeFilter NoHydrogens{true, false, false, {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Filters,
@@ -356,6 +356,99 @@ TEST(MacromoleculeFilters, AModelWithNothingLeftIsAFailedStructureNotAFailedFile
     EXPECT_EQ(water[0].Failure, "no atoms are left in model 1 after the filters");
     EXPECT_EQ(water[1].Failure, "");
     EXPECT_THAT(water[1].Atoms.Atoms, ElementsAre(AtomRecord{8, 1, 2, 3}));
+}
+
+// ---- chains and waters left out -------------------------------------------------------------
+
+struct ChainCase {
+    const char* path;
+    GeometryFormat format;
+    std::vector<std::string> chains;  // asked for
+    std::size_t atoms;                // of model 1, waters left out
+    int waters;                       // water residues left out
+    std::vector<std::string> kept;    // the chains the structure says it kept
+};
+
+void PrintTo(const ChainCase& c, std::ostream* out) {
+    *out << c.path;
+    for (const std::string& chain : c.chains) *out << " " << chain;
+}
+
+class ChainSelection : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(ChainSelection, KeepsTheChainsAskedForAndCountsTheirWaters) {
+    const ChainCase& c = GetParam();
+    KESTRANE_REQUIRE_SHARED_DATA(c.path);
+    MacromoleculeFilter filter = NoWater;
+    filter.Chains = c.chains;
+    const std::vector<Structure> models =
+        ReadModels(test::ReadBytes(test::SharedDataPath(c.path)), c.format, filter);
+    ASSERT_FALSE(models.empty());
+    EXPECT_EQ(models[0].Failure, "");
+    EXPECT_EQ(models[0].Atoms.Atoms.size(), c.atoms);
+    EXPECT_EQ(models[0].WatersLeftOut, c.waters);
+    EXPECT_EQ(models[0].Chains, c.kept);
+}
+
+// Counted from the files' text: rows by auth_asym_id (column 22 of a PDB line), HOH apart, the
+// first alternative location of each residue.
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChainSelection,
+    ::testing::Values(
+        ChainCase{"pdb/1ubq.pdb", GeometryFormat::Pdb, {}, 602, 58, {}},
+        ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {}, 3426, 378, {}},
+        ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {"A"}, 1713, 241, {"A"}},
+        ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {"B"}, 1713, 137, {"B"}},
+        // Kept in the file's order, whatever the order asked.
+        ChainCase{"pdb/4hhb.pdb", GeometryFormat::Pdb, {"C", "A"}, 2224, 115, {"A", "C"}}));
+
+TEST(ChainSelection, AChainTheFileLacksFailsItNamingThoseItHas) {
+    KESTRANE_REQUIRE_SHARED_DATA("cif/1ake.cif.gz");
+    const std::string content = test::ReadBytes(test::SharedDataPath("cif/1ake.cif.gz"));
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"A", "C"}, "1ake.cif.gz: no chain C in this file; its chains are A, B"},
+        {{"a", "X"}, "1ake.cif.gz: no chains a, X in this file; its chains are A, B"},
+    };
+    for (const auto& [chains, message] : cases) {
+        MacromoleculeFilter filter;
+        filter.Chains = chains;
+        try {
+            ReadMacromoleculeModels(content, "1ake.cif.gz", GeometryFormat::Mmcif, filter);
+            ADD_FAILURE() << "no error for " << chains.back();
+        } catch (const FileFormatError& error) {
+            EXPECT_STREQ(error.what(), message.c_str());
+        }
+    }
+}
+
+TEST(ChainSelection, TheChainsOfAFileWithoutFormingItsStructures) {
+    for (const auto& [path, chains] :
+         {std::pair{"cif/1ake.cif.gz", std::vector<std::string>{"A", "B"}},
+          std::pair{"pdb/4hhb.pdb", std::vector<std::string>{"A", "B", "C", "D"}},
+          std::pair{"pdb/1ubq.pdb", std::vector<std::string>{"A"}}}) {
+        KESTRANE_REQUIRE_SHARED_DATA(path);
+        EXPECT_EQ(MacromoleculeChainsOfFile(test::SharedDataPath(path)), chains) << path;
+    }
+    EXPECT_THROW(MacromoleculeChainsOfFile(test::TestDataPath("real/missing.pdb")),
+                 FileFormatError);
+}
+
+TEST(WatersLeftOut, AWaterIsCountedOnceWhateverItsAtoms) {
+    // Two waters written with their hydrogens, one with its oxygen only, and a ligand.
+    const std::string text = AtomLine("HETATM", 1, " O  ", ' ', "HOH", 1, 0, 0, 0, "O") +
+                             AtomLine("HETATM", 2, " H1 ", ' ', "HOH", 1, 1, 0, 0, "H") +
+                             AtomLine("HETATM", 3, " H2 ", ' ', "HOH", 1, 0, 1, 0, "H") +
+                             AtomLine("HETATM", 4, " O  ", ' ', "HOH", 2, 5, 0, 0, "O") +
+                             AtomLine("HETATM", 5, " H1 ", ' ', "HOH", 2, 6, 0, 0, "H") +
+                             AtomLine("HETATM", 6, " O  ", ' ', "HOH", 3, 9, 0, 0, "O") +
+                             AtomLine("HETATM", 7, "ZN  ", ' ', " ZN", 4, 3, 3, 3, "ZN") + "END\n";
+    const std::vector<Structure> withFilter = ReadModels(text, GeometryFormat::Pdb, NoWater);
+    ASSERT_EQ(withFilter.size(), 1u);
+    EXPECT_EQ(withFilter[0].WatersLeftOut, 3);
+    EXPECT_EQ(withFilter[0].Atoms.Atoms.size(), 1u);
+    // Waters the hetero filter drops, or none dropped, are not the water filter's.
+    EXPECT_EQ(ReadModels(text, GeometryFormat::Pdb, NoHetero)[0].WatersLeftOut, 0);
+    EXPECT_EQ(ReadModels(text, GeometryFormat::Pdb, {})[0].WatersLeftOut, 0);
 }
 
 // ---- atoms and elements --------------------------------------------------------------------

@@ -220,6 +220,20 @@ TEST(BuildSigmaRequest, ChecksNumbersGivenAsNumbers) {
 }
 
 // Every worker holds a whole structure, so more threads than cores only cost memory.
+TEST(BuildChains, NamesWithoutSpacesEachOnceAndNoEmptyOne) {
+    const std::pair<const char*, std::vector<std::string>> accepted[] = {
+        {"A", {"A"}}, {"A,B", {"A", "B"}}, {" B , A,B", {"B", "A"}}, {"AA,b", {"AA", "b"}}};
+    for (const auto& [text, chains] : accepted)
+        EXPECT_EQ(BuildSigmaRequest(Given({{"chains", text}})).Reading.Filter.Chains, chains)
+            << text;
+    EXPECT_TRUE(BuildSigmaRequest(Given({})).Reading.Filter.Chains.empty());
+    EXPECT_EQ(RefusalOf(Given({{"chains", "A,,B"}})),
+              "--chains: 'A,,B' has an empty chain name; give names separated by commas, such as "
+              "A,B");
+    EXPECT_EQ(RefusalOf(Given({{"chains", ""}}, KeywordSpelling())),
+              "chains: '' has an empty chain name; give names separated by commas, such as A,B");
+}
+
 TEST(BuildThreads, AreAtMostTheCores) {
     const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     EXPECT_EQ(BuildThreads(Given({})), cores);

@@ -52,6 +52,7 @@ SigmaResult AwkwardResult() {
     result.Method = MethodKind::ProjectionExact;
     result.Radii = "radii file.txt";
     result.Atoms = 123456;
+    result.Composition = {123456, {{"C", 100000}, {"H", 23455}, {"\x80", 1}}, 58, {"A", "\xff"}};
     result.FrameWidth = 0.5;  // a float holds it: CBOR would write it in four bytes
     result.GridSteps = 1000;
     result.RequestedOrientations = 10000;
