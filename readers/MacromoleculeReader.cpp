@@ -247,8 +247,8 @@ std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
     if (!entry || !entry->Filters) FailFormat(NoReaderMessage(path));
     FileText read = ReadFileText(path, sizeLimit);
     if (read.Status != ReadStatus::Read) FailFormat(ReadFailureMessage(read));
-    return ReadMacromoleculeChains(read.Text, "",
-                                   *FormatOfPath(path, XyzVariant::Abalone), sizeLimit);
+    return ReadMacromoleculeChains(read.Text, "", *FormatOfPath(path, XyzVariant::Abalone),
+                                   sizeLimit);
 }
 
 namespace {

@@ -49,9 +49,9 @@ TEST(Verbose, SaysAStructureAgainOnlyWhereItsAtomsDiffer) {
     const std::string other = CliData("two-one-sulfur.xyz");
     const CliRun run = Sigma({same, other, "--verbose"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "kestrane-cli: " + same + ": 5 atoms (C 1, H 4)\n" + "kestrane-cli: " +
-                           other + ": 5 atoms (C 1, H 4)\n" + "kestrane-cli: " + other +
-                           ": frame 2: 5 atoms (H 4, S 1)\n");
+    EXPECT_EQ(run.Err, "kestrane-cli: " + same + ": 5 atoms (C 1, H 4)\n" +
+                           "kestrane-cli: " + other + ": 5 atoms (C 1, H 4)\n" +
+                           "kestrane-cli: " + other + ": frame 2: 5 atoms (H 4, S 1)\n");
 }
 
 TEST(Json, GivesTheCompositionTheWatersAndTheChains) {
@@ -79,8 +79,9 @@ TEST(Chains, AChainTheFileLacksFailsItNamingThoseItHas) {
               "kestrane-cli: " + TwoChains + ": no chain C in this file; its chains are A, B\n");
     const CliRun usage = Sigma({TwoChains, "--chains", ","});
     EXPECT_EQ(usage.Status, 2);
-    EXPECT_EQ(usage.Err, "kestrane-cli: --chains: ',' has an empty chain name; give names "
-                         "separated by commas, such as A,B\n");
+    EXPECT_EQ(usage.Err,
+              "kestrane-cli: --chains: ',' has an empty chain name; give names "
+              "separated by commas, such as A,B\n");
 }
 
 }  // namespace

@@ -38,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompositionLines,
     ::testing::Values(
         // Carbon first, hydrogen second, the rest alphabetically: Cl before N, Na after N.
-        LineCase{"hill", {8, 1, 6, 7, 17, 11, 6, 1, 1}, {}, 0, {}, "9 atoms (C 2, H 3, Cl 1, N 1, Na 1, O 1)"},
+        LineCase{"hill",
+                 {8, 1, 6, 7, 17, 11, 6, 1, 1},
+                 {},
+                 0,
+                 {},
+                 "9 atoms (C 2, H 3, Cl 1, N 1, Na 1, O 1)"},
         // Without carbon, hydrogen takes its alphabetical place.
         LineCase{"no carbon", {8, 1, 1, 11, 17}, {}, 0, {}, "5 atoms (Cl 1, H 2, Na 1, O 1)"},
         LineCase{"carbon, no hydrogen", {8, 6, 6, 2}, {}, 0, {}, "4 atoms (C 2, He 1, O 1)"},
@@ -46,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         // An atom of no element is counted by what its file writes; beyond the radius table is
         // still an element.
         LineCase{"unknown", {6, 0, 0, 92}, {{2, "X"}, {3, "X"}}, 0, {}, "4 atoms (C 1, U 1, X 2)"},
-        LineCase{"waters", {6, 7, 8, 16}, {}, 58, {}, "4 atoms (C 1, N 1, O 1, S 1); 58 waters left out"},
+        LineCase{"waters",
+                 {6, 7, 8, 16},
+                 {},
+                 58,
+                 {},
+                 "4 atoms (C 1, N 1, O 1, S 1); 58 waters left out"},
         LineCase{"one water", {8}, {}, 1, {}, "1 atom (O 1); 1 water left out"},
         LineCase{"chains", {6}, {}, 2, {"A", "B"}, "1 atom (C 1); 2 waters left out; chains A, B"},
         LineCase{"one chain", {6}, {}, 0, {"B"}, "1 atom (C 1); chain B"},
