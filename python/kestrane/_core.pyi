@@ -161,6 +161,7 @@ def read(
     no_water: bool = False,
     keep_water: bool = False,
     no_hetero: bool = False,
+    chains: Optional[Union[str, Sequence[str]]] = None,
     max_file_size: _Whole = 2048,
 ) -> list[Structure]:
     """The structures of a geometry file, in file order."""

@@ -21,10 +21,37 @@ namespace kestrane::python {
 
 namespace {
 
+// "A,B", or the names one by one: ["A", "B"].
+void GiveChains(GivenOptions& given, py::handle chains) {
+    if (chains.is_none()) return;
+    if (py::isinstance<py::str>(chains)) {
+        given.Set("chains", OptionValue::Text(TextArgument(chains)));
+        return;
+    }
+    const bool sequence = py::isinstance<py::list>(chains) || py::isinstance<py::tuple>(chains);
+    std::string names;
+    if (sequence)
+        for (const py::handle name : chains) {
+            if (!py::isinstance<py::str>(name)) {
+                names.clear();
+                break;
+            }
+            const std::string text = TextArgument(name);
+            if (text.empty() || text.find(',') != std::string::npos)
+                throw py::value_error("chains: '" + text + "' is not a chain name");
+            names += (names.empty() ? "" : ",") + text;
+        }
+    if (names.empty())
+        throw py::type_error("chains: expected a text such as 'A,B' or a list of chain names, "
+                             "not " +
+                             TypeName(chains));
+    given.Set("chains", OptionValue::Text(names));
+}
+
 std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::handle xyzFormat,
                               py::handle energyUnit, py::handle charges, bool allGaussianTables,
                               bool noHydrogens, bool noWater, bool keepWater, bool noHetero,
-                              py::handle maxFileSize) {
+                              py::handle chains, py::handle maxFileSize) {
     const std::string path = PathArgument("path", pathArgument);
     GivenOptions given = KeywordOptions();
     // One frame by its number reads as the same number in a list.
@@ -38,6 +65,7 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
     GiveKeyword(given, "energy-unit", energyUnit);
     GiveKeyword(given, "charges", charges);
     GiveKeyword(given, "max-file-size", maxFileSize);
+    GiveChains(given, chains);
     for (const auto& [option, flag] : {std::pair{"all-gaussian-tables", allGaussianTables},
                                        {"no-hydrogens", noHydrogens},
                                        {"no-water", noWater},
@@ -87,9 +115,11 @@ void DeclareRead(py::module_& module) {
                      {"no-water"},
                      {"keep-water"},
                      {"no-hetero"},
+                     {"chains"},
                      {"max-file-size"}}) +
         R"doc(
-frames may also be one number. Structure.energy is in hartree, whatever energy_unit says.
+frames may also be one number, and chains a list of names such as ["A", "B"].
+Structure.energy is in hartree, whatever energy_unit says.
 Structure.charges holds the partial charges of the files that carry them (a MOBCAL input of calc or equal
 charges, a PQR file, an XYZ file with a fifth column of numbers) and of a Gaussian output read with charges.
 
@@ -103,7 +133,7 @@ format's layout, ValueError for a bad argument.)doc";
                py::arg("charges") = "none",
                py::arg("all_gaussian_tables") = false, py::arg("no_hydrogens") = false,
                py::arg("no_water") = false, py::arg("keep_water") = false,
-               py::arg("no_hetero") = false,
+               py::arg("no_hetero") = false, py::arg("chains") = py::none(),
                py::arg("max_file_size") = 2048, doc.c_str());
 }
 

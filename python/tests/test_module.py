@@ -537,3 +537,19 @@ def test_waters_are_left_out_unless_kept(test_data):
     assert len(kestrane.read(path, keep_water=True)[0].elements) == 13
     with pytest.raises(ValueError, match="keep_water and no_water: give one of them"):
         kestrane.read(path, keep_water=True, no_water=True)
+
+
+def test_chains_keep_the_chains_named(test_data):
+    # Chain A: 9 atoms and 2 waters; chain B: the P and N9 of a DA.
+    path = test_data / "mmcif" / "hetero-group-pdb.cif"
+    for chains in ("B", ["B"], ("B",), " B "):
+        assert kestrane.read(path, chains=chains)[0].symbols == ["P", "N"]
+    assert len(kestrane.read(path, chains="B,A")[0].elements) == 11
+    with pytest.raises(kestrane.KestraneError, match="no chain C in this file; its chains are A, B$"):
+        kestrane.read(path, chains=["A", "C"])
+    with pytest.raises(ValueError, match="^chains: 'A,,B' has an empty chain name"):
+        kestrane.read(path, chains="A,,B")
+    with pytest.raises(ValueError, match="^chains: 'A,B' is not a chain name"):
+        kestrane.read(path, chains=["A,B"])
+    with pytest.raises(TypeError, match="^chains: expected a text such as 'A,B'"):
+        kestrane.read(path, chains=1)

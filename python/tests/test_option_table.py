@@ -20,7 +20,7 @@ PLACES = {
         "trajectories", "seed", "charge-distribution", "charge", "threads")},
     "read": {name: None for name in (
         "frames", "xyz-format", "energy-unit", "charges", "all-gaussian-tables", "no-hydrogens",
-        "no-water", "keep-water", "no-hetero", "max-file-size")},
+        "no-water", "keep-water", "no-hetero", "chains", "max-file-size")},
     "mobility": {name: None for name in (
         "sigma", "ion-mass", "gas-mass", "temperature", "pressure", "charge")},
     "summarize": {"boltzmann-temperature": "temperature"},
