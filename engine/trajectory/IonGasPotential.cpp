@@ -96,21 +96,63 @@ SiteSums SiteSumsOf(const IonGasPotential& ion, double x, double y, double z) {
     return ion.Form == PairForm::Exp6 ? SumsAtExp6(ion, x, y, z) : SumsAt(ion, x, y, z);
 }
 
-PotentialAt EvaluateAtomOf(const IonGasPotential& ion, double x, double y, double z);
+// The ion's electrostatic potential, field E and field gradient J (symmetric) at a diatomic gas
+// molecule's centre, which has no pair term of its own.
+struct CentreSums {
+    double Phi = 0.0;
+    double Ex = 0.0, Ey = 0.0, Ez = 0.0;
+    double Jxx = 0.0, Jxy = 0.0, Jxz = 0.0, Jyy = 0.0, Jyz = 0.0, Jzz = 0.0;
+};
+
+KESTRANE_FORCE_LOOP_CLONES
+CentreSums CentreSumsAt(const IonGasPotential& ion, double x, double y, double z) {
+    const std::size_t count = ion.X.size();
+    const double* ax = ion.X.data();
+    const double* ay = ion.Y.data();
+    const double* az = ion.Z.data();
+    const double* charge = ion.Charge.data();
+    double phi = 0.0, ex = 0.0, ey = 0.0, ez = 0.0;
+    double jxx = 0.0, jxy = 0.0, jxz = 0.0, jyy = 0.0, jyz = 0.0, jzz = 0.0;
+#pragma omp simd reduction(+ : phi, ex, ey, ez, jxx, jxy, jxz, jyy, jyz, jzz)
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = x - ax[i], dy = y - ay[i], dz = z - az[i];
+        const double inv2 = 1.0 / (dx * dx + dy * dy + dz * dz);
+        const double q1 = charge[i] * std::sqrt(inv2);  // q / r
+        const double q3 = q1 * inv2;                     // q / r^3
+        const double q5 = 3.0 * q3 * inv2;               // 3 q / r^5
+        phi += q1;
+        ex += q3 * dx;
+        ey += q3 * dy;
+        ez += q3 * dz;
+        jxx += q3 - q5 * dx * dx;
+        jyy += q3 - q5 * dy * dy;
+        jzz += q3 - q5 * dz * dz;
+        jxy -= q5 * dx * dy;
+        jxz -= q5 * dx * dz;
+        jyz -= q5 * dy * dz;
+    }
+    return {phi, ex, ey, ez, jxx, jxy, jxz, jyy, jyz, jzz};
+}
 
 // The three orientations of a diatomic gas molecule centred at (x, y, z).
 PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, double z) {
-    // The dipole term at the centre, and the centre's charge in the ion's field.
-    const PotentialAt centre = EvaluateAtomOf(ion, x, y, z);
-    const SiteSums atCentre = SiteSumsOf(ion, x, y, z);
-    const double k = CoulombConstant;
+    // The dipole term at the centre, -c |E|^2 with force 2c J E, and the centre's charge in the
+    // ion's field: one pass over the atoms, shared by the three orientations.
+    const CentreSums at = CentreSumsAt(ion, x, y, z);
+    const double c = ion.HalfPolarizability, k = CoulombConstant;
+    PotentialAt centre;
+    centre.Energy = -c * (at.Ex * at.Ex + at.Ey * at.Ey + at.Ez * at.Ez) +
+                    k * ion.CentreCharge * at.Phi;
+    centre.Fx = 2.0 * c * (at.Jxx * at.Ex + at.Jxy * at.Ey + at.Jxz * at.Ez) +
+                k * ion.CentreCharge * at.Ex;
+    centre.Fy = 2.0 * c * (at.Jxy * at.Ex + at.Jyy * at.Ey + at.Jyz * at.Ez) +
+                k * ion.CentreCharge * at.Ey;
+    centre.Fz = 2.0 * c * (at.Jxz * at.Ex + at.Jyz * at.Ey + at.Jzz * at.Ez) +
+                k * ion.CentreCharge * at.Ez;
     std::array<PotentialAt, 3> along;
     for (int axis = 0; axis < 3; ++axis) {
         PotentialAt& u = along[static_cast<std::size_t>(axis)];
-        u.Energy = centre.Energy - atCentre.Pair + k * ion.CentreCharge * atCentre.Phi;
-        u.Fx = centre.Fx - atCentre.Px + k * ion.CentreCharge * atCentre.Ex;
-        u.Fy = centre.Fy - atCentre.Py + k * ion.CentreCharge * atCentre.Ey;
-        u.Fz = centre.Fz - atCentre.Pz + k * ion.CentreCharge * atCentre.Ez;
+        u = centre;
         for (const double side : {-ion.HalfBond, ion.HalfBond}) {
             const SiteSums site = SiteSumsOf(ion, x + (axis == 0 ? side : 0.0),
                                          y + (axis == 1 ? side : 0.0), z + (axis == 2 ? side : 0.0));

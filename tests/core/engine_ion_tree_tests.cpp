@@ -132,8 +132,9 @@ TEST(IonTree, PathsThroughTheGroupedPotentialKeepTheirEnergyAndDeflection) {
                 EXPECT_LT(grouped.EnergyDrift, nitrogen ? 1e-3 : 1e-4)
                     << "b = " << b << ", E = " << energy;
                 // Paths into the ion scatter chaotically: only the glancing ones compare closely.
-                if (b >= 30.0)
+                if (b >= 30.0) {
                     EXPECT_NEAR(grouped.CosDeflection, full.CosDeflection, 1e-3) << "b = " << b;
+                }
             }
         }
     }
