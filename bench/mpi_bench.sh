@@ -49,11 +49,11 @@ timed() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 output=$work/cli.csv
-timed "$build/kestrane-cli" sigma --threads 1 --format csv "$ensemble"
+timed "$build/kestrane-cli" sigma --average grid --threads 1 --format csv "$ensemble"
 cli_time=$wall cli_cpu=$cpu
 
 output=$work/mpi.csv
-timed "${launch[@]}" "$build/kestrane-mpi" --threads 1 --format csv "$ensemble"
+timed "${launch[@]}" "$build/kestrane-mpi" --average grid --threads 1 --format csv "$ensemble"
 mpi_time=$wall mpi_cpu=$cpu
 
 # What starting the job alone costs: two ranks that only print the version.

@@ -48,13 +48,14 @@ def main():
         paths = write_molecules(pathlib.Path(scratch), count)
 
         started = time.perf_counter()
-        run = subprocess.run([cli, "sigma", "--json", "--threads=1", f"--angles={angles}"]
+        run = subprocess.run([cli, "sigma", "--json", "--threads=1", "--average=grid", f"--angles={angles}"]
                              + [str(p) for p in paths], capture_output=True, text=True, check=True)
         cli_seconds = time.perf_counter() - started
         cli_means = [json.loads(line)["sigma"] for line in run.stdout.splitlines()]
 
         started = time.perf_counter()
-        python_means = [kestrane.cross_section(kestrane.read(p)[0], angles=angles, threads=1).mean
+        python_means = [kestrane.cross_section(kestrane.read(p)[0], average="grid", angles=angles,
+                                               threads=1).mean
                         for p in paths]
         python_seconds = time.perf_counter() - started
 

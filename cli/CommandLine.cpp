@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/ExitStatus.h"
+#include "cli/HelpGroups.h"
 #include "model/RadiusSet.h"
 #include "readers/FormatTable.h"
 #include "run/RequestBuilder.h"
@@ -38,22 +39,45 @@ auto Checked(Build&& build) {
 
 }  // namespace
 
-void DeclareOptions(CLI::App& app, unsigned command, unsigned frontEnd, OptionTexts& texts) {
-    for (const OptionRow& row : OptionTable()) {
-        if (!(row.FrontEnds & frontEnd) || !(row.Commands & command)) continue;
-        const std::string name = "--" + std::string(row.Name);
-        if (row.Kind == OptionKind::Flag) {
-            app.add_flag(name, texts.Flags[std::string(row.Name)], std::string(row.Help));
-            continue;
-        }
+namespace {
+
+void DeclareOption(CLI::App& app, const OptionRow& row, OptionTexts& texts,
+                   std::string_view group) {
+    const std::string name = "--" + std::string(row.Name);
+    CLI::Option* option = nullptr;
+    if (row.Kind == OptionKind::Flag) {
+        option = app.add_flag(name, texts.Flags[std::string(row.Name)], std::string(row.Help));
+    } else {
         std::string& text = texts.Texts[std::string(row.Name)];
         text = row.Default;
-        CLI::Option* option = app.add_option(name, text, std::string(row.Help));
+        option = app.add_option(name, text, std::string(row.Help));
         option->type_name(std::string(row.ValueName));
         if (!row.Default.empty()) option->capture_default_str();
         // mobility's --sigma has nothing to compute from without it.
         if (row.Name == "sigma") option->required();
     }
+    if (!group.empty()) option->group(std::string(group));
+}
+
+}  // namespace
+
+void DeclareOptions(CLI::App& app, unsigned command, unsigned frontEnd, OptionTexts& texts) {
+    const auto offered = [&](const OptionRow& row) {
+        return (row.FrontEnds & frontEnd) && (row.Commands & command);
+    };
+    // The sigma command's many options are shown in groups, declared group by group so that
+    // --help lists them in that order.
+    if (command == ForSigma) {
+        for (const std::string_view group : HelpGroups())
+            for (const OptionRow& row : OptionTable())
+                if (offered(row) && HelpGroupOf(row.Name) == group)
+                    DeclareOption(app, row, texts, group);
+        for (const OptionRow& row : OptionTable())
+            if (offered(row) && !HelpGroupOf(row.Name)) DeclareOption(app, row, texts, {});
+        return;
+    }
+    for (const OptionRow& row : OptionTable())
+        if (offered(row)) DeclareOption(app, row, texts, {});
 }
 
 void DeclareSigmaOptions(CLI::App& command, std::vector<std::string>& files, OptionTexts& texts,
@@ -72,8 +96,10 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
 
     CLI::App* sigma = app.add_subcommand(
         "sigma",
-        "Projection-approximation cross-section of each FILE (Open, then Calculate sigma)");
+        "Orientation-averaged collision cross-section of each FILE: the projection "
+        "approximation (the default), exact hard-sphere scattering or the trajectory method");
     DeclareSigmaOptions(*sigma, line.Files, line.Sigma);
+    sigma->footer(std::string(SigmaExamples()));
     line.SigmaCommand = sigma;
 
     CLI::App* atoms = app.add_subcommand("atoms", "The atoms the readers load from FILE");

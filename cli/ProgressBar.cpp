@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace kestrane::cli {
@@ -57,17 +58,40 @@ void ProgressBar::FileDone() {
     MaybeDraw();
 }
 
-double ProgressBar::Fraction() {
+std::optional<double> ProgressBar::Fraction() {
     std::lock_guard lock(drawing_);
     return FractionLocked();
 }
 
-double ProgressBar::FractionLocked() {
+std::string ProgressBar::Text() {
+    std::lock_guard lock(drawing_);
+    return TextLocked(FractionLocked());
+}
+
+std::optional<double> ProgressBar::FractionLocked() {
+    if (!countFinal_) return std::nullopt;
     if (fileCount_ > 0) {
         const double fraction = static_cast<double>(parts_.load()) / (kFilePart * fileCount_);
         shownFraction_ = std::clamp(fraction, shownFraction_, 1.0);
     }
     return shownFraction_;
+}
+
+std::string ProgressBar::TextLocked(std::optional<double> fraction) {
+    const int items = fileCount_.load();
+    if (!fraction)
+        return "structures: " + std::to_string(filesDone_.load()) + " done, " +
+               std::to_string(items) + " read so far";
+    const long long total = total_.load();
+    const long long done = std::min(done_.load(), total);
+    const int filled = static_cast<int>(*fraction * kBarWidth);
+    std::string text = "[";
+    text.append(filled, '#');
+    text.append(kBarWidth - filled, '.');
+    text += "] " + std::to_string(static_cast<int>(*fraction * 100)) + "%  ";
+    if (items <= 1)
+        return text + std::to_string(done) + "/" + std::to_string(total) + " orientations";
+    return text + std::to_string(filesDone_.load()) + "/" + std::to_string(items) + " structures";
 }
 
 void ProgressBar::MaybeDraw() {
@@ -79,27 +103,12 @@ void ProgressBar::MaybeDraw() {
     if (!lock.owns_lock() || (shown_ && now - lastDrawn_ < kRedrawInterval)) return;
     lastDrawn_ = now;
 
-    // Until every file is read, the part done is of the structures read so far.
-    const double fraction = FractionLocked();
-    const long long total = total_.load();
-    const long long done = std::min(done_.load(), total);
-    const int items = fileCount_.load();
-    const bool final = countFinal_.load();
-    const int percent = static_cast<int>(fraction * 100);
-    const int filled = static_cast<int>(fraction * kBarWidth);
-    std::string line = "\r[";
-    line.append(filled, '#');
-    line.append(kBarWidth - filled, '.');
-    line += "] " + std::to_string(percent) + "%  ";
-    if (items <= 1) {
-        line += std::to_string(done) + "/" + std::to_string(total) + " orientations";
-    } else {
-        line += std::to_string(filesDone_.load()) + "/" + std::to_string(items) +
-                (final ? "" : "+") + " structures";
-    }
-    if (final && fraction > 0.0 && fraction < 1.0) {
+    const std::optional<double> fraction = FractionLocked();
+    std::string line = "\r" + TextLocked(fraction);
+    if (fraction && *fraction > 0.0 && *fraction < 1.0) {
         const double elapsed = std::chrono::duration<double>(now - start_).count();
-        const long long left = static_cast<long long>(elapsed * (1.0 - fraction) / fraction + 0.5);
+        const long long left =
+            static_cast<long long>(elapsed * (1.0 - *fraction) / *fraction + 0.5);
         line += ", " + std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") +
                 std::to_string(left % 60) + " left";
     }

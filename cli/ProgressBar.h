@@ -2,12 +2,15 @@
 // One progress bar on standard error for all the scans of a command, drawn only when standard
 // error is a terminal and only once the work has run for a second, so that quick runs and
 // redirected output stay clean. It counts structures (items), whose number may grow as files are
-// read, and the orientations within each; once the count is final it estimates the time left.
+// read, and the orientations within each; once the count is final it shows the part done and
+// estimates the time left.
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace kestrane::cli {
 
@@ -29,8 +32,13 @@ class ProgressBar {
 
     // The part of the whole run done, 0 to 1: every file weighs the same, a file that has not
     // started counts as nothing done. It never goes down, though a scan that raises its count
-    // (the sphere averaging adding directions) lowers its own part.
-    double Fraction();
+    // (the sphere averaging adding directions) lowers its own part. None while structures are
+    // still being read: a part of an unknown whole would be a guess that jumps as they come.
+    std::optional<double> Fraction();
+
+    // What the bar says, without the time left: "[####......] 40%  2/5 structures", or while
+    // the structures are still being read, "structures: 2 done, 3 read so far".
+    std::string Text();
 
     // Runs write (which prints results) with the bar taken off the screen first.
     template <typename Write>
@@ -52,7 +60,8 @@ class ProgressBar {
     void Advance(long long count, long long parts);
     void FileDone();
     void MaybeDraw();
-    double FractionLocked();
+    std::optional<double> FractionLocked();
+    std::string TextLocked(std::optional<double> fraction);
     void EraseLocked();
 
     const bool enabled_;

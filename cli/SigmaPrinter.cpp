@@ -4,6 +4,7 @@
 #include "cli/EscapedText.h"
 #include "cli/FileFailure.h"
 #include "cli/JsonLine.h"
+#include "cli/MethodLine.h"
 #include "cli/RealText.h"
 #include "cli/SigmaOutput.h"
 #include "run/EnsembleReport.h"
@@ -51,6 +52,7 @@ const std::vector<std::string> kCsvColumns = {"kind",
 SigmaPrinter::SigmaPrinter(const SigmaRequest& request, Write write)
     : request_(request), write_(std::move(write)) {
     if (request_.Format == OutputFormat::Csv) write_(CsvRow(kCsvColumns), "");
+    if (request_.Format == OutputFormat::Text) write_(MethodLine(request_) + "\n", "");
 }
 
 void SigmaPrinter::Take(SigmaRecord record) {

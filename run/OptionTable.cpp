@@ -22,9 +22,11 @@ const std::vector<OptionRow>& Rows() {
          "Read no more than this many MiB of a file (no real geometry file comes near it; a named "
          "pipe or a device may be endless), 1 to 1048576",
          OnCommandLines | OnPython, ForSigma | ForAtoms},
-        {"average", K::Choice, "grid", {}, {}, false, "", {"grid", "sphere"}, "KIND",
-         "Averaging: grid (the window's Alpha/Beta grid of --angles orientations) or sphere (view "
-         "directions spread evenly over the sphere, with a standard error)",
+        {"average", K::Choice, "sphere", {}, {}, false, "", {"grid", "sphere"}, "KIND",
+         "Averaging: sphere (view directions spread evenly over the sphere until the standard "
+         "error reaches --precision: the true orientation average) or grid (the desktop window's "
+         "figure: a fixed grid of --angles orientations, turned by the --alpha/--beta angles, "
+         "with no standard error; 5-7 % below the true average)",
          OnEveryFrontEnd},
         {"method", K::Choice, "pa", {}, {}, false, "", {"pa", "ehss", "tm"}, "METHOD",
          "Method: pa (the projection approximation), ehss (exact hard-sphere scattering off the "
@@ -56,7 +58,8 @@ const std::vector<OptionRow>& Rows() {
          "or exact (the union of the discs; the default of sphere)",
          OnCommandLines | OnPython},
         {"angles", K::Integer, "100", 1, 10000, false, "", {}, "N",
-         "Number of angles (orientations), 1 to 10000", OnEveryFrontEnd},
+         "Grid averaging: the number of orientations (the grid is the nearest square), 1 to 10000",
+         OnEveryFrontEnd},
         {"steps", K::Integer, "300", 100, 1000, false, "", {}, "N",
          "Number of grid steps, 100 to 1000 (--area grid)", OnEveryFrontEnd},
         {"gas-radius", K::Real, "1.2", {}, {}, false, "", {}, "R",
@@ -85,9 +88,11 @@ const std::vector<OptionRow>& Rows() {
          "Fibonacci lattice) or random directions, for comparing them",
          OnCommandLines | OnPython},
         {"alpha", K::Integer, "0", 0, 360, false, "", {}, "DEG",
-         "Alpha slider angle, whole degrees 0 to 360", OnEveryFrontEnd},
+         "Grid averaging: where the grid's turns about the x axis start (the window's Alpha "
+         "slider), whole degrees 0 to 360", OnEveryFrontEnd},
         {"beta", K::Integer, "0", 0, 360, false, "", {}, "DEG",
-         "Beta slider angle, whole degrees 0 to 360", OnEveryFrontEnd},
+         "Grid averaging: where the grid's turns about the y axis start (the window's Beta "
+         "slider), whole degrees 0 to 360", OnEveryFrontEnd},
         {"log", K::Text, "", {}, {}, false, "", {}, "PATH",
          "Write the orientation log (CSV) to this path", OnCommandLines},
         {"threads", K::Integer, "", 1, 4096, false, "", {}, "N",

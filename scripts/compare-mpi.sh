@@ -51,7 +51,7 @@ files=("$naphthalene" "$ensemble" "$data/bad_coordinate.xyz" "$two_sets" "$work/
 # A conformer ensemble with energies, for the Boltzmann weights, where the shared data is beside.
 crest=$root/../shared/data/xyz/crest_conformers.xyz
 [ -f "$crest" ] && files+=("$crest")
-quick=(--angles 12 --steps 120)
+quick=(--average grid --angles 12 --steps 120)
 
 # One run a line: the arguments after "sigma".
 cases=(

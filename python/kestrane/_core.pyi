@@ -24,8 +24,8 @@ class KestraneWarning(UserWarning):
     """A cross-section that stands but may mislead."""
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
-_Whole = Union[SupportsIndex, str]  # int, NumPy's integers, or a text
-_Real = Union[SupportsFloat, SupportsIndex, str]  # float, NumPy's reals, or a text
+_Whole = SupportsIndex  # int or NumPy's integers
+_Real = Union[SupportsFloat, SupportsIndex]  # float, int or NumPy's numbers
 
 class Structure:
     """The atoms of one structure: a frame, a model, a conformer."""

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "text/TextConversions.h"
 
 namespace py = pybind11;
 
@@ -136,8 +135,9 @@ GivenOptions KeywordOptions() {
 }
 
 OptionValue KeywordValue(const OptionRow& row, std::string_view keyword, py::handle value) {
-    const bool text = py::isinstance<py::str>(value);
-    if (text && row.Kind != OptionKind::Flag && row.Kind != OptionKind::Text)
+    // A number written as text is a slip (a value read from a file and never converted), which
+    // would otherwise go through quietly; a choice is given as its name.
+    if (py::isinstance<py::str>(value) && row.Kind == OptionKind::Choice)
         return OptionValue::Text(TextArgument(value));
     switch (row.Kind) {
         case OptionKind::Integer:
@@ -182,15 +182,7 @@ long long LongArgument(std::string_view name, py::handle value, long long lowest
 double RealArgument(std::string_view name, py::handle value) {
     double number = 0.0;
     std::string shown;
-    if (py::isinstance<py::str>(value)) {
-        const std::string text = TextArgument(value);
-        try {
-            number = ParseReal(text, '.');
-        } catch (const ConversionError& error) {
-            RaiseValueError(Prefixed(name, error.what()));
-        }
-        shown = "'" + text + "'";
-    } else if (const std::optional<py::int_> whole = WholeNumberOf(value)) {
+    if (const std::optional<py::int_> whole = WholeNumberOf(value)) {
         number = PyLong_AsDouble(whole->ptr());  // beyond a double: an error, taken as infinite
         if (number == -1.0 && PyErr_Occurred()) {
             PyErr_Clear();

@@ -50,9 +50,9 @@ pybind11::str FailureText(std::string_view where, std::string_view message);
 // Options spelt as keywords: "gas_radius: ...", "applies only to average='grid'".
 GivenOptions KeywordOptions();
 
-// A keyword's value as the option's row takes it. Python's types map onto the table's: str as
-// text (read by the system's rules, as the command line reads it), int as a whole number, float as
-// a real, bool as a flag; str, bytes or os.PathLike as a path for a text option. Whatever has
+// A keyword's value as the option's row takes it. Python's types map onto the table's: str as a
+// choice's name, int as a whole number, float as a real, bool as a flag; str, bytes or
+// os.PathLike as a path for a text option. A number given as a str is refused, as a slip. Whatever has
 // __index__ is a whole number and whatever has __float__ a real, as NumPy's scalars; a bool,
 // Python's or NumPy's, is no number. Raises ValueError ("keyword: expected a whole number, not
 // bool") for a type the option cannot take.
@@ -89,9 +89,8 @@ long long LongArgument(std::string_view name, pybind11::handle value, long long 
                        long long highest);
 
 // A finite real number that is no option of the table (an ensemble's cross-sections and energies,
-// a structure's energy): an int, a float or what has __float__ as it is, a str by the system's
-// number rules with '.' as the decimal separator. NaN and infinities are "name: nan is not a
-// finite number".
+// a structure's energy): an int, a float or what has __float__ as it is; a str is "name: expected
+// a number, not str". NaN and infinities are "name: nan is not a finite number".
 double RealArgument(std::string_view name, pybind11::handle value);
 
 // A str, bytes or os.PathLike as a path: its bytes, as os.fsencode gives them. One with a NUL is

@@ -247,7 +247,12 @@ void DeclareCrossSection(py::module_& module) {
         .def("__repr__", &ResultRepr);
 
     static const std::string doc =
-        "\nThe cross-section of a structure, exactly as kestrane-cli sigma gives it.\n\n" +
+        "\nThe cross-section of a structure, exactly as kestrane-cli sigma gives it.\n\n"
+        "By default the true orientation average of the projection approximation, with its\n"
+        "standard error (average='sphere', to precision=0.1 percent). average='grid' gives the\n"
+        "desktop window's figure instead: the mean over a fixed grid of `angles` orientations,\n"
+        "turned by whole-degree angles alpha (about x) and beta (about y), with no standard\n"
+        "error; it lies 5-7 percent below the true average.\n\n" +
         KeywordDocs({{"method"},
                      {"gas"},
                      {"potential"},
@@ -273,10 +278,10 @@ void DeclareCrossSection(py::module_& module) {
 A keyword left at None takes its default, which for average, radii and precision depends on
 the method. temperature is the gas's, for method='ehss' or 'tm' (mobility() takes its own).
 method='tm' needs the structure's partial charges: Structure(charges=...), or a file
-that carries them (read(charges=...) for a Gaussian output). gas_radius and precision may be numbers or texts such
-as "1.2", read as kestrane-cli reads them; radii may be bytes or os.PathLike. A whole number may
-be anything with __index__ and a real anything with __float__, as NumPy's scalars; a bool is
-neither. The figures are the same on any number of threads.
+that carries them (read(charges=...) for a Gaussian output). Numbers are given as numbers: a
+whole number may be anything with __index__ and a real anything with __float__, as NumPy's
+scalars; a bool is neither, and a text such as "1.2" is refused (convert what a file gave
+first). radii may be bytes or os.PathLike. The figures are the same on any number of threads.
 
 The GIL is released while the computation runs; Ctrl+C stops it and raises KeyboardInterrupt.
 Raises ValueError for a bad argument, in kestrane-cli's words with the keyword in place of the

@@ -12,11 +12,11 @@ import kestrane
 # (file, where it lives, read options, cross_section options, mobility options or None)
 CASES = [
     ("real/g09-MeOH.log", "test", {}, {}, None),
-    ("real/g03-dvb_gopt.out", "test", {}, {"angles": 49, "alpha": 30, "beta": 200}, {}),
-    ("spartan/chloromethane.txt", "test", {}, {"steps": 157, "gas_radius": "1.05"}, None),
+    ("real/g03-dvb_gopt.out", "test", {}, {"average": "grid", "angles": 49, "alpha": 30, "beta": 200}, {}),
+    ("spartan/chloromethane.txt", "test", {}, {"average": "grid", "steps": 157, "gas_radius": 1.05}, None),
     ("spartan/chloromethane.txt", "test", {}, {"area": "exact", "gas_radius": 0.9}, None),
     ("spartan/chloromethane.txt", "test", {}, {"average": "sphere"},
-     {"ion_mass": "50.49", "charge": -2}),
+     {"ion_mass": 50.49, "charge": -2}),
     (
         "mfj/two-sets.mfj",
         "test",
@@ -28,20 +28,20 @@ CASES = [
         "real/g16-dvb_gopt.out",
         "test",
         {},
-        {"radii": "radii/helium.txt", "average": "sphere", "precision": "0.5", "seed": 7,
+        {"radii": "radii/helium.txt", "average": "sphere", "precision": 0.5, "seed": 7,
          "point_set": "random", "threads": 1},
         None,
     ),
     ("xyz/uranyl-lone-pairs.xyz", "test", {}, {"average": "sphere", "area": "grid"}, None),
-    ("xyz/uranyl-lone-pairs.xyz", "test", {"xyz_format": "abalone"}, {"steps": 100}, None),
+    ("xyz/uranyl-lone-pairs.xyz", "test", {"xyz_format": "abalone"}, {"average": "grid", "steps": 100}, None),
     ("bench/naph.xyz", "shared", {}, {"average": "sphere"},
-     {"ion_mass": "128.17", "gas_mass": 28, "temperature": 305, "pressure": "760"}),
-    ("bench/melittin.xyz", "shared", {}, {"steps": 500, "angles": 400}, {}),
+     {"ion_mass": 128.17, "gas_mass": 28, "temperature": 305, "pressure": 760}),
+    ("bench/melittin.xyz", "shared", {}, {"average": "grid", "steps": 500, "angles": 400}, {}),
     ("mobcal/Choline.mfj", "shared", {}, {"radii": "mobcal-he"}, {"ion_mass": 104.17}),
     # The methods that follow gas particles, kept to a few directions.
     ("mobcal/n2o.mjf", "shared", {}, {"method": "tm", "directions": 64}, None),
     ("mobcal/n2o.mjf", "shared", {},
-     {"method": "tm", "potential": "mobcal2012", "temperature": "298", "precision": 5, "seed": 11},
+     {"method": "tm", "potential": "mobcal2012", "temperature": 298, "precision": 5, "seed": 11},
      None),
     ("mobcal/n2o.mjf", "shared", {}, {"method": "ehss", "directions": 64, "temperature": 301.5},
      None),
@@ -137,8 +137,8 @@ def test_figures_equal_the_command_line(cli, test_data, request, file, where, re
 
 def test_keep_areas_gives_every_orientation_whose_mean_is_the_figure(test_data):
     structure = kestrane.read(test_data / "real" / "g09-MeOH.log")[0]
-    kept = kestrane.cross_section(structure, angles=25, keep_areas=True)
-    assert kestrane.cross_section(structure, angles=25).areas is None
+    kept = kestrane.cross_section(structure, average="grid", angles=25, keep_areas=True)
+    assert kestrane.cross_section(structure, average="grid", angles=25).areas is None
     assert kept.areas.shape == (kept.orientations,) == (25,)
     assert kept.areas.mean() == pytest.approx(kept.mean, rel=1e-12)
     assert len(set(kept.areas.tolist())) > 1  # the orientations differ

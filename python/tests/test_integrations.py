@@ -108,8 +108,8 @@ def test_cross_section_takes_their_molecules_directly(shared_data):
         warnings.simplefilter("ignore")  # MDAnalysis' own deprecations
         universe = mda.Universe(str(shared_data / "md" / "ubiquitin.gro"))
     residue = universe.select_atoms("resid 1")
-    assert (kestrane.cross_section(residue, angles=16).mean
-            == kestrane.cross_section(kestrane.from_mdanalysis(residue), angles=16).mean)
+    assert (kestrane.cross_section(residue, directions=16).mean
+            == kestrane.cross_section(kestrane.from_mdanalysis(residue), directions=16).mean)
 
     with pytest.raises(TypeError, match=r"not str: read the file with kestrane\.read\(path\)"):
         kestrane.cross_section("examples/naphthalene.xyz")

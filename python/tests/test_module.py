@@ -46,26 +46,30 @@ def test_given_radii_measure_as_a_radius_set_of_the_same_distances(tmp_path):
         kestrane.cross_section(water(radii=[2.9, 2.25, 2.25]), gas_radius=1.0)
 
 
-def test_the_gas_radius_as_a_number_is_the_gas_radius_as_text():
-    for number, text in ((1.2, "1.2"), (0.1, "0.1"), (1, "1"), (2.345678901234567, "2.345678901234567")):
-        assert (kestrane.cross_section(water(), gas_radius=number).mean
-                == kestrane.cross_section(water(), gas_radius=text).mean)
-
-
-@pytest.mark.parametrize("number,text", [
-    ({"angles": 25}, {"angles": "25"}),
-    ({"angles": 25}, {"angles": "0x19"}),  # the command line's hexadecimal
-    ({"average": "sphere", "precision": 0.5, "seed": 3},
-     {"average": "sphere", "precision": "0.5", "seed": "3"}),
+# A number that arrives as text was read from somewhere and never converted: a slip to point out,
+# not to read quietly.
+@pytest.mark.parametrize("call,message", [
+    (lambda: kestrane.cross_section(water(), gas_radius="1.2"), "gas_radius: expected a number, not str"),
+    (lambda: kestrane.cross_section(water(), average="grid", angles="25"),
+     "angles: expected a whole number, not str"),
+    (lambda: kestrane.cross_section(water(), precision="0.5"), "precision: expected a number, not str"),
+    (lambda: kestrane.cross_section(water(), seed="3"), "seed: expected a whole number, not str"),
+    (lambda: kestrane.mobility("150"), "sigma: expected a number, not str"),
+    (lambda: kestrane.mobility(150, charge="4"), "charge: expected a whole number, not str"),
+    (lambda: kestrane.mobility(150, ion_mass="50.49"), "ion_mass: expected a number, not str"),
+    (lambda: kestrane.summarize(["100", 110]), "sigmas: expected a number, not str"),
+    (lambda: kestrane.read("x.xyz", max_file_size="1"), "max_file_size: expected a whole number, not str"),
 ])
-def test_numbers_given_as_text_are_read_as_the_command_line_reads_them(number, text):
-    assert (kestrane.cross_section(water(), **number).mean
-            == kestrane.cross_section(water(), **text).mean)
+def test_numbers_given_as_text_are_refused(call, message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value) == message
 
 
 @pytest.mark.parametrize("numpy,python", [
-    ({"angles": np.int64(25)}, {"angles": 25}),
-    ({"steps": np.uint16(150), "alpha": np.int8(30)}, {"steps": 150, "alpha": 30}),
+    ({"average": "grid", "angles": np.int64(25)}, {"average": "grid", "angles": 25}),
+    ({"average": "grid", "steps": np.uint16(150), "alpha": np.int8(30)},
+     {"average": "grid", "steps": 150, "alpha": 30}),
     ({"gas_radius": np.float32(1.25)}, {"gas_radius": 1.25}),
     ({"gas_radius": np.int32(1)}, {"gas_radius": 1}),
     ({"average": "sphere", "precision": np.float32(0.5), "seed": np.int64(3),
@@ -90,7 +94,7 @@ def test_numpy_scalars_are_numbers_to_the_other_functions(test_data):
     assert [s.frame for s in kestrane.read(path, frames=np.int64(2), max_file_size=np.int32(1))] == [2]
 
 
-@pytest.mark.parametrize("charge", [2, -3, "4"])
+@pytest.mark.parametrize("charge", [2, -3])
 def test_the_mobility_is_proportional_to_the_charge_and_the_diffusion_is_not(charge):
     single = kestrane.mobility(150.0, ion_mass=200)
     charged = kestrane.mobility(150.0, ion_mass=200, charge=charge)
@@ -144,22 +148,23 @@ def test_bad_arrays_raise_value_error(change, message):
 
 
 BAD_ARGUMENTS = [
-    ({"angles": 0}, "angles: 0 is outside the range 1 to 10000"),
-    ({"angles": 10**30}, "angles: 1000000000000000000000000000000 is outside the range 1 to 10000"),
-    ({"angles": 2.5}, "angles: expected a whole number, not float"),
-    ({"angles": True}, "angles: expected a whole number, not bool"),
-    ({"steps": 99}, "steps: 99 is outside the range 100 to 1000"),
-    ({"alpha": 361}, "alpha: 361 is outside the range 0 to 360"),
+    ({"average": "grid", "angles": 0}, "angles: 0 is outside the range 1 to 10000"),
+    ({"average": "grid", "angles": 10**30}, "angles: 1000000000000000000000000000000 is outside the range 1 to 10000"),
+    ({"average": "grid", "angles": 2.5}, "angles: expected a whole number, not float"),
+    ({"average": "grid", "angles": True}, "angles: expected a whole number, not bool"),
+    ({"average": "grid", "steps": 99}, "steps: 99 is outside the range 100 to 1000"),
+    ({"average": "grid", "alpha": 361}, "alpha: 361 is outside the range 0 to 360"),
     ({"average": "cube"}, "average: 'cube' is not one of grid, sphere"),
     ({"area": "rough"}, "area: 'rough' is not one of exact, grid"),
-    ({"gas_radius": "1,2"}, "gas_radius: '1,2' is not a valid floating point value"),
+    ({"gas_radius": "1,2"}, "gas_radius: expected a number, not str"),
     ({"gas_radius": math.inf}, "gas_radius: 'inf' is not a valid floating point value"),
     ({"average": "sphere", "precision": 0}, "precision: 0 is outside the range 0.001 to 100 (percent)"),
     ({"average": "sphere", "directions": 7}, "directions: 7 is outside the range 8 to 100000000"),
     ({"average": "sphere", "seed": -1}, "seed: -1 is outside the range 0 to 2147483647"),
     ({"average": "sphere", "point_set": "grid"}, "point_set: 'grid' is not one of gauss, fibonacci, random"),
     ({"threads": 0}, "threads: 0 is outside the range 1 to 4096"),
-    ({"precision": 1}, "precision: applies only to average='sphere'; the grid averaging measures"),
+    ({"average": "grid", "precision": 1},
+     "precision: applies only to average='sphere'; the grid averaging measures"),
     ({"average": "sphere", "angles": 10}, "angles: applies only to average='grid'; the sphere"),
     ({"average": "sphere", "directions": 80, "precision": 1},
      "directions and precision: give one of them"),
@@ -172,12 +177,12 @@ BAD_ARGUMENTS = [
     ({"radii": "radii.txt\x00"}, "radii: embedded null byte"),
     ({"radii": pathlib.Path("radii\x00.txt")}, "radii: embedded null byte"),
     # NumPy's scalars are the numbers they hold; its bools are no more numbers than Python's.
-    ({"angles": np.int64(0)}, "angles: 0 is outside the range 1 to 10000"),
-    ({"steps": np.uint16(1001)}, "steps: 1001 is outside the range 100 to 1000"),
+    ({"average": "grid", "angles": np.int64(0)}, "angles: 0 is outside the range 1 to 10000"),
+    ({"average": "grid", "steps": np.uint16(1001)}, "steps: 1001 is outside the range 100 to 1000"),
     ({"average": "sphere", "precision": np.float32(200)},
      "precision: 200.0 is outside the range 0.001 to 100 (percent)"),
-    ({"angles": np.float64(25)}, "angles: expected a whole number, not float64"),
-    ({"angles": np.bool_(True)}, "angles: expected a whole number, not bool_"),
+    ({"average": "grid", "angles": np.float64(25)}, "angles: expected a whole number, not float64"),
+    ({"average": "grid", "angles": np.bool_(True)}, "angles: expected a whole number, not bool_"),
     ({"gas_radius": np.bool_(True)}, "gas_radius: expected a number, not bool_"),
     # The methods that follow gas particles.
     ({"method": "md"}, "method: 'md' is not one of pa, ehss, tm"),
@@ -193,7 +198,7 @@ BAD_ARGUMENTS = [
      "angles: applies only to the projection approximation, not method='tm'"),
     # kestrane-cli takes it for its mobility lines; the projected area does not depend on it.
     ({"temperature": 250}, "temperature: applies only to method='ehss' or method='tm'"),
-    ({"average": "sphere", "temperature": "250"},
+    ({"average": "sphere", "temperature": 250.5},
      "temperature: applies only to method='ehss' or method='tm'"),
     ({"method": "tm", "temperature": True}, "temperature: expected a number, not bool"),
 ]
@@ -211,7 +216,7 @@ def test_bad_options_raise_value_error_in_the_command_line_words(options, messag
     (lambda: kestrane.read("x.xyz", xyz_format="csv"), "xyz_format: 'csv' is not one of"),
     (lambda: kestrane.read("x.xyz", energy_unit="eV"), "energy_unit: 'eV' is not one of"),
     (lambda: kestrane.read("x.xyz", max_file_size=0), "max_file_size: 0 is outside the range"),
-    (lambda: kestrane.mobility(100, ion_mass="heavy"), "ion_mass: 'heavy' is not a valid"),
+    (lambda: kestrane.mobility(100, ion_mass="heavy"), "ion_mass: expected a number, not str"),
     (lambda: kestrane.summarize([]), "sigmas: an ensemble needs at least one structure"),
     (lambda: kestrane.summarize([1, 2], [0.1]), "energies: 1 energies for 2 cross-sections"),
     (lambda: kestrane.summarize([1], temperature=0),
@@ -235,7 +240,7 @@ def test_bad_options_raise_value_error_in_the_command_line_words(options, messag
     # Not a number the mean, the minimum or the weights could be taken of.
     (lambda: kestrane.summarize([math.nan, 2, 1]), "sigmas: nan is not a finite number"),
     (lambda: kestrane.summarize(np.array([1, -np.inf])), "sigmas: -inf is not a finite number"),
-    (lambda: kestrane.summarize(["1e400"]), "sigmas: '1e400' is not a finite number"),
+    (lambda: kestrane.summarize([1e400]), "sigmas: inf is not a finite number"),
     (lambda: kestrane.summarize([1, 2], [math.nan, 0]), "energies: nan is not a finite number"),
     (lambda: kestrane.summarize([1, 2], [0, np.float32("inf")]),
      "energies: inf is not a finite number"),
@@ -336,7 +341,7 @@ def test_a_coarse_grid_warns(test_data):
     # Two atoms far apart: the frame grows to hold them and its cells outgrow the discs.
     far = kestrane.Structure(["H", "H"], [[0, 0, 0], [5000, 0, 0]])
     with pytest.warns(kestrane.KestraneWarning, match="the grid is too coarse"):
-        kestrane.cross_section(far, angles=1)
+        kestrane.cross_section(far, average="grid", angles=1)
 
 
 def big_structure():
@@ -474,8 +479,9 @@ def test_the_trajectory_method_needs_charges_and_the_others_do_not():
 
 
 def test_results_say_their_method_and_what_it_followed():
-    pa = kestrane.cross_section(charged_water(), angles=10)
+    pa = kestrane.cross_section(charged_water(), average="grid", angles=10)
     assert (pa.method, pa.average, pa.area) == ("pa", "grid", "grid")
+    assert (kestrane.cross_section(charged_water()).average, kestrane.cross_section(charged_water()).area) == ("sphere", "exact")
     for name in ("gas", "potential", "temperature", "trajectories", "failed_trajectories"):
         assert getattr(pa, name) is None, name
     assert "method" not in repr(pa) and "area='grid'" in repr(pa)

@@ -10,17 +10,19 @@ import subprocess
 import pytest
 
 import kestrane
+from kestrane import _core
 
 # (option, bad value, other options the value needs to be looked at). A value is given to the
 # command lines as str() gives it to Python.
 SPHERE = {"average": "sphere"}
+GRID = {"average": "grid"}
 CASES = [
-    ("angles", 0, {}),
-    ("angles", "x", {}),
-    ("angles", 10**30, {}),
-    ("steps", 50, {}),
-    ("alpha", 400, {}),
-    ("beta", -1, {}),
+    ("angles", 0, GRID),
+    ("angles", "x", GRID),
+    ("angles", 10**30, GRID),
+    ("steps", 50, GRID),
+    ("alpha", 400, GRID),
+    ("beta", -1, GRID),
     ("average", "cube", {}),
     ("area", "rough", {}),
     ("gas-radius", "1,2", {}),
@@ -46,7 +48,7 @@ CASES = [
     ("frames", "0", {}),
     ("frames", "5-2", {}),
     # Options that do not go together: the bodies name other options.
-    ("precision", 1, {}),
+    ("precision", 1, GRID),
     ("angles", 10, SPHERE),
     ("directions", 80, {**SPHERE, "precision": 1}),
     ("steps", 200, {"area": "exact"}),
@@ -71,6 +73,8 @@ CASES = [
 ]
 IDS = [f"{name}={value!r}{'+' if others else ''}" for name, value, others in CASES]
 
+NUMBER_KINDS = {row["name"]: {"integer": "a whole number", "real": "a number"}.get(row["kind"])
+                for row in _core._options()}
 READ = {"xyz-format", "energy-unit", "max-file-size", "frames", "charges"}
 MOBILITY = {"charge", "ion-mass", "gas-mass", "pressure"}
 
@@ -129,6 +133,11 @@ def test_the_module_says_what_kestrane_cli_says(cli, structure_file, in_keywords
     call, expected_keyword = python_call(structure_file, name, value, others)
     with pytest.raises(ValueError) as raised:
         call()
+    # The command line reads every value from text; the module takes numbers as numbers only.
+    kind = NUMBER_KINDS.get(name)
+    if isinstance(value, str) and kind:
+        assert str(raised.value) == f"{expected_keyword}: expected {kind}, not str"
+        return
     prefix, body = said.split(": ", 1)
     python_prefix, python_body = str(raised.value).split(": ", 1)
     assert python_body == in_keywords(body)

@@ -57,6 +57,13 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stdo
     if (stdoutPath.empty()) {
         run.Out = ReadAll(outPath);
         std::remove(outPath.c_str());
+        // The sigma command's text starts with the line that says how its figures were made;
+        // the tests of the figures read what follows it.
+        if (run.Out.starts_with("Method: ")) {
+            const std::size_t end = run.Out.find('\n');
+            run.Method = run.Out.substr(0, end);
+            run.Out.erase(0, end == std::string::npos ? end : end + 1);
+        }
     }
     run.Err = ReadAll(errPath);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct CliRun {
+    std::string Method;  // the sigma command's first line of text, "Method: ...", taken from Out
     std::string Out;
     std::string Err;
     int Status = -1;  // exit status; -1 when the program did not exit normally

@@ -57,9 +57,9 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
 }
 
 TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
-    const CliRun all = RunCli({"sigma", kThreeSets, "--format", "json", "--threads", "2"});
+    const CliRun all = RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "2"});
     ASSERT_EQ(all.Status, 0) << all.Err;
-    EXPECT_EQ(RunCli({"sigma", kThreeSets, "--format", "json", "--threads", "1"}).Out, all.Out);
+    EXPECT_EQ(RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "1"}).Out, all.Out);
     const std::vector<nlohmann::json> rows = JsonLines(all.Out);
     ASSERT_EQ(rows.size(), 4u);
     double sum = 0.0;
@@ -68,7 +68,7 @@ TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
         EXPECT_EQ(row["frame"], frame);
         EXPECT_EQ(row["title"], kTitle);
         const CliRun alone =
-            RunCli({"sigma", kThreeSets, "--json", "--frames", std::to_string(frame)});
+            RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", std::to_string(frame)});
         ASSERT_EQ(alone.Status, 0) << alone.Err;
         const nlohmann::json single = nlohmann::json::parse(alone.Out);
         EXPECT_FALSE(single.contains("frame")) << "one structure prints as one molecule always has";
@@ -84,7 +84,7 @@ TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
 }
 
 TEST(Ensembles, TextNamesTheFileOnceThenEachStructureThenTheSummary) {
-    const CliRun run = RunCli({"sigma", kThreeSets, "--mobility"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--mobility"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 1u + 3 * 5 + 1);
@@ -98,7 +98,7 @@ TEST(Ensembles, TextNamesTheFileOnceThenEachStructureThenTheSummary) {
 }
 
 TEST(Ensembles, CsvIsReadBackFieldForField) {
-    const CliRun run = RunCli({"sigma", kThreeSets, "--format", "csv", "--mobility"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "csv", "--mobility"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<std::vector<std::string>> records = CsvRecords(run.Out);
     ASSERT_EQ(records.size(), 5u);
@@ -137,13 +137,13 @@ TEST(Ensembles, FramesChooseTheStructures) {
         {"3,1", {1, 3}},    {"1-2,2", {1, 2}}, {"2", {2}},
     };
     for (const SelectionCase& c : cases) {
-        const CliRun run = RunCli({"sigma", kThreeSets, "--json", "--frames", c.Frames});
+        const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", c.Frames});
         ASSERT_EQ(run.Status, 0) << c.Frames << ": " << run.Err;
         const std::vector<nlohmann::json> rows = JsonLines(run.Out);
         if (c.Expected.size() == 1) {
             ASSERT_EQ(rows.size(), 1u) << c.Frames;
             const CliRun alone =
-                RunCli({"sigma", kThreeSets, "--json", "--frames", std::to_string(c.Expected[0])});
+                RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", std::to_string(c.Expected[0])});
             EXPECT_EQ(run.Out, alone.Out) << c.Frames;
             continue;
         }
@@ -155,7 +155,7 @@ TEST(Ensembles, FramesChooseTheStructures) {
 }
 
 TEST(Ensembles, FramesBeyondTheFileAreThatFilesError) {
-    const CliRun run = RunCli({"sigma", kThreeSets, Naphthalene(), "--frames", "2,7"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, Naphthalene(), "--frames", "2,7"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "kestrane-cli: " + kThreeSets +
                            ": frame 7 is out of range: the file has 3 structures\n"
@@ -177,7 +177,7 @@ TEST(Ensembles, MalformedFramesAndFormatsAreCommandLineErrors) {
          "--boltzmann-temperature: 0 is outside the range above 0 to 1000000 K"},
     };
     for (const auto& [options, message] : cases) {
-        std::vector<std::string> arguments = {"sigma", kThreeSets};
+        std::vector<std::string> arguments = {"sigma", "--average", "grid", kThreeSets};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.Status, 2) << message;
@@ -189,7 +189,7 @@ TEST(Ensembles, MalformedFramesAndFormatsAreCommandLineErrors) {
 TEST(Ensembles, OneBadStructureNeverStopsTheOthers) {
     // The third set holds a sulfur atom, which a radius file of C and H lacks.
     const std::string radii = CliData("radii_ch.txt");
-    const CliRun run = RunCli({"sigma", kThreeSets, "--radii", radii, "--format", "json"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--radii", radii, "--format", "json"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "kestrane-cli: " + kThreeSets + ": frame 3: atom 2 (S): the radius set " +
                            radii + " has no radius for S\n");
@@ -207,7 +207,7 @@ namespace {
 // Three conformers of methane with energies: on the comment line as a bare number in hartree, and
 // as "Energy:" in kcal/mol.
 TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
-    const CliRun hartree = RunCli({"sigma", CliData("conformers.xyz"), "--json"});
+    const CliRun hartree = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json"});
     ASSERT_EQ(hartree.Status, 0) << hartree.Err;
     const std::vector<nlohmann::json> rows = JsonLines(hartree.Out);
     ASSERT_EQ(rows.size(), 4u);
@@ -227,7 +227,7 @@ TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
     EXPECT_NEAR(ensemble["boltzmann_sigma"].get<double>(), weighted, 1e-10);
 
     const CliRun kcal =
-        RunCli({"sigma", CliData("conformers-kcal.xyz"), "--json", "--energy-unit", "kcal/mol"});
+        RunCli({"sigma", "--average", "grid", CliData("conformers-kcal.xyz"), "--json", "--energy-unit", "kcal/mol"});
     ASSERT_EQ(kcal.Status, 0) << kcal.Err;
     const std::vector<nlohmann::json> kcalRows = JsonLines(kcal.Out);
     ASSERT_EQ(kcalRows.size(), 4u);
@@ -238,7 +238,7 @@ TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
     }
     // A hotter ensemble weighs its conformers more evenly.
     const CliRun hot =
-        RunCli({"sigma", CliData("conformers.xyz"), "--json", "--boltzmann-temperature", "2000"});
+        RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json", "--boltzmann-temperature", "2000"});
     const std::vector<nlohmann::json> hotRows = JsonLines(hot.Out);
     ASSERT_EQ(hotRows.size(), 4u);
     EXPECT_GT(hotRows[1]["weight"].get<double>(), rows[1]["weight"].get<double>());
@@ -249,14 +249,14 @@ TEST(Ensembles, AGaussianOutputGivesItsLastTableUnlessFramesAreChosen) {
     const std::string path =
         std::string(KESTRANE_CLI_DATA) + "/../../data/real/" + "g09-dvb_gopt.out";
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not there";
-    const CliRun last = RunCli({"sigma", path, "--json"});
+    const CliRun last = RunCli({"sigma", "--average", "grid", path, "--json"});
     ASSERT_EQ(last.Status, 0) << last.Err;
-    const CliRun all = RunCli({"sigma", path, "--json", "--frames", "all"});
+    const CliRun all = RunCli({"sigma", "--average", "grid", path, "--json", "--frames", "all"});
     ASSERT_EQ(all.Status, 0) << all.Err;
     const std::vector<nlohmann::json> rows = JsonLines(all.Out);
     ASSERT_GT(rows.size(), 2u) << "an optimisation has several orientation tables";
     EXPECT_EQ(rows[rows.size() - 2]["sigma"], nlohmann::json::parse(last.Out)["sigma"]);
-    EXPECT_EQ(RunCli({"sigma", path, "--json", "--frames", "last"}).Out, last.Out);
+    EXPECT_EQ(RunCli({"sigma", "--average", "grid", path, "--json", "--frames", "last"}).Out, last.Out);
 }
 
 }  // namespace
@@ -264,11 +264,11 @@ TEST(Ensembles, AGaussianOutputGivesItsLastTableUnlessFramesAreChosen) {
 namespace {
 
 TEST(Ensembles, TextGivesEachStructuresEnergyAndWeightAndNoTitleThatOnlyRepeatsIt) {
-    const CliRun bare = RunCli({"sigma", CliData("conformers.xyz"), "--angles", "4"});
+    const CliRun bare = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--angles", "4"});
     ASSERT_EQ(bare.Status, 0) << bare.Err;
     EXPECT_EQ(Lines(bare.Out)[1], "Structure 1,  E = -40.51830000 Eh,  weight = 0.295911");
     const CliRun titled = RunCli(
-        {"sigma", CliData("conformers-kcal.xyz"), "--angles", "4", "--energy-unit", "kcal/mol"});
+        {"sigma", "--average", "grid", CliData("conformers-kcal.xyz"), "--angles", "4", "--energy-unit", "kcal/mol"});
     ASSERT_EQ(titled.Status, 0) << titled.Err;
     EXPECT_EQ(Lines(titled.Out)[1].rfind("Structure 1 'conformer 1  Energy: -25425.617120',  "
                                          "E = -40.51830000 Eh,  weight = 0.29591",
@@ -304,7 +304,7 @@ TEST(Ensembles, APartialEnsembleSaysWhatItLeavesOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         const std::string path = CliData(c.File);
-        const CliRun text = RunCli({"sigma", path, "--radii", radii});
+        const CliRun text = RunCli({"sigma", "--average", "grid", path, "--radii", radii});
         EXPECT_EQ(text.Status, 1);
         EXPECT_NE(text.Out.find(c.PartialLine), std::string::npos) << text.Out;
         EXPECT_EQ(text.Out.find("Lowest energy") != std::string::npos, c.NamesLowestEnergy)
@@ -312,14 +312,14 @@ TEST(Ensembles, APartialEnsembleSaysWhatItLeavesOut) {
         EXPECT_NE(text.Out.find(" K = 27."), std::string::npos) << text.Out;
         EXPECT_NE(text.Out.find("(of the structures measured)\n"), std::string::npos) << text.Out;
 
-        const CliRun json = RunCli({"sigma", path, "--radii", radii, "--json"});
+        const CliRun json = RunCli({"sigma", "--average", "grid", path, "--radii", radii, "--json"});
         const nlohmann::json ensemble = JsonLines(json.Out).back()["ensemble"];
         EXPECT_EQ(ensemble["partial"], true);
         EXPECT_EQ(ensemble["left_out"], c.LeftOut);
         EXPECT_EQ(ensemble["read_to_end"], c.ReadToEnd);
         EXPECT_EQ(ensemble.contains("lowest_energy_frame"), c.NamesLowestEnergy);
 
-        const CliRun csv = RunCli({"sigma", path, "--radii", radii, "--format", "csv"});
+        const CliRun csv = RunCli({"sigma", "--average", "grid", path, "--radii", radii, "--format", "csv"});
         const std::vector<std::vector<std::string>> records = CsvRecords(csv.Out);
         ASSERT_GE(records.size(), 2u);
         const std::vector<std::string>& header = records.front();
@@ -336,12 +336,12 @@ TEST(Ensembles, APartialEnsembleSaysWhatItLeavesOut) {
     }
 
     // A complete ensemble says it is one.
-    const CliRun whole = RunCli({"sigma", CliData("conformers.xyz"), "--json"});
+    const CliRun whole = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json"});
     const nlohmann::json ensemble = JsonLines(whole.Out).back()["ensemble"];
     EXPECT_EQ(ensemble["partial"], false);
     EXPECT_EQ(ensemble["left_out"], 0);
 
-    const CliRun one = RunCli({"sigma", CliData("two-one-sulfur.xyz"), "--radii", radii});
+    const CliRun one = RunCli({"sigma", "--average", "grid", CliData("two-one-sulfur.xyz"), "--radii", radii});
     EXPECT_EQ(one.Status, 1);
     EXPECT_EQ(one.Out.find("Ensemble of"), std::string::npos) << one.Out;
     EXPECT_NE(one.Out.find("Structure 1"), std::string::npos) << one.Out;
@@ -354,7 +354,7 @@ namespace {
 // Titles hold whatever bytes their files held: the CSV stays UTF-8 without control characters,
 // and a spreadsheet takes no title for a formula.
 TEST(Ensembles, CsvTitlesAreCleanUtf8AndNeverFormulas) {
-    const CliRun run = RunCli({"sigma", CliData("hostile-titles.xyz"), "--format", "csv"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("hostile-titles.xyz"), "--format", "csv"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     for (std::size_t i = 0; i < run.Out.size(); ++i) {
         const auto byte = static_cast<unsigned char>(run.Out[i]);

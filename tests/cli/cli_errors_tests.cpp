@@ -49,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"frobnicate"},
                   "kestrane-cli: 'frobnicate' is not a subcommand; use sigma, atoms or mobility\n"},
         UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
-        UsageCase{"UnknownOption", {"sigma", kCarbon, "--colour", "red"}, ""},
-        UsageCase{"UnknownXyzFormat", {"sigma", kCarbon, "--xyz-format", "pdb"}, ""},
+        UsageCase{"UnknownOption", {"sigma", "--average", "grid", kCarbon, "--colour", "red"}, ""},
+        UsageCase{"UnknownXyzFormat", {"sigma", "--average", "grid", kCarbon, "--xyz-format", "pdb"}, ""},
         // A mistyped option: the nearest that exists, after CLI11's own complaint.
         UsageCase{"MistypedOption",
-                  {"sigma", kCarbon, "--avarage", "sphere"},
+                  {"sigma", "--average", "grid", kCarbon, "--avarage", "sphere"},
                   "The following argument was not expected: --avarage\nRun with --help for more "
                   "information.\nkestrane-cli: --avarage: did you mean --average?\n"},
         UsageCase{"MistypedOptionWithValue",
-                  {"sigma", kCarbon, "--mobility", "--ion_mass=19"},
+                  {"sigma", "--average", "grid", kCarbon, "--mobility", "--ion_mass=19"},
                   "The following argument was not expected: --ion_mass=19\nRun with --help for "
                   "more information.\nkestrane-cli: --ion_mass: did you mean --ion-mass?\n"},
         UsageCase{"MistypedMobilityOption",
@@ -66,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "for more information.\nkestrane-cli: --tempreature: did you mean "
                   "--temperature?\n"},
         UsageCase{"NothingNear",
-                  {"sigma", kCarbon, "--zzzzzzzz"},
+                  {"sigma", "--average", "grid", kCarbon, "--zzzzzzzz"},
                   "The following argument was not expected: --zzzzzzzz\nRun with --help for more "
                   "information.\n"},
         UsageCase{"MobilityWithoutSigma", {"mobility"}, ""},
         UsageCase{"AtomsOfTwoFiles", {"atoms", kCarbon, kCarbon}, ""},
         UsageCase{"BadReal",
-                  {"sigma", kCarbon, "--gas-radius", "abc"},
+                  {"sigma", "--average", "grid", kCarbon, "--gas-radius", "abc"},
                   "kestrane-cli: --gas-radius: 'abc' is not a valid floating point value\n"},
         // '.' is the separator whatever the locale.
         UsageCase{"CommaDecimal",
@@ -82,45 +82,45 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mobility", "--sigma", ""},
                   "kestrane-cli: --sigma: '' is not a valid floating point value\n"},
         UsageCase{"BadMass",
-                  {"sigma", kCarbon, "--mobility", "--gas-mass", "4u"},
+                  {"sigma", "--average", "grid", kCarbon, "--mobility", "--gas-mass", "4u"},
                   "kestrane-cli: --gas-mass: '4u' is not a valid floating point value\n"},
         UsageCase{"RealForWholeNumber",
-                  {"sigma", kCarbon, "--angles", "10.5"},
+                  {"sigma", "--average", "grid", kCarbon, "--angles", "10.5"},
                   "kestrane-cli: --angles: '10.5' is not a valid integer value\n"},
         // A whole number beyond 32 bits is out of range, not malformed.
         UsageCase{"AnglesBeyond32Bits",
-                  {"sigma", kCarbon, "--angles", "2147483648"},
+                  {"sigma", "--average", "grid", kCarbon, "--angles", "2147483648"},
                   "kestrane-cli: --angles: 2147483648 is outside the range 1 to 10000\n"},
         UsageCase{"SeedOfTwentyDigits",
                   {"sigma", kCarbon, "--average", "sphere", "--seed", "99999999999999999999"},
                   "kestrane-cli: --seed: 99999999999999999999 is outside the range 0 to "
                   "2147483647\n"},
         UsageCase{"HexadecimalStepsBeyond32Bits",
-                  {"sigma", kCarbon, "--steps", "$123456789"},
+                  {"sigma", "--average", "grid", kCarbon, "--steps", "$123456789"},
                   "kestrane-cli: --steps: $123456789 is outside the range 100 to 1000\n"},
         UsageCase{"AlphaBelow32Bits",
-                  {"sigma", kCarbon, "--alpha=-2147483649"},
+                  {"sigma", "--average", "grid", kCarbon, "--alpha=-2147483649"},
                   "kestrane-cli: --alpha: -2147483649 is outside the range 0 to 360\n"},
         UsageCase{"ThreadsBeyond32Bits",
-                  {"sigma", kCarbon, "--threads", "4294967296"},
+                  {"sigma", "--average", "grid", kCarbon, "--threads", "4294967296"},
                   "kestrane-cli: --threads: 4294967296 is outside the range 1 to 4096\n"},
         UsageCase{"LongNumberFollowedByALetter",
-                  {"sigma", kCarbon, "--angles", "99999999999x"},
+                  {"sigma", "--average", "grid", kCarbon, "--angles", "99999999999x"},
                   "kestrane-cli: --angles: '99999999999x' is not a valid integer value\n"},
         UsageCase{"TooFewSteps",
-                  {"sigma", kCarbon, "--steps", "50"},
+                  {"sigma", "--average", "grid", kCarbon, "--steps", "50"},
                   "kestrane-cli: --steps: 50 is outside the range 100 to 1000\n"},
         UsageCase{"TooManyAngles",
-                  {"sigma", kCarbon, "--angles", "10001"},
+                  {"sigma", "--average", "grid", kCarbon, "--angles", "10001"},
                   "kestrane-cli: --angles: 10001 is outside the range 1 to 10000\n"},
         UsageCase{"NegativeAlpha",
-                  {"sigma", kCarbon, "--alpha=-1"},
+                  {"sigma", "--average", "grid", kCarbon, "--alpha=-1"},
                   "kestrane-cli: --alpha: -1 is outside the range 0 to 360\n"},
         UsageCase{"NoThreads",
-                  {"sigma", kCarbon, "--threads", "0"},
+                  {"sigma", "--average", "grid", kCarbon, "--threads", "0"},
                   "kestrane-cli: --threads: 0 is outside the range 1 to 4096\n"},
         UsageCase{"LogOfTwoFiles",
-                  {"sigma", kCarbon, kCarbon, "--log", "/tmp/kestrane_cli_unused.csv"},
+                  {"sigma", "--average", "grid", kCarbon, kCarbon, "--log", "/tmp/kestrane_cli_unused.csv"},
                   "kestrane-cli: --log: takes a single FILE\n"},
         // Options that make no sense together say why.
         UsageCase{
@@ -140,11 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "kestrane-cli: --angles: applies only to --average grid; the sphere averaging "
                   "chooses its own directions\n"},
         UsageCase{"PrecisionWithTheGrid",
-                  {"sigma", kCarbon, "--precision", "0.5"},
+                  {"sigma", "--average", "grid", kCarbon, "--precision", "0.5"},
                   "kestrane-cli: --precision: applies only to --average sphere; the grid "
                   "averaging measures the --angles orientations\n"},
         UsageCase{"GasRadiusWithARadiusSet",
-                  {"sigma", kCarbon, "--radii", "mobcal-he", "--gas-radius", "1"},
+                  {"sigma", "--average", "grid", kCarbon, "--radii", "mobcal-he", "--gas-radius", "1"},
                   "kestrane-cli: --gas-radius: applies only to --radii default; the radii of "
                   "mobcal-he are collision distances that include the gas\n"},
         UsageCase{"PrecisionOutOfRange",
@@ -177,7 +177,7 @@ TEST_P(FileErrors, ReportTheFileAndGoOn) {
         SCOPED_TRACE(command);
         std::vector<std::string> arguments = {command, bad};
         if (std::string(command) == "sigma")
-            arguments.insert(arguments.end(), {good, "--angles", "1"});
+            arguments.insert(arguments.end(), {good, "--average", "grid", "--angles", "1"});
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "kestrane-cli: " + bad + ": " + c.Error + "\n");
@@ -283,58 +283,58 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The orientation log never replaces an input, whatever the name it is given by.
         HostileCase{"LogIsTheInput",
-                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/v.xyz"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "@TMP@/v.xyz"},
                     2,
                     "",
                     "kestrane-cli: --log: @TMP@/v.xyz is the input file @TMP@/v.xyz; choose "
                     "another path for the log\n"},
         HostileCase{"LogIsTheInputByAnotherPath",
-                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/./v.xyz"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "@TMP@/./v.xyz"},
                     2,
                     "",
                     "kestrane-cli: --log: @TMP@/./v.xyz is the input file @TMP@/v.xyz; choose "
                     "another path for the log\n"},
         HostileCase{"LogIsALinkToTheInput",
-                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/link.xyz"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "@TMP@/link.xyz"},
                     2,
                     "",
                     "kestrane-cli: --log: @TMP@/link.xyz is the input file @TMP@/v.xyz; choose "
                     "another path for the log\n"},
         HostileCase{
             "LogIsTheRadiusFile",
-            {"sigma", "@TMP@/v.xyz", "--radii", "@TMP@/radii.txt", "--log", "@TMP@/radii.txt"},
+            {"sigma", "--average", "grid", "@TMP@/v.xyz", "--radii", "@TMP@/radii.txt", "--log", "@TMP@/radii.txt"},
             2,
             "",
             "kestrane-cli: --log: @TMP@/radii.txt is the radius file @TMP@/radii.txt; "
             "choose another path for the log\n"},
         // A log that cannot be written fails its file, with the system's reason.
         HostileCase{"LogInAMissingFolder",
-                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@/missing/x.csv"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "@TMP@/missing/x.csv"},
                     1,
                     "",
                     "kestrane-cli: @TMP@/missing/x.csv: cannot write the orientation log: No such "
                     "file or directory\n"},
         HostileCase{"LogToAFolder",
-                    {"sigma", "@TMP@/v.xyz", "--log", "@TMP@"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "@TMP@"},
                     1,
                     "",
                     "kestrane-cli: @TMP@: cannot write the orientation log: Is a directory\n"},
         HostileCase{"LogInProc",
-                    {"sigma", "@TMP@/v.xyz", "--log", "/proc/x"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "/proc/x"},
                     1,
                     "",
                     "kestrane-cli: /proc/x: cannot write the orientation log: No such file or "
                     "directory\n"},
         // The figure is there when only the writing fails.
         HostileCase{"LogToAFullDevice",
-                    {"sigma", "@TMP@/v.xyz", "--angles", "1", "--log", "/dev/full"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--angles", "1", "--log", "/dev/full"},
                     1,
                     "@TMP@/v.xyz",
                     "kestrane-cli: /dev/full: cannot write the orientation log: No space left on "
                     "device\n"},
         // Bytes of files, file names and option values reach the terminal escaped.
         HostileCase{"EscapeSequenceInAFile",
-                    {"sigma", "@DATA@/escape_sequence.xyz"},
+                    {"sigma", "--average", "grid", "@DATA@/escape_sequence.xyz"},
                     1,
                     "",
                     "kestrane-cli: @DATA@/escape_sequence.xyz: frame 1, line 3: '\\x1b[2J' is not "
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "point value\n"},
         HostileCase{
             "C1ControlInAFile",
-            {"sigma", "@DATA@/c1_control.xyz"},
+            {"sigma", "--average", "grid", "@DATA@/c1_control.xyz"},
             1,
             "",
             "kestrane-cli: @DATA@/c1_control.xyz: frame 1, line 3: '\\xc2\\x9b2J' is not a valid "
@@ -361,23 +361,23 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "kestrane-cli: @TMP@/\\x1b[2J.xyz: cannot open the file: No such file or directory\n"},
         HostileCase{"EscapeSequenceInARadiusFile",
-                    {"sigma", "@TMP@/v.xyz", "--radii", "@TMP@/\x1b.txt"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--radii", "@TMP@/\x1b.txt"},
                     1,
                     "",
                     "kestrane-cli: @TMP@/\\x1b.txt: cannot open '@TMP@/\\x1b.txt': No such file "
                     "or directory\n"},
         HostileCase{"NewlineInAFileName",
-                    {"sigma", "@TMP@/new\nline.xyz", "--angles", "1"},
+                    {"sigma", "--average", "grid", "@TMP@/new\nline.xyz", "--angles", "1"},
                     0,
                     "@TMP@/new\\nline.xyz",
                     ""},
         HostileCase{"TabInAFileName",
-                    {"sigma", "@TMP@/tab\tname.xyz", "--angles", "1"},
+                    {"sigma", "--average", "grid", "@TMP@/tab\tname.xyz", "--angles", "1"},
                     0,
                     "@TMP@/tab\\tname.xyz",
                     ""},
         HostileCase{"NotUtf8FileName",
-                    {"sigma", "@TMP@/bad\xff.xyz", "--angles", "1"},
+                    {"sigma", "--average", "grid", "@TMP@/bad\xff.xyz", "--angles", "1"},
                     0,
                     "@TMP@/bad\\xff.xyz",
                     ""},
@@ -408,12 +408,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "kestrane-cli: @DATA@/atom_at_1e308.xyz: atom 2 lies 1e+308 A from atom 1; "
                     "the sphere averaging cannot measure a molecule this far apart\n"},
         HostileCase{"EscapeSequenceInAnOptionValue",
-                    {"sigma", "@TMP@/v.xyz", "--gas-radius", "\x1b[2J"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--gas-radius", "\x1b[2J"},
                     2,
                     "",
                     "kestrane-cli: --gas-radius: '\\x1b[2J' is not a valid floating point value\n"},
         HostileCase{"EscapeSequenceInAnUnknownOption",
-                    {"sigma", "@TMP@/v.xyz", "--\x1b[2J"},
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--\x1b[2J"},
                     2,
                     "",
                     "The following argument was not expected: --\\x1b[2J\nRun with --help for "
@@ -437,8 +437,8 @@ TEST_P(UnwritableOutput, ExitsWithOneAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, UnwritableOutput,
-    testing::Values(std::vector<std::string>{"sigma", kCarbon, "--angles", "1"},
-                    std::vector<std::string>{"sigma", kCarbon, kCarbon, "--angles", "1", "--json"},
+    testing::Values(std::vector<std::string>{"sigma", "--average", "grid", kCarbon, "--angles", "1"},
+                    std::vector<std::string>{"sigma", "--average", "grid", kCarbon, kCarbon, "--angles", "1", "--json"},
                     std::vector<std::string>{"atoms", kCarbon},
                     std::vector<std::string>{"atoms", kCarbon, "--json"},
                     std::vector<std::string>{"mobility", "--sigma", "100"},
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
     const CliRun run = RunCli(
-        {"sigma", CliData("one_carbon.xyz"), CliData("one_carbon_records.xyz"), "--angles", "1"});
+        {"sigma", "--average", "grid", CliData("one_carbon.xyz"), CliData("one_carbon_records.xyz"), "--angles", "1"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Lines(run.Out).size(), 4u);
     EXPECT_EQ(run.Err, "");
@@ -462,14 +462,14 @@ TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
 namespace {
 
 TEST(Warnings, AnAtomOfNoKnownElementKeepsTheFigureButIsNamed) {
-    const CliRun run = RunCli({"sigma", CliData("uranyl.xyz"), "--angles", "1"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("uranyl.xyz"), "--angles", "1"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Lines(run.Out).size(), 2u);
     EXPECT_EQ(run.Err, "kestrane-cli: " + CliData("uranyl.xyz") +
                            ": warning: atom 1: 'U' is not an element this program knows; it has "
                            "radius 0\n");
     // A radius set of collision distances has nothing to give it: the file fails.
-    const CliRun strict = RunCli({"sigma", CliData("uranyl.xyz"), "--radii", "mobcal-he"});
+    const CliRun strict = RunCli({"sigma", "--average", "grid", CliData("uranyl.xyz"), "--radii", "mobcal-he"});
     EXPECT_EQ(strict.Status, 1);
     EXPECT_EQ(strict.Out, "");
 }

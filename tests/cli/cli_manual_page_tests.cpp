@@ -13,6 +13,7 @@
 
 #include "RunCli.h"
 #include "cli/CommandLine.h"
+#include "cli/HelpGroups.h"
 #include "cli/ManPage.h"
 #include "cli/ReferencePage.h"
 #include "readers/FormatTable.h"
@@ -89,6 +90,30 @@ TEST(ManualPages, NameTheOptionsThatHelpLists) {
         }
         EXPECT_EQ(listed, documented);
     }
+}
+
+// sigma's --help shows its options in groups, in the groups' order, each option once, and ends with
+// examples; an option added to the table without a group would land after them all.
+TEST(Help, GroupsEveryOptionOfSigmaAndEndsWithExamples) {
+    for (const OptionRow& row : OptionTable())
+        if ((row.Commands & ForSigma) && (row.FrontEnds & OnCommandLines))
+            EXPECT_TRUE(cli::HelpGroupOf(row.Name).has_value()) << row.Name << " has no group";
+    const CliRun help = RunCli({"sigma", "--help"});
+    ASSERT_EQ(help.Status, 0) << help.Err;
+    std::size_t last = 0;
+    for (const std::string_view group : cli::HelpGroups()) {
+        const std::size_t at = help.Out.find("\n" + std::string(group) + ":\n");
+        ASSERT_NE(at, std::string::npos) << group;
+        EXPECT_GT(at, last) << group << " is out of order";
+        last = at;
+    }
+    const std::size_t average = help.Out.find("  --average ");
+    const std::size_t method = help.Out.find("\nMethod and averaging:\n");
+    const std::size_t radii = help.Out.find("\nRadii and gas:\n");
+    EXPECT_TRUE(method < average && average < radii) << "--average under its group";
+    EXPECT_NE(help.Out.find("Examples:\n  kestrane-cli sigma molecule.xyz\n"), std::string::npos);
+    EXPECT_NE(help.Out.find("kestrane-cli sigma --average grid"), std::string::npos)
+        << "how to get the window's figure";
 }
 
 std::string SourceFile(const std::string& path) {

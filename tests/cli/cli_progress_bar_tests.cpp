@@ -28,13 +28,13 @@ std::vector<double> Fractions(ProgressBar& bar, const std::vector<FileRun>& file
         for (const long long total : file.Totals) {
             for (; done <= total && done <= file.Reached; done += 16) {
                 progress.Report(done, total);
-                seen.push_back(bar.Fraction());
+                seen.push_back(bar.Fraction().value());
             }
         }
         // The destructor ends the file.
         (void)progress;
     }
-    seen.push_back(bar.Fraction());
+    seen.push_back(bar.Fraction().value());
     return seen;
 }
 
@@ -61,8 +61,25 @@ TEST(ProgressBar, NeverGoesBackAndEndsFull) {
 
         ProgressBar first(false, static_cast<int>(c.Files.size()), c.PerFile);
         Fractions(first, {c.Files.front()});
-        EXPECT_DOUBLE_EQ(first.Fraction(), c.AfterTheFirstFile);
+        EXPECT_DOUBLE_EQ(first.Fraction().value(), c.AfterTheFirstFile);
     }
+}
+
+// A file of many structures is read as it is measured: until its end is found, the bar counts
+// what it has, where a part of the structures read so far would jump back and forth.
+TEST(ProgressBar, ShowsNoPartOfAWholeStillBeingRead) {
+    ProgressBar bar(false, 0, 0);
+    bar.AddItems(2);
+    {
+        FileProgress progress(bar);
+        progress.Report(16, 16);
+    }
+    EXPECT_FALSE(bar.Fraction().has_value());
+    EXPECT_EQ(bar.Text(), "structures: 1 done, 2 read so far");
+    bar.AddItems(2);
+    bar.AllItemsKnown();
+    EXPECT_DOUBLE_EQ(bar.Fraction().value(), 0.25);
+    EXPECT_EQ(bar.Text(), "[#######.......................] 25%  1/4 structures");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(ScatteringMethods, JsonCarriesTheMethodTheGasAndTheCounts) {
     // The projection approximation names its method too, and keeps its area.
     const nlohmann::json pa = JsonOf(RunCli({"sigma", Naphthalene(), "--json"}));
     EXPECT_EQ(pa["method"], "pa");
-    EXPECT_EQ(pa["area"], "grid");
+    EXPECT_EQ(pa["area"], "exact");
     EXPECT_FALSE(pa.contains("trajectories"));
 }
 

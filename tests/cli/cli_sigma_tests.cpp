@@ -62,7 +62,7 @@ class SigmaSummary : public testing::TestWithParam<SummaryCase> {};
 TEST_P(SigmaSummary, PrintsPathAndSummaryOfOneCarbonAtom) {
     const SummaryCase& c = GetParam();
     const std::string file = CliData("one_carbon.xyz");
-    std::vector<std::string> arguments = {"sigma", file};
+    std::vector<std::string> arguments = {"sigma", "--average", "grid", file};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     const CliRun run = RunCli(arguments);
 
@@ -140,7 +140,7 @@ TEST_P(SigmaXyzFormat, ReadsTheLayoutGivenOrDetected) {
     const XyzFormatCase& c = GetParam();
     const std::string file = CliData(c.File);
     const CliRun run =
-        RunCli({"sigma", file, "--angles", "1", "--steps", "100", "--xyz-format", c.Format});
+        RunCli({"sigma", "--average", "grid", file, "--angles", "1", "--steps", "100", "--xyz-format", c.Format});
     EXPECT_EQ(run.Status, c.Status);
     if (c.Status == 0) {
         const double carbon = kestrane::StyleOf(6).VdwRadius;
@@ -180,7 +180,7 @@ std::string FieldAfter(const std::string& line, const std::string& label) {
 }
 
 TEST(SigmaJson, AgreesWithTheTextLinesAndReadsBackExactly) {
-    const std::vector<std::string> options = {"sigma",      Naphthalene(), "--angles", "16",
+    const std::vector<std::string> options = {"sigma", "--average", "grid",      Naphthalene(), "--angles", "16",
                                               "--mobility", "--pressure",  "760"};
     const CliRun text = RunCli(options);
     std::vector<std::string> jsonOptions = options;
@@ -215,7 +215,8 @@ TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {
                                             CliData("bad_coordinate.xyz"), Naphthalene()};
     std::vector<std::string> options = {"sigma"};
     options.insert(options.end(), files.begin(), files.end());
-    options.insert(options.end(), {"--angles", "25", "--steps", "200", "--json", "--mobility"});
+    options.insert(options.end(),
+                   {"--average", "grid", "--angles", "25", "--steps", "200", "--json", "--mobility"});
 
     std::vector<CliRun> runs;
     for (const char* threads : {"1", "2", "3"}) {
@@ -237,9 +238,9 @@ TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {
 
     // One file alone: its orientations go to the threads, the figures stay the same.
     const CliRun one =
-        RunCli({"sigma", Naphthalene(), "--angles", "25", "--json", "--threads", "1"});
+        RunCli({"sigma", "--average", "grid", Naphthalene(), "--angles", "25", "--json", "--threads", "1"});
     const CliRun two =
-        RunCli({"sigma", Naphthalene(), "--angles", "25", "--json", "--threads", "2"});
+        RunCli({"sigma", "--average", "grid", Naphthalene(), "--angles", "25", "--json", "--threads", "2"});
     EXPECT_EQ(one.Status, 0);
     EXPECT_EQ(two.Out, one.Out);
 }
@@ -247,7 +248,7 @@ TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {
 TEST(SigmaLog, WritesTheOrientationLogOfTheFullScan) {
     const std::string path = testing::TempDir() + "kestrane_cli_orientations.csv";
     std::remove(path.c_str());
-    const CliRun run = RunCli({"sigma", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
+    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
     ASSERT_EQ(run.Status, 0) << run.Err;
 
     std::ifstream in(path, std::ios::binary);
@@ -282,7 +283,7 @@ TEST(SigmaLog, ReplacesAnOldLogWholeAndLeavesNothingElse) {
     std::ofstream(path, std::ios::binary) << "an old log\n";
     std::ifstream old(path, std::ios::binary);  // a reader that opened the old log
 
-    const CliRun run = RunCli({"sigma", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
+    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
     ASSERT_EQ(run.Status, 0) << run.Err;
 
     std::ostringstream seenByTheReader;
@@ -340,11 +341,11 @@ TEST_P(SigmaGridFit, WarnsOnStandardErrorAndInTheJsonObject) {
 INSTANTIATE_TEST_SUITE_P(
     Molecules, SigmaGridFit,
     testing::Values(
-        CoarseCase{"OneAtom", "one_carbon.xyz", {"--angles", "4"}, ""},
+        CoarseCase{"OneAtom", "one_carbon.xyz", {"--average", "grid", "--angles", "4"}, ""},
         // A frame 1e10 A wide: a cell is 3.3e7 A, a disc 5.8 A across.
         CoarseCase{"TwoAtomsFarApart",
                    "far_apart.xyz",
-                   {"--angles", "4"},
+                   {"--average", "grid", "--angles", "4"},
                    "the grid is too coarse for this molecule (a cell is 3.33e+07 A wide, the "
                    "smallest collision disc 5.8 A across); use --average sphere with the exact "
                    "area"},
@@ -362,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Too far out to widen the frame: the grid never sees it.
         CoarseCase{"AnAtomAt1e308",
                    "atom_at_1e308.xyz",
-                   {"--angles", "4"},
+                   {"--average", "grid", "--angles", "4"},
                    "1 atom lies too far out for the grid's frame and is not counted; check the "
                    "coordinates"}),
     [](const testing::TestParamInfo<CoarseCase>& info) { return std::string(info.param.Name); });
@@ -406,14 +407,14 @@ TEST(Macromolecules, WatersAreLeftOutUnlessKept) {
         int Atoms;
     } cases[] = {{{}, 11}, {{"--no-water"}, 11}, {{"--keep-water"}, 13}, {{"--no-hetero"}, 6}};  // 7 HETATM lines
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = {"sigma", file, "--json"};
+        std::vector<std::string> arguments = {"sigma", "--average", "grid", file, "--json"};
         arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
         const CliRun run = RunCli(arguments);
         ASSERT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(nlohmann::json::parse(run.Out)["atoms"], c.Atoms)
             << (c.Options.empty() ? "no option" : c.Options[0]);
     }
-    const CliRun both = RunCli({"sigma", file, "--keep-water", "--no-water"});
+    const CliRun both = RunCli({"sigma", "--average", "grid", file, "--keep-water", "--no-water"});
     EXPECT_EQ(both.Status, 2);
     EXPECT_EQ(both.Err, "kestrane-cli: --keep-water and --no-water: give one of them\n");
 }

@@ -49,12 +49,58 @@ TEST(SphereAveraging, JsonCarriesTheAveragingTheRadiiAndTheError) {
     EXPECT_FALSE(sphere.contains("grid_steps")) << "no grid with the exact area";
     EXPECT_FALSE(sphere.contains("requested_orientations"));
 
-    const nlohmann::json grid = JsonOf(RunCli({"sigma", Naphthalene(), "--json"}));
+    const nlohmann::json grid =
+        JsonOf(RunCli({"sigma", Naphthalene(), "--average", "grid", "--json"}));
     EXPECT_EQ(grid["average"], "grid");
     EXPECT_EQ(grid["area"], "grid");
     EXPECT_EQ(grid["sigma"], grid["mean_sigma"]);
     EXPECT_EQ(grid["grid_steps"], 300);
     EXPECT_FALSE(grid.contains("sigma_se"));
+}
+
+// The true average is what a newcomer gets; the first line says how each figure was made, so that
+// a figure copied from a terminal keeps its method, sizes and precision.
+TEST(SphereAveraging, IsTheDefaultAndTheFirstLineNamesMethodRadiiAndPrecision) {
+    const struct {
+        std::vector<std::string> Options;
+        const char* Method;
+    } cases[] = {
+        {{},
+         "Method: PA (exact projected area), averaged over the sphere to 0.1 % standard error;  "
+         "radii: default (element radii + gas radius 1.2)"},
+        {{"--precision", "0.5", "--radii", "mobcal-he"},
+         "Method: PA (exact projected area), averaged over the sphere to 0.5 % standard error;  "
+         "radii: mobcal-he"},
+        {{"--area", "grid", "--steps", "200", "--directions", "100"},
+         "Method: PA (projected area on a 200-step grid), averaged over at least 100 sphere "
+         "directions;  radii: default (element radii + gas radius 1.2)"},
+        {{"--average", "grid", "--angles", "16", "--gas-radius", "1.5"},
+         "Method: PA (projected area on a 300-step grid), averaged over the Alpha/Beta grid of 16 "
+         "orientations (the desktop window's figure; no standard error);  radii: default "
+         "(element radii + gas radius 1.5)"},
+        {{"--method", "ehss", "--trajectories", "1000", "--temperature", "301"},
+         "Method: EHSS (exact hard-sphere scattering) in he at 301 K, following at least 1068 "
+         "paths;  radii: mobcal-he"},
+        {{"--method", "tm", "--gas", "n2", "--charge-distribution", "equal", "--trajectories",
+          "16"},
+         "Method: TM (trajectory method) in n2 at 300 K, following at least 16 paths;  "
+         "potential: kim2008"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"sigma", Naphthalene()};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        SCOPED_TRACE(c.Method);
+        const CliRun run = RunCli(arguments);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Method, c.Method);
+        // The figures follow it; JSON and CSV carry the same in their fields and have no such
+        // line.
+        EXPECT_EQ(Lines(run.Out).at(0), Naphthalene());
+        arguments.push_back("--json");
+        EXPECT_EQ(RunCli(arguments).Method, "");
+    }
+    const std::vector<std::string> lines = Lines(RunCli({"sigma", Naphthalene()}).Out);
+    EXPECT_TRUE(lines.at(1).starts_with("Directions: ")) << lines.at(1);
 }
 
 TEST(SphereAveraging, MobilityUsesTheSphereMean) {
