@@ -38,7 +38,8 @@ void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
             throw FileError("the potential " + potential->Name +
                             " needs each atom's MMFF94 parameters (alpha, N, A, G), which "
                             "MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
-                            "alpha N A G); " + path + " has none");
+                            "alpha N A G) or Python's Structure(mmff=...); " + path +
+                            " has none");
         AtomPairTerms terms = MmffPairTermsOf(structure.Mmff, request.Measure.BufferGas.Name);
         prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
         prepared.Atoms.PairSigma = std::move(terms.Sigma);

@@ -66,7 +66,7 @@ std::vector<int> ElementsOf(py::handle elements) {
     return numbers;
 }
 
-// A float64 array of the given shape; rows -1: any number of rows.
+// A float64 array of rows entries (columns 0) or rows x columns.
 py::array_t<double> RealArray(std::string_view name, py::handle value, py::ssize_t rows,
                               int columns) {
     const py::array array = py::array::ensure(value);
@@ -74,8 +74,9 @@ py::array_t<double> RealArray(std::string_view name, py::handle value, py::ssize
     if (kind != 'f' && kind != 'i' && kind != 'u')
         throw py::value_error(Prefixed(name, "expected an array of numbers"));
     const std::string expected =
-        columns == 0 ? "(" + std::to_string(rows) + ",)" : "(" + std::to_string(rows) + ", 3)";
-    const bool shaped = columns == 0 ? array.ndim() == 1 : array.ndim() == 2 && array.shape(1) == 3;
+        "(" + std::to_string(rows) + (columns == 0 ? "," : ", " + std::to_string(columns)) + ")";
+    const bool shaped =
+        columns == 0 ? array.ndim() == 1 : array.ndim() == 2 && array.shape(1) == columns;
     if (!shaped || array.shape(0) != rows) {
         std::string shape = "(";
         for (py::ssize_t d = 0; d < array.ndim(); ++d)
@@ -88,8 +89,27 @@ py::array_t<double> RealArray(std::string_view name, py::handle value, py::ssize
     return py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
 }
 
+// MobCal-MPI's per-atom MMFF94 parameters: rows of alpha, N, A, G, each a positive number, as
+// its nine-column input lines must give them.
+std::vector<MmffParameters> MmffOf(py::handle value, py::ssize_t count) {
+    const py::array_t<double> given = RealArray("mmff", value, count, 4);
+    const auto row = given.unchecked<2>();
+    constexpr const char* names[] = {"alpha", "N", "A", "G"};
+    std::vector<MmffParameters> parameters;
+    for (py::ssize_t i = 0; i < count; ++i) {
+        for (int j = 0; j < 4; ++j)
+            if (!(std::isfinite(row(i, j)) && row(i, j) > 0))
+                throw py::value_error("mmff: atom " + std::to_string(i + 1) + " has " +
+                                      names[j] + " " + std::string(py::str(py::float_(row(i, j)))) +
+                                      "; each of alpha, N, A and G is a positive number");
+        parameters.push_back({row(i, 0), row(i, 1), row(i, 2), row(i, 3)});
+    }
+    return parameters;
+}
+
 PyStructure FromArrays(py::handle elements, py::handle positions, py::handle radii,
-                       std::string title, py::handle energy, py::handle charges) {
+                       std::string title, py::handle energy, py::handle charges,
+                       py::handle mmff) {
     const std::vector<int> numbers = ElementsOf(elements);
     const auto count = static_cast<py::ssize_t>(numbers.size());
     const py::array_t<double> xyz = RealArray("positions", positions, count, 3);
@@ -128,6 +148,7 @@ PyStructure FromArrays(py::handle elements, py::handle positions, py::handle rad
             structure.Read.PartialCharges.push_back(q(i));
         }
     }
+    if (!mmff.is_none()) structure.Read.Mmff = MmffOf(mmff, count);
     return structure;
 }
 
@@ -192,7 +213,7 @@ void DeclareStructure(py::module_& module) {
     py::class_<PyStructure>(module, "Structure", R"doc(
 The atoms of one structure: a frame of a trajectory, a model of a PDB file, a conformer.
 
-Structure(elements, positions, radii=None, title="", energy=None, charges=None)
+Structure(elements, positions, radii=None, title="", energy=None, charges=None, mmff=None)
 
 elements: atomic numbers (1 to 82) or element symbols ("C", "cl"), one per atom.
 positions: an (N, 3) array of coordinates in angstrom, finite.
@@ -202,11 +223,14 @@ title: a name kept with the structure.
 energy: its energy in hartree, finite, for summarize()'s Boltzmann weights.
 charges: optional (N,) partial charges in e, finite; the trajectory method (cross_section's
     method='tm') needs them.
+mmff: optional (N, 4) MMFF94 van der Waals parameters of each atom, the columns alpha (cubic
+    angstrom), N, A and G, each positive, as MobCal-MPI's nine-column input gives them;
+    potential='mobcalmpi' needs them.
 
 The arrays are copied; the properties give fresh copies.)doc")
         .def(py::init(&FromArrays), py::arg("elements"), py::arg("positions"),
              py::arg("radii") = py::none(), py::arg("title") = "", py::arg("energy") = py::none(),
-             py::arg("charges") = py::none())
+             py::arg("charges") = py::none(), py::arg("mmff") = py::none())
         .def_property_readonly("elements", &AtomicNumbers,
                                "Atomic numbers, int32 (N,); an atom of no known element keeps "
                                "the number its file gives, or 0.")
@@ -232,6 +256,23 @@ The arrays are copied; the properties give fresh copies.)doc")
             },
             "The partial charges in e, float64 (N,), as given or as the file carries them; "
             "None without.")
+        .def_property_readonly(
+            "mmff",
+            [](const PyStructure& s) -> py::object {
+                const std::vector<MmffParameters>& mmff = s.Read.Mmff;
+                if (mmff.empty()) return py::none();
+                py::array_t<double> rows({static_cast<py::ssize_t>(mmff.size()), py::ssize_t{4}});
+                auto out = rows.mutable_unchecked<2>();
+                for (std::size_t i = 0; i < mmff.size(); ++i) {
+                    out(i, 0) = mmff[i].Alpha;
+                    out(i, 1) = mmff[i].N;
+                    out(i, 2) = mmff[i].A;
+                    out(i, 3) = mmff[i].G;
+                }
+                return rows;
+            },
+            "The MMFF94 parameters (alpha, N, A, G), float64 (N, 4), as given or as a MobCal-MPI "
+            "input carries them; None without.")
         .def_property_readonly(
             "title", [](const PyStructure& s) { return DecodedText(s.Read.Title); },
             "An XYZ comment line, a model's name, or what was given; what is not UTF-8 reads as "

@@ -422,6 +422,36 @@ def charged_water(**keywords):
     return water(charges=[-0.834, 0.417, 0.417], **keywords)
 
 
+def test_mmff_parameters_given_measure_as_the_same_atoms_read_from_a_mobcal_mpi_input(test_data):
+    read = kestrane.read(test_data / "mfj" / "methylammonium-mobcalmpi.mfj")[0]
+    assert read.mmff.shape == (len(read.elements), 4)
+    built = kestrane.Structure(read.elements, read.positions, charges=read.charges,
+                               mmff=read.mmff.tolist())
+    np.testing.assert_array_equal(built.mmff, read.mmff)
+    options = dict(method="tm", potential="mobcalmpi", directions=16, threads=1)
+    assert (kestrane.cross_section(built, **options).mean
+            == kestrane.cross_section(read, **options).mean)
+    # Without them the potential is refused, never guessed.
+    bare = kestrane.Structure(read.elements, read.positions, charges=read.charges)
+    assert bare.mmff is None
+    with pytest.raises(kestrane.KestraneError, match=r"Structure\(mmff=\.\.\.\)"):
+        kestrane.cross_section(bare, **options)
+
+
+@pytest.mark.parametrize("mmff,message", [
+    ([[1.0, 2.0, 3.0, 1.2]] * 2, "mmff: expected the shape (3, 4) for 3 atoms, not (2, 4)"),
+    ([[1.0, 2.0, 3.0]] * 3, "mmff: expected the shape (3, 4) for 3 atoms, not (3, 3)"),
+    ([[1.0, 2.0, 3.0, 1.2], [1.0, 0.0, 3.0, 1.2], [1.0, 2.0, 3.0, 1.2]],
+     "mmff: atom 2 has N 0.0; each of alpha, N, A and G is a positive number"),
+    ([[1.0, 2.0, 3.0, 1.2]] * 2 + [[1.0, 2.0, float("nan"), 1.2]],
+     "mmff: atom 3 has A nan; each of alpha, N, A and G is a positive number"),
+])
+def test_bad_mmff_parameters_are_refused_by_atom(mmff, message):
+    with pytest.raises(ValueError) as raised:
+        water(mmff=mmff)
+    assert str(raised.value) == message
+
+
 def test_charges_given_are_kept_as_float64_copies():
     assert water().charges is None
     given = np.array([-0.834, 0.417, 0.417], dtype=np.float32)

@@ -83,7 +83,7 @@ TEST(MeasureStructure, MobcalMpiRefusesAStructureWithoutMmffParameters) {
         EXPECT_STREQ(error.what(),
                      "the potential mobcalmpi needs each atom's MMFF94 parameters (alpha, N, A, "
                      "G), which MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
-                     "alpha N A G); two.mfj has none");
+                     "alpha N A G) or Python's Structure(mmff=...); two.mfj has none");
     }
     // With them it measures, and the charges are still asked for first.
     Structure given9 = charged;
