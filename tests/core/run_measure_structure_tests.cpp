@@ -39,7 +39,9 @@ TEST(PrepareStructure, TakesTheStructuresOwnRadiiAndCharges) {
 }
 
 TEST(MeasureStructure, NamesTheStructuresOwnRadiiAndSaysWhyOneCannotBeMeasured) {
-    SigmaRequest request = BuildSigmaRequest(GivenOptions{});
+    GivenOptions grid;
+    grid.Set("average", OptionValue::Text("grid"));
+    SigmaRequest request = BuildSigmaRequest(grid);
     request.Measure.OrientationCount = 4;
     const RadiusSet radii = *BuiltInRadiusSet("default");
 

@@ -71,8 +71,13 @@ TEST(OptionTable, TheDefaultGasIsWhatTheGasOptionsShow) {
     EXPECT_EQ(request.Transport.GasMass, DefaultGas().Mass);
 }
 
-TEST(BuildSigmaRequest, TakesTheWindowsDefaults) {
-    const SigmaRequest grid = BuildSigmaRequest(GivenOptions{});
+TEST(BuildSigmaRequest, TakesTheSphereByDefaultAndTheWindowsGridWhenAsked) {
+    // The true orientation average, with the exact area, unless the grid is asked for.
+    const SigmaRequest sphere = BuildSigmaRequest(GivenOptions{});
+    EXPECT_EQ(sphere.Measure.Average, Averaging::Sphere);
+    EXPECT_EQ(sphere.Measure.Method, MethodKind::ProjectionExact);
+    EXPECT_EQ(sphere.Measure.PrecisionPercent, 0.1);
+    const SigmaRequest grid = BuildSigmaRequest(Given({{"average", "grid"}}));
     EXPECT_EQ(grid.Measure.Average, Averaging::Grid);
     EXPECT_EQ(grid.Measure.Method, MethodKind::ProjectionGrid);
     EXPECT_EQ(grid.Measure.OrientationCount, 100);
@@ -135,13 +140,13 @@ struct BadValue {
 
 TEST(BuildSigmaRequest, RefusesBadValuesWithOneMessageSpeltForEachFrontEnd) {
     const BadValue cases[] = {
-        {{{"angles", "0"}},
+        {{{"average", "grid"}, {"angles", "0"}},
          "--angles: 0 is outside the range 1 to 10000",
          "angles: 0 is outside the range 1 to 10000"},
-        {{{"angles", "99999999999"}},
+        {{{"average", "grid"}, {"angles", "99999999999"}},
          "--angles: 99999999999 is outside the range 1 to 10000",
          "angles: 99999999999 is outside the range 1 to 10000"},
-        {{{"steps", "1.5"}},
+        {{{"average", "grid"}, {"steps", "1.5"}},
          "--steps: '1.5' is not a valid integer value",
          "steps: '1.5' is not a valid integer value"},
         {{{"gas-radius", "abc"}},
@@ -174,7 +179,7 @@ TEST(BuildSigmaRequest, RefusesBadValuesWithOneMessageSpeltForEachFrontEnd) {
          "directions",
          "angles: applies only to average='grid'; the sphere averaging chooses its own "
          "directions"},
-        {{{"seed", "3"}},
+        {{{"average", "grid"}, {"seed", "3"}},
          "--seed: applies only to --average sphere; the grid averaging measures the --angles "
          "orientations",
          "seed: applies only to average='sphere'; the grid averaging measures the angles "
