@@ -1,11 +1,16 @@
 #pragma once
-// Asked when a PDB or mmCIF file is opened: which atoms of its models are kept.
+// Asked when a PDB or mmCIF file is opened: which atoms of its models are kept, and which of its
+// chains.
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "readers/StructureStream.h"
 
 class QCheckBox;
+class QGroupBox;
+class QPushButton;
 
 namespace kestrane {
 
@@ -14,10 +19,21 @@ class MacromoleculeDialog : public QDialog {
   public:
     explicit MacromoleculeDialog(QWidget* parent = nullptr);
 
-    // Shows the dialog with `filter` checked; on OK, `filter` takes the choice. Whether OK.
-    bool Ask(MacromoleculeFilter& filter);
+    // Shows the dialog with `filter` checked and a box for each of the file's chains (none for a
+    // file of one chain); on OK, `filter` takes the choice, its Chains empty when every chain is
+    // kept. Whether OK.
+    bool Ask(MacromoleculeFilter& filter, const std::vector<std::string>& chains);
 
     QCheckBox *NoHydrogens, *NoWater, *NoHetero;
+    QGroupBox* ChainsGroup;
+    std::vector<QCheckBox*> ChainBoxes;  // in the file's order
+    QPushButton* OK;                     // off while no chain is checked
+
+  private:
+    void ShowChains(const std::vector<std::string>& chains, const std::vector<std::string>& chosen);
+    void EnableOk();
+
+    std::vector<std::string> chains_;  // the names of ChainBoxes, as the file writes them
 };
 
 }  // namespace kestrane

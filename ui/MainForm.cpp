@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -56,7 +57,9 @@
 #include "engine/ProjectionGrid.h"
 #include "engine/ScanTexts.h"
 #include "readers/FormatTable.h"
+#include "model/ElementMasses.h"
 #include "readers/LoadGeometry.h"
+#include "run/Composition.h"
 #include "run/OptionTable.h"
 #include "text/TextConversions.h"
 #include "transport/Mobility.h"
@@ -251,10 +254,13 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
     RunXyzDialog = [this] { Form2->exec(); };
     ShowError = [this](const QString& text) { QMessageBox::critical(this, "Kestrane", text); };
     auto* macromolecules = new MacromoleculeDialog(this);
-    AskMacromoleculeOptions = [this, macromolecules](MacromoleculeFilter& filter) {
-        filter = macromoleculeFilter_;  // the last choice is offered again
-        if (!macromolecules->Ask(filter)) return false;
+    AskMacromoleculeOptions = [this, macromolecules](MacromoleculeFilter& filter,
+                                                     const std::vector<std::string>& chains) {
+        filter = macromoleculeFilter_;  // the last choice is offered again, but not its chains
+        if (!macromolecules->Ask(filter, chains)) return false;
         macromoleculeFilter_ = filter;
+        // Another file's chain names would fail this one, opened without the dialog.
+        macromoleculeFilter_.Chains.clear();
         return true;
     };
     ChooseRadiusFile = [this] {
@@ -383,6 +389,15 @@ void TForm1::BuildLeftPanel() {
     };
     Label7 = NamedLabel("Label7", "Ion mass (u)", GroupBox3);
     edIonMass = Field("edIonMass", initial(19), 80, GroupBox3);
+    btIonMassFromMolecule = new QToolButton(GroupBox3);
+    btIonMassFromMolecule->setObjectName("btIonMassFromMolecule");
+    btIonMassFromMolecule->setText("Molecule");
+    btIonMassFromMolecule->setToolTip(
+        "The molecule's mass from the standard atomic masses, as kestrane-cli sigma --mobility "
+        "takes it");
+    btIonMassFromMolecule->setEnabled(false);
+    connect(btIonMassFromMolecule, &QToolButton::clicked, this,
+            &TForm1::IonMassFromMoleculeClick);
     Label8 = NamedLabel("Label8", "Neutral mass (u)", GroupBox3);
     edGasMass = Field("edGasMass", initial(4), 80, GroupBox3);
     Label10 = NamedLabel("Label10", "Temperature (K)", GroupBox3);
@@ -410,6 +425,7 @@ void TForm1::BuildLeftPanel() {
         mobility->addWidget(field, row, 1);
         ++row;
     }
+    mobility->addWidget(btIonMassFromMolecule, 0, 2);
     mobility->addWidget(Button4, row, 0, 1, 2, Qt::AlignLeft);
     mobility->setColumnStretch(1, 1);
 
@@ -685,6 +701,8 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
         Memo1->appendPlainText("This file could not be read; the molecule held is kept.");
         if (from == OpenedFrom::CommandLine) FailFile(path, result.Failure);
     }
+    if (result.Outcome == LoadOutcome::Read && State.AtomCount > 0)
+        Memo1->appendPlainText(QString::fromStdString(CompositionLine(CompositionOf(State))));
     if (!State.UnknownAtoms.empty() && result.Outcome == LoadOutcome::Read)
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
     if (result.Outcome == LoadOutcome::Read && State.AtomCount > 0) {
@@ -699,6 +717,11 @@ void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
 }
 
 bool TForm1::OpenSteps(const QString& path, OpenedFrom from) {
+    // Whatever the load did, the button follows the molecule held.
+    struct FollowMolecule {
+        TForm1& Form;
+        ~FollowMolecule() { Form.btIonMassFromMolecule->setEnabled(Form.State.AtomCount > 0); }
+    } follow{*this};
     return RunCommand([&] {
         if (!path.isEmpty()) LoadGeometry(path, from);
         PrepareAtoms(State, 1, edAtomRadius->text().toStdString(), decimalSeparator_);
@@ -779,6 +802,13 @@ void TForm1::AngleChange() {
 
 void TForm1::Stop1Click() {
     State.StopRequested = true;
+}
+
+void TForm1::IonMassFromMoleculeClick() {
+    if (State.AtomCount == 0) return;
+    double mass = 0.0;
+    for (const int atomicNumber : State.AtomicNumber) mass += StandardAtomicMass(atomicNumber);
+    edIonMass->setText(QString::fromStdString(FormatFixed(mass, 3, decimalSeparator_)));
 }
 
 void TForm1::Button4Click() {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/CrossSection.h"
@@ -38,6 +39,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 
 namespace kestrane {
 
@@ -102,9 +104,10 @@ class TForm1 : public QMainWindow {
     std::function<QString()> ChooseRadiusFile;  // empty: cancelled
     // The file to save to, for a title and a filter such as "PNG image (*.png)"; empty: cancelled.
     std::function<QString(const QString& title, const QString& filter)> ChooseSaveFile;
-    // Asked when a PDB or mmCIF file is opened from the dialog or dropped: which atoms are kept.
-    // false: cancelled.
-    std::function<bool(MacromoleculeFilter&)> AskMacromoleculeOptions;
+    // Asked when a PDB or mmCIF file is opened from the dialog or dropped: which atoms are kept,
+    // and which of the file's chains (given in its order). false: cancelled.
+    std::function<bool(MacromoleculeFilter&, const std::vector<std::string>& chains)>
+        AskMacromoleculeOptions;
     // Threads of the sphere averaging; the figures are the same on any count.
     int Threads = 0;  // 0: as many as the machine has
 
@@ -122,6 +125,8 @@ class TForm1 : public QMainWindow {
     void AngleChange();
     void Stop1Click();
     void Button4Click();
+    // The ion mass field takes the molecule's mass from the standard atomic masses.
+    void IonMassFromMoleculeClick();
     void CopyClick();
     void About1Click();
     // The averaging group's radius choice: "File..." asks for the radius file.
@@ -204,6 +209,7 @@ class TForm1 : public QMainWindow {
     QGroupBox* GroupBox3;
     QLabel* Label7;
     QLineEdit* edIonMass;
+    QToolButton* btIonMassFromMolecule;  // off while no molecule is held
     QLabel* Label8;
     QLineEdit* edGasMass;
     QLabel* Label10;
@@ -351,7 +357,7 @@ class TForm1 : public QMainWindow {
     bool structuresCutShort_ = false;  // the file could not be read to its end
     bool structuresFromMacromolecule_ = false;
     // A crystal's waters are no part of a gas-phase ion: the dialog offers them left out.
-    MacromoleculeFilter macromoleculeFilter_{.NoWater = true};
+    MacromoleculeFilter macromoleculeFilter_{.NoWater = true, .Chains = {}};
     int shownStructure_ = 0;
     bool closing_ = false;
     std::deque<Deferred> deferred_;

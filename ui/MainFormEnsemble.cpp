@@ -25,7 +25,9 @@
 #include "engine/CollisionGeometry.h"
 #include "readers/FormatTable.h"
 #include "readers/LoadGeometry.h"
+#include "readers/MacromoleculeReader.h"
 #include "run/CollisionRadii.h"
+#include "run/Composition.h"
 #include "run/EnsembleReport.h"
 #include "run/MeasureStructure.h"
 #include "run/RequestBuilder.h"
@@ -115,8 +117,9 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
     const std::string name = QFile::encodeName(path).toStdString();
     const FormatEntry* const format = FormatEntryOfPath(name);
     const bool macromolecule = format && format->Filters;
+    // The dialog offers the file's chains, which only a parse of the file can tell.
     if (macromolecule && from == OpenedFrom::Dialog && AskMacromoleculeOptions &&
-        !AskMacromoleculeOptions(options.Filter))
+        !AskMacromoleculeOptions(options.Filter, MacromoleculeChainsOfFile(name, FileSizeLimit)))
         return;
     // Everything is read before the molecule held is replaced.
     std::vector<Structure> read;
@@ -136,6 +139,7 @@ void TForm1::LoadFirstStructure(const QString& path, OpenedFrom from,
     State = std::move(loaded);
     setWindowTitle("Kestrane - " + path);
     Memo1->appendPlainText(path);
+    Memo1->appendPlainText(QString::fromStdString(CompositionLine(CompositionOf(read.front()))));
     if (!State.UnknownAtoms.empty())
         Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
     AddRecentFile(path);

@@ -465,7 +465,8 @@ TEST_F(WindowTest, TheTrajectoryMethodMeasuresInNitrogen) {
 TEST_F(WindowTest, CrystalWatersAreLeftOutUnlessKept) {
     const QString file = CoreData("mmcif/hetero-group-pdb.cif");  // 13 atoms, 2 of them HOH
     bool offeredWithout = false;
-    Form->AskMacromoleculeOptions = [&](MacromoleculeFilter& filter) {
+    Form->AskMacromoleculeOptions = [&](MacromoleculeFilter& filter,
+                                        const std::vector<std::string>&) {
         offeredWithout = filter.NoWater;
         return true;
     };
@@ -473,7 +474,8 @@ TEST_F(WindowTest, CrystalWatersAreLeftOutUnlessKept) {
     EXPECT_TRUE(offeredWithout);
     EXPECT_EQ(Form->State.AtomCount, 11);
 
-    Form->AskMacromoleculeOptions = [](MacromoleculeFilter& filter) {
+    Form->AskMacromoleculeOptions = [](MacromoleculeFilter& filter,
+                                       const std::vector<std::string>&) {
         filter.NoWater = false;
         return true;
     };
