@@ -130,7 +130,7 @@ TEST_F(WindowTest, OpenReadsANamedPipe) {
     OpenXyz(path, &TForm2::RadioButton1);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
     EXPECT_EQ(Form->State.AtomicNumber, (std::vector<int>{8, 1, 1}));
-    EXPECT_EQ(MemoLines(), QStringList{path});
+    EXPECT_EQ(MemoLines(), (QStringList{path, "3 atoms (H 2, O 1)"}));
 }
 
 // A file of frames whose second frame is bad: the frames' reader says what and where, as the

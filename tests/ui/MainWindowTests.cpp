@@ -49,7 +49,11 @@ TEST_P(OpenEachKind, ReadsTheFileAndShowsOneOrientation) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
     EXPECT_EQ(Form->windowTitle(), "Kestrane - " + c.Path);
     EXPECT_EQ(XyzDialogShown, c.Layout ? 1 : 0);
-    EXPECT_EQ(MemoLines(), QStringList{c.Path});
+    // The path, then what the load gave: "8 atoms (C 2, H 6)".
+    ASSERT_EQ(MemoLines().size(), 2);
+    EXPECT_EQ(MemoLines()[0], c.Path);
+    EXPECT_TRUE(MemoLines()[1].startsWith(QString::number(c.AtomCount) + " atoms ("))
+        << MemoLines()[1].toStdString();
     EXPECT_EQ(Form->State.AtomCount, c.AtomCount);
     EXPECT_TRUE(Form->Panel1->isVisible());
     EXPECT_TRUE(Form->Panel2->isVisible());
@@ -168,7 +172,7 @@ TEST_F(WindowTest, AFileWithoutAtomsSaysSoInTheResultsLog) {
 TEST_F(WindowTest, AtomsOfNoKnownElementAreNamedInTheResultsLog) {
     const QString uranyl = CoreData("xyz/uranyl-lone-pairs.xyz");
     OpenXyz(uranyl, &TForm2::RadioButton1);
-    EXPECT_EQ(MemoLines(), (QStringList{uranyl,
+    EXPECT_EQ(MemoLines(), (QStringList{uranyl, "5 atoms (LP 2, O 2, U 1)",
                                         "Atoms 1 ('U'), 4 ('LP') and 5 ('LP') are not "
                                         "elements this program knows; they have radius 0."}));
     EXPECT_EQ(Form->State.AtomCount, 5);
@@ -176,11 +180,11 @@ TEST_F(WindowTest, AtomsOfNoKnownElementAreNamedInTheResultsLog) {
 
     const QString dummy = CoreData("spartan/dummy-atom.txt");
     Open(dummy);
-    EXPECT_EQ(MemoLines().mid(2),
-              (QStringList{dummy,
+    EXPECT_EQ(MemoLines().mid(3),
+              (QStringList{dummy, "4 atoms (H 2, O 1, X 1)",
                            "Atom 4 ('X') is not an element this program knows; it has radius 0."}));
     Open(UiData("water.log"));
-    EXPECT_EQ(MemoLines().last(), UiData("water.log"));
+    EXPECT_EQ(MemoLines().mid(6), (QStringList{UiData("water.log"), "3 atoms (H 2, O 1)"}));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
 }
 
@@ -190,7 +194,7 @@ TEST_F(WindowTest, AFileThatCannotBeReadKeepsTheMoleculeHeld) {
     const std::vector<double> x = Form->State.X;
     const QString missing = UiData("missing-file.log");
     Open(missing);
-    EXPECT_EQ(MemoLines().mid(1),
+    EXPECT_EQ(MemoLines().mid(2),
               (QStringList{missing, "This file could not be read; the molecule held is kept."}));
     EXPECT_EQ(Form->State.X, x);
     EXPECT_EQ(Form->State.AtomCount, static_cast<int>(x.size()));
@@ -284,7 +288,7 @@ TEST_F(WindowTest, OpenWithABadGasRadiusReadsTheFileButShowsNothingMore) {
     Open(UiData("water.log"));
     EXPECT_EQ(Errors, QStringList{"'1,2' is not a valid floating point value."});
     EXPECT_EQ(Form->State.AtomCount, 3);
-    EXPECT_EQ(MemoLines(), QStringList{UiData("water.log")});
+    EXPECT_EQ(MemoLines(), (QStringList{UiData("water.log"), "3 atoms (H 2, O 1)"}));
     EXPECT_FALSE(Form->Panel1->isVisible());
     EXPECT_EQ(Form->lbAngle->text(), "No file opened.");
 }

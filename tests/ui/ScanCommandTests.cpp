@@ -123,7 +123,8 @@ TEST_F(ScanTest, OpenDuringAScanRunsAfterTheScanHasStopped) {
     EXPECT_EQ(Form->State.AtomCount, 6);
     EXPECT_EQ(Form->windowTitle(), "Kestrane - " + UiData("methanol.out"));
     ASSERT_EQ(SummaryLines().size(), 1);
-    EXPECT_EQ(MemoLines().last(), UiData("methanol.out"));
+    EXPECT_EQ(MemoLines().mid(MemoLines().size() - 2),
+              (QStringList{UiData("methanol.out"), "6 atoms (C 1, H 4, O 1)"}));
     EXPECT_EQ(LogLines().size(), 2);  // the one orientation of the Open
 }
 

@@ -102,13 +102,15 @@ TEST_F(WindowTest, TheFirstFileIsOpenedAndTheOthersAreReported) {
     EXPECT_TRUE(Form->OpenCommandLineFiles({first, second, third}));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
     EXPECT_EQ(Form->State.AtomCount, 3);
-    EXPECT_EQ(MemoLines(), (QStringList{first, "Only one file can be opened; ignoring '" + second +
-                                                   "' and '" + third + "'."}));
+    EXPECT_EQ(MemoLines(), (QStringList{first, "3 atoms (H 2, O 1)",
+                                        "Only one file can be opened; ignoring '" + second +
+                                            "' and '" + third + "'."}));
 
     MakeWindow('.');
     EXPECT_TRUE(Form->OpenCommandLineFiles({first, second}));
     EXPECT_EQ(MemoLines(),
-              (QStringList{first, "Only one file can be opened; ignoring '" + second + "'."}));
+              (QStringList{first, "3 atoms (H 2, O 1)",
+                           "Only one file can be opened; ignoring '" + second + "'."}));
 }
 
 // The report of the files left out is seen even when the first file fails.
@@ -134,7 +136,7 @@ TEST_F(WindowTest, ANamedPipeOnTheCommandLineIsReadOnce) {
     EXPECT_TRUE(Form->OpenCommandLineFiles({path}));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
     EXPECT_EQ(Form->State.AtomicNumber, (std::vector<int>{8, 1, 1}));
-    EXPECT_EQ(MemoLines(), QStringList{path});
+    EXPECT_EQ(MemoLines(), (QStringList{path, "3 atoms (H 2, O 1)"}));
     EXPECT_EQ(XyzDialogShown, 0);
 }
 
