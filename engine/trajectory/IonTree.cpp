@@ -64,6 +64,48 @@ double TailOf(const IonGasPotential& ion, std::size_t i) {
     return IsExp6(ion) ? ion.Exp6Dispersion[i] : ion.FourEpsilon[i] * ion.Sigma6[i];
 }
 
+struct PrincipalAxes {
+    std::array<double, 3> Value{};
+    std::array<std::array<double, 3>, 3> Vector{};  // columns
+};
+
+// The eigenvalues and eigenvectors of a symmetric 3x3 matrix, by cyclic Jacobi rotations.
+PrincipalAxes PrincipalAxesOf(std::array<std::array<double, 3>, 3> a) {
+    PrincipalAxes axes;
+    for (int k = 0; k < 3; ++k) axes.Vector[k][k] = 1.0;
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+        if (off < 1e-30 * (a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2]) + 1e-300)
+            break;
+        for (int p = 0; p < 2; ++p) {
+            for (int q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0.0) continue;
+                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+                const double t = (theta >= 0 ? 1.0 : -1.0) /
+                                 (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+                for (int k = 0; k < 3; ++k) {  // a <- a J
+                    const double kp = a[k][p], kq = a[k][q];
+                    a[k][p] = c * kp - s * kq;
+                    a[k][q] = s * kp + c * kq;
+                }
+                for (int k = 0; k < 3; ++k) {  // a <- J^T a
+                    const double pk = a[p][k], qk = a[q][k];
+                    a[p][k] = c * pk - s * qk;
+                    a[q][k] = s * pk + c * qk;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const double kp = axes.Vector[k][p], kq = axes.Vector[k][q];
+                    axes.Vector[k][p] = c * kp - s * kq;
+                    axes.Vector[k][q] = s * kp + c * kq;
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) axes.Value[k] = a[k][k];
+    return axes;
+}
+
 }  // namespace
 
 IonTree::IonTree(const IonGasPotential& ion) : ordered_(EmptyLike(ion)), pseudo_(EmptyLike(ion)) {
@@ -126,32 +168,25 @@ IonTree::IonTree(const IonGasPotential& ion) : ordered_(EmptyLike(ion)), pseudo_
 }
 
 void IonTree::AddPseudoAtoms(Box& box) {
-    // Each group sits at its own weighted centre, where its dipole vanishes.
-    struct Group {
-        double Weight = 0, X = 0, Y = 0, Z = 0;
+    struct Member {
+        std::size_t Atom;
+        double Weight;
     };
-    Group positive, negative, tail;
-    const auto add = [](Group& group, double weight, std::size_t i, const IonGasPotential& ion) {
-        group.Weight += weight;
-        group.X += weight * ion.X[i];
-        group.Y += weight * ion.Y[i];
-        group.Z += weight * ion.Z[i];
-    };
+    std::vector<Member> positive, negative, tail;
     for (int a = box.Begin; a < box.End; ++a) {
         const auto i = static_cast<std::size_t>(a);
         const double q = ordered_.Charge[i];
-        if (q > 0) add(positive, q, i, ordered_);
-        if (q < 0) add(negative, -q, i, ordered_);
-        if (TailOf(ordered_, i) > 0) add(tail, TailOf(ordered_, i), i, ordered_);
+        if (q > 0) positive.push_back({i, q});
+        if (q < 0) negative.push_back({i, -q});
+        if (TailOf(ordered_, i) > 0) tail.push_back({i, TailOf(ordered_, i)});
     }
     box.PseudoBegin = static_cast<int>(pseudo_.X.size());
     const bool exp6 = IsExp6(ordered_);
     const bool lennardJonesColumns = ordered_.FourEpsilon.size() == ordered_.X.size();
-    const auto push = [&](const Group& group, double charge, double tailCoefficient) {
-        if (group.Weight <= 0) return;
-        pseudo_.X.push_back(group.X / group.Weight);
-        pseudo_.Y.push_back(group.Y / group.Weight);
-        pseudo_.Z.push_back(group.Z / group.Weight);
+    const auto pushPoint = [&](const std::array<double, 3>& at, double charge, double tailCoefficient) {
+        pseudo_.X.push_back(at[0]);
+        pseudo_.Y.push_back(at[1]);
+        pseudo_.Z.push_back(at[2]);
         pseudo_.Charge.push_back(charge);
         // The tail as a Lennard-Jones term of sigma 1: c (r^-12 - r^-6), whose wall is below
         // 1e-6 of the tail beyond GroupCutoff; or an exp-6 term with no wall.
@@ -165,9 +200,50 @@ void IonTree::AddPseudoAtoms(Box& box) {
             pseudo_.Exp6Dispersion.push_back(tailCoefficient);
         }
     };
-    push(positive, positive.Weight, 0.0);
-    push(negative, -negative.Weight, 0.0);
-    push(tail, 0.0, tail.Weight);
+    // A group as six equal points at its weighted centre +- sqrt(3 lambda) along each principal
+    // axis of its spread: they have the group's total, centre (no dipole about it) and second
+    // moments (its quadrupole), so that the error is of third order in radius / distance.
+    const auto push = [&](const std::vector<Member>& group, double sign, bool isTail,
+                          bool sixPoints) {
+        if (group.empty()) return;
+        double weight = 0.0;
+        std::array<double, 3> centre{};
+        for (const Member& m : group) {
+            weight += m.Weight;
+            centre[0] += m.Weight * ordered_.X[m.Atom];
+            centre[1] += m.Weight * ordered_.Y[m.Atom];
+            centre[2] += m.Weight * ordered_.Z[m.Atom];
+        }
+        for (double& c : centre) c /= weight;
+        const double charge = isTail ? 0.0 : sign * weight;
+        const double tailCoefficient = isTail ? weight : 0.0;
+        if (group.size() == 1 || !sixPoints) {
+            pushPoint(centre, charge, tailCoefficient);
+            return;
+        }
+        std::array<std::array<double, 3>, 3> spread{};
+        for (const Member& m : group) {
+            const double d[3] = {ordered_.X[m.Atom] - centre[0], ordered_.Y[m.Atom] - centre[1],
+                                 ordered_.Z[m.Atom] - centre[2]};
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) spread[r][c] += m.Weight * d[r] * d[c] / weight;
+        }
+        const PrincipalAxes axes = PrincipalAxesOf(spread);
+        for (int k = 0; k < 3; ++k) {
+            const double offset = std::sqrt(3.0 * std::max(axes.Value[k], 0.0));
+            for (const double side : {-offset, offset}) {
+                std::array<double, 3> at = centre;
+                for (int r = 0; r < 3; ++r) at[r] += side * axes.Vector[r][k];
+                pushPoint(at, charge / 6.0, tailCoefficient / 6.0);
+            }
+        }
+    };
+    for (const bool sixPoints : {false, true}) {
+        push(positive, 1.0, false, sixPoints);
+        push(negative, -1.0, false, sixPoints);
+        push(tail, 1.0, true, sixPoints);
+        if (!sixPoints) box.PseudoSplit = static_cast<int>(pseudo_.X.size());
+    }
     box.PseudoEnd = static_cast<int>(pseudo_.X.size());
 }
 
@@ -188,13 +264,20 @@ bool IonTree::Regather(double x, double y, double z, double reach, std::vector<i
     ClearAtoms(near);
     CopyScalars(ordered_, near);
     for (const int made : choice) {
-        const Box& box = boxes_[static_cast<std::size_t>(made >= 0 ? made : ~made)];
-        if (made >= 0)
-            AppendAtoms(ordered_, static_cast<std::size_t>(box.Begin),
-                        static_cast<std::size_t>(box.End), near);
-        else
-            AppendAtoms(pseudo_, static_cast<std::size_t>(box.PseudoBegin),
-                        static_cast<std::size_t>(box.PseudoEnd), near);
+        const Box& box = boxes_[static_cast<std::size_t>(made / 3)];
+        switch (made % 3) {
+            case 0:
+                AppendAtoms(ordered_, static_cast<std::size_t>(box.Begin),
+                            static_cast<std::size_t>(box.End), near);
+                break;
+            case 1:
+                AppendAtoms(pseudo_, static_cast<std::size_t>(box.PseudoBegin),
+                            static_cast<std::size_t>(box.PseudoSplit), near);
+                break;
+            default:
+                AppendAtoms(pseudo_, static_cast<std::size_t>(box.PseudoSplit),
+                            static_cast<std::size_t>(box.PseudoEnd), near);
+        }
     }
     return true;
 }
@@ -203,10 +286,16 @@ void IonTree::Choose(int index, double x, double y, double z, double reach,
                      std::vector<int>& choice) const {
     const Box& box = boxes_[static_cast<std::size_t>(index)];
     const double distance = std::hypot(x - box.Cx, y - box.Cy, z - box.Cz) - reach;
-    if (distance - box.Radius >= GroupCutoff && distance * GroupOpening >= box.Radius) {
-        choice.push_back(~index);
-    } else if (box.ChildCount == 0) {
-        choice.push_back(index);
+    const bool beyond = distance - box.Radius >= GroupCutoff;
+    const bool far = beyond && distance * GroupOpening >= box.Radius;
+    // A leaf's few atoms have a small quadrupole: one point per group serves from where it is far.
+    if ((far && box.ChildCount == 0) || (beyond && distance * PointOpening >= box.Radius)) {
+        choice.push_back(3 * index + 1);
+    } else if (far && box.PseudoEnd - box.PseudoSplit < box.End - box.Begin) {
+        choice.push_back(3 * index + 2);
+    } else if (far || box.ChildCount == 0) {
+        // A far box of fewer atoms than pseudo-atoms is summed as it is.
+        choice.push_back(3 * index);
     } else {
         for (int child = box.FirstChild; child < box.FirstChild + box.ChildCount; ++child)
             Choose(child, x, y, z, reach, choice);

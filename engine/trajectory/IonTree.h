@@ -1,20 +1,21 @@
 #pragma once
 // The ion's atoms in a tree of boxes, so that a force evaluation need not sum over every atom: the
-// atoms near the gas particle are summed exactly, and a box far from it counts as at most three
-// pseudo-atoms (its positive charges at their centre of charge, its negative ones at theirs, and
-// its pair terms' r^-6 tails at their centre), Barnes-Hut style.
+// atoms near the gas particle are summed exactly, and a box far from it counts as pseudo-atoms,
+// Barnes-Hut style. Its positive charges, its negative ones and its pair terms' r^-6 tails are
+// three groups; each is one point at its weighted centre (where its dipole vanishes) when the box
+// is a leaf or very far, and otherwise six points on its principal axes that carry its second
+// moments too (nitrogen's quadrupole feels the field's gradient, where one point errs most).
 //
 // Error budget. A box is grouped only when it lies beyond GroupCutoff of every point the particle
-// reaches in the step, and beyond its own radius / GroupOpening. Its grouped charges then err in the
-// field by about (radius / distance)^2 of that box's share, its pair terms by about 5 s^2 / d^2 of
-// its r^-6 tail (s^2 the tail's mean square spread), the r^-12 wall beyond GroupCutoff being below
-// 1e-6 of that tail. For globules of 300 to 1200 atoms at a protein's density with the charge
-// spread evenly (MOBCAL's `equal`), in helium and nitrogen, the grouped potential is within
-// 2e-3 kT (300 K) of the full sum from the repulsive wall outward and its force within 1e-3 kT per
-// angstrom; with random partial charges of up to 0.5 e on every atom, within 0.1 kT
-// (tests/core/engine_ion_tree_tests.cpp). Where a box changes between summed and grouped the
-// potential steps by that error; the integrator gives the step to the particle's speed, so that
-// the energy is kept.
+// reaches in the step, and beyond its own radius / GroupOpening (radius / PointOpening for one
+// point per group, or a leaf). One point errs by about (radius / distance)^2 of the box's share,
+// six by the cube; the pseudo-tails' r^-12 wall beyond GroupCutoff is below 1e-6 of the tail. For
+// globules of 300 to 1200 atoms at a protein's density with the charge spread evenly (MOBCAL's
+// `equal`), in helium and nitrogen, the grouped potential is within 2e-3 kT (300 K) of the full sum
+// from the repulsive wall outward and its force within 1e-3 kT per angstrom; with random partial
+// charges of up to 0.5 e on every atom, within 0.1 kT (tests/core/engine_ion_tree_tests.cpp).
+// Where a box changes between summed and grouped the potential steps by that error; the
+// integrator gives the step to the particle's speed, so that the energy is kept.
 
 #include <vector>
 
@@ -24,8 +25,10 @@ namespace kestrane {
 
 // Boxes nearer than this to the particle are summed atom by atom, angstrom.
 inline constexpr double GroupCutoff = 9.0;
-// A box is grouped only if its radius is below this fraction of its distance.
+// A box is grouped only if its radius is below this fraction of its distance, as six points per
+// group; as one point per group below PointOpening.
 inline constexpr double GroupOpening = 0.35;
+inline constexpr double PointOpening = 0.25;
 
 class IonTree {
   public:
@@ -46,12 +49,14 @@ class IonTree {
         double Cx = 0, Cy = 0, Cz = 0, Radius = 0;
         int FirstChild = -1, ChildCount = 0;  // no children: a leaf
         int Begin = 0, End = 0;               // its atoms in ordered_
-        int PseudoBegin = 0, PseudoEnd = 0;   // its pseudo-atoms in pseudo_
+        // Its pseudo-atoms in pseudo_: one point per group, then six per group.
+        int PseudoBegin = 0, PseudoSplit = 0, PseudoEnd = 0;
     };
 
     int Build(int begin, int end);
     void AddPseudoAtoms(Box& box);
-    // Adds each box's choice to choice: its index if summed exactly, ~index if grouped.
+    // Adds each box's choice to choice: 3 index if summed exactly, 3 index + 1 if grouped as one
+    // point per group, 3 index + 2 as six.
     void Choose(int index, double x, double y, double z, double reach,
                 std::vector<int>& choice) const;
 
