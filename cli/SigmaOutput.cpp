@@ -26,7 +26,7 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
     if (afterFile) afterFile(object);
     object["atoms"] = result.Atoms;
     Json composition = Json::object();
-    for (const ElementCount& element : result.Composition.Elements)
+    for (const ElementTally& element : result.Composition.Elements)
         composition[element.Symbol] = element.Count;
     object["composition"] = std::move(composition);
     object["waters_left_out"] = result.Composition.WatersLeftOut;

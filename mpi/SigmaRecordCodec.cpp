@@ -54,7 +54,7 @@ Cbor EncodeResult(const SigmaResult& result) {
     object["radii"] = Bytes(result.Radii);
     object["atoms"] = result.Atoms;
     Cbor elements = Cbor::array();
-    for (const ElementCount& element : result.Composition.Elements)
+    for (const ElementTally& element : result.Composition.Elements)
         elements.push_back(Cbor::array({Bytes(element.Symbol), element.Count}));
     Cbor chains = Cbor::array();
     for (const std::string& chain : result.Composition.Chains) chains.push_back(Bytes(chain));

@@ -15,7 +15,7 @@ std::string Counted(int count, const char* one, const char* several) {
 
 }  // namespace
 
-std::vector<ElementCount> HillOrderCounts(std::span<const int> atomicNumbers,
+std::vector<ElementTally> HillOrderCounts(std::span<const int> atomicNumbers,
                                           std::span<const UnknownAtom> unknownAtoms) {
     std::map<int, std::string> unknownTokens;
     for (const UnknownAtom& atom : unknownAtoms) unknownTokens[atom.Number] = atom.Token;
@@ -28,7 +28,7 @@ std::vector<ElementCount> HillOrderCounts(std::span<const int> atomicNumbers,
         }
         ++counts[symbol];
     }
-    std::vector<ElementCount> ordered;
+    std::vector<ElementTally> ordered;
     const bool carbon = counts.contains("C");
     if (carbon)
         for (const char* first : {"C", "H"})

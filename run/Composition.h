@@ -11,16 +11,16 @@
 
 namespace kestrane {
 
-struct ElementCount {
+struct ElementTally {
     std::string Symbol;  // an atom of no element is counted by its element field as written
     int Count = 0;
 
-    bool operator==(const ElementCount&) const = default;
+    bool operator==(const ElementTally&) const = default;
 };
 
 struct Composition {
     int Atoms = 0;
-    std::vector<ElementCount> Elements;  // Hill order
+    std::vector<ElementTally> Elements;  // Hill order
     int WatersLeftOut = 0;
     std::vector<std::string> Chains;  // the chains a selection kept; empty: no selection
 
@@ -29,7 +29,7 @@ struct Composition {
 
 // Counts by element in Hill order: C, then H, then the rest alphabetically; without carbon, all
 // alphabetically. Deuterium is H. unknownAtoms name the atoms of no element by their place.
-std::vector<ElementCount> HillOrderCounts(std::span<const int> atomicNumbers,
+std::vector<ElementTally> HillOrderCounts(std::span<const int> atomicNumbers,
                                           std::span<const UnknownAtom> unknownAtoms);
 
 Composition CompositionOf(const Structure& structure);

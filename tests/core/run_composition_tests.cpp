@@ -69,7 +69,7 @@ TEST(CompositionOfAStructure, CarriesItsWatersAndChains) {
     structure.Chains = {"A"};
     const Composition composition = CompositionOf(structure);
     EXPECT_EQ(composition.Atoms, 3);
-    EXPECT_EQ(composition.Elements, (std::vector<ElementCount>{{"C", 1}, {"H", 2}}));
+    EXPECT_EQ(composition.Elements, (std::vector<ElementTally>{{"C", 1}, {"H", 2}}));
     EXPECT_EQ(CompositionLine(composition), "3 atoms (C 1, H 2); 4 waters left out; chain A");
 }
 
