@@ -14,6 +14,7 @@
 #include "Bindings.h"
 #include "model/ElementTable.h"
 #include "readers/FormatReaders.h"
+#include "run/Composition.h"
 
 namespace py = pybind11;
 
@@ -293,6 +294,25 @@ The arrays are copied; the properties give fresh copies.)doc")
                 return DecodedText(s.Read.Failure);
             },
             "Why this structure of its file could not be formed, or None.")
+        .def_property_readonly(
+            "composition",
+            [](const PyStructure& s) {
+                return DecodedText(CompositionLine(CompositionOf(s.Read)));
+            },
+            "What its load gave, as kestrane-cli --verbose and the window say it: '602 atoms (C "
+            "378, N 105, O 118, S 1); 58 waters left out', every element in Hill order; with a "
+            "chain selection also '; chains A, B'.")
+        .def_property_readonly(
+            "waters_left_out", [](const PyStructure& s) { return s.Read.WatersLeftOut; },
+            "PDB and mmCIF: the water molecules the water filter left out; 0 otherwise.")
+        .def_property_readonly(
+            "chains",
+            [](const PyStructure& s) {
+                py::list chains;
+                for (const std::string& chain : s.Read.Chains) chains.append(DecodedText(chain));
+                return chains;
+            },
+            "PDB and mmCIF read with chains=...: the chains kept, in file order; otherwise [].")
         .def("__len__", [](const PyStructure& s) { return s.Read.Atoms.Atoms.size(); })
         .def("__repr__", &Repr);
 }

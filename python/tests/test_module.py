@@ -580,7 +580,16 @@ def test_chains_keep_the_chains_named(test_data):
     path = test_data / "mmcif" / "hetero-group-pdb.cif"
     for chains in ("B", ["B"], ("B",), " B "):
         assert kestrane.read(path, chains=chains)[0].symbols == ["P", "N"]
-    assert len(kestrane.read(path, chains="B,A")[0].elements) == 11
+    both = kestrane.read(path, chains="B,A")[0]
+    assert len(both.elements) == 11
+    assert both.chains == ["A", "B"]
+    assert both.waters_left_out == 2
+    assert both.composition == (
+        "11 atoms (C 3, N 4, O 1, P 1, Se 1, Zn 1); 2 waters left out; chains A, B")
+    unchosen = kestrane.read(path)[0]
+    assert (unchosen.chains, unchosen.waters_left_out) == ([], 2)
+    kept = kestrane.read(path, keep_water=True)[0].composition
+    assert kept == "13 atoms (C 3, N 4, O 3, P 1, Se 1, Zn 1)"
     with pytest.raises(kestrane.KestraneError, match="no chain C in this file; its chains are A, B$"):
         kestrane.read(path, chains=["A", "C"])
     with pytest.raises(ValueError, match="^chains: 'A,,B' has an empty chain name"):
