@@ -108,7 +108,10 @@ PrincipalAxes PrincipalAxesOf(std::array<std::array<double, 3>, 3> a) {
 
 }  // namespace
 
-IonTree::IonTree(const IonGasPotential& ion) : ordered_(EmptyLike(ion)), pseudo_(EmptyLike(ion)) {
+IonTree::IonTree(const IonGasPotential& ion)
+    : ordered_(EmptyLike(ion)),
+      pseudo_(EmptyLike(ion)),
+      pointOpening_(ion.HalfBond > 0.0 ? PointOpening : GroupOpening) {
     if (ion.X.empty()) return;
     boxes_.push_back(Box{});
     boxes_[0].End = static_cast<int>(ion.X.size());
@@ -289,7 +292,7 @@ void IonTree::Choose(int index, double x, double y, double z, double reach,
     const bool beyond = distance - box.Radius >= GroupCutoff;
     const bool far = beyond && distance * GroupOpening >= box.Radius;
     // A leaf's few atoms have a small quadrupole: one point per group serves from where it is far.
-    if ((far && box.ChildCount == 0) || (beyond && distance * PointOpening >= box.Radius)) {
+    if ((far && box.ChildCount == 0) || (beyond && distance * pointOpening_ >= box.Radius)) {
         choice.push_back(3 * index + 1);
     } else if (far && box.PseudoEnd - box.PseudoSplit < box.End - box.Begin) {
         choice.push_back(3 * index + 2);

@@ -26,7 +26,8 @@ namespace kestrane {
 // Boxes nearer than this to the particle are summed atom by atom, angstrom.
 inline constexpr double GroupCutoff = 9.0;
 // A box is grouped only if its radius is below this fraction of its distance, as six points per
-// group; as one point per group below PointOpening.
+// group; as one point per group below PointOpening. An atom gas feels only |E|^2, whose error
+// from one point is small enough at GroupOpening: there one point serves wherever a box is grouped.
 inline constexpr double GroupOpening = 0.35;
 inline constexpr double PointOpening = 0.25;
 
@@ -63,6 +64,7 @@ class IonTree {
     IonGasPotential ordered_;  // the ion's atoms, box by box
     IonGasPotential pseudo_;   // every box's pseudo-atoms
     std::vector<Box> boxes_;
+    double pointOpening_;  // PointOpening for a diatomic gas, GroupOpening for an atom
 };
 
 }  // namespace kestrane
