@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/CrossSection.h"
 #include "engine/trajectory/IonTree.h"
 #include "engine/trajectory/Trajectory.h"
 
@@ -138,6 +139,36 @@ TEST(IonTree, PathsThroughTheGroupedPotentialKeepTheirEnergyAndDeflection) {
             }
         }
     }
+}
+
+TEST(IonTree, ALargeIonGivesTheSameFiguresOnAnyThreadCount) {
+    // More atoms than the method's threshold, so that each rotation's paths go through a tree.
+    const IonGasPotential ion = Globule(150, Charges::Mixed, PairForm::LennardJones, false);
+    CollisionAtoms atoms;
+    atoms.X = ion.X;
+    atoms.Y = ion.Y;
+    atoms.Z = ion.Z;
+    atoms.Charge = ion.Charge;
+    for (std::size_t i = 0; i < ion.X.size(); ++i) {
+        const double sigma = std::pow(ion.Sigma6[i], 1.0 / 6);
+        atoms.CollisionRadius.push_back(sigma);
+        atoms.CollisionRadiusSq.push_back(sigma * sigma);
+        atoms.PairEpsilon.push_back(ion.FourEpsilon[i] / 4);
+        atoms.PairSigma.push_back(sigma);
+    }
+    CrossSectionSettings settings;
+    settings.Average = Averaging::Sphere;
+    settings.Method = MethodKind::Trajectory;
+    settings.Temperature = 300.0;
+    settings.PrecisionPercent = 5.0;
+    settings.Threads = 1;
+    const CrossSectionResult one = ComputeCrossSection(atoms, settings);
+    settings.Threads = 3;
+    const CrossSectionResult three = ComputeCrossSection(atoms, settings);
+    EXPECT_EQ(one.Mean, three.Mean);
+    EXPECT_EQ(one.StandardError, three.StandardError);
+    EXPECT_EQ(one.Scattering.Trajectories, three.Scattering.Trajectories);
+    EXPECT_EQ(one.Scattering.Failed, 0);
 }
 
 }  // namespace
