@@ -55,6 +55,17 @@ PlacedAtoms Place(const CollisionAtoms& atoms, const FramePlacement& placement) 
     return placed;
 }
 
+// Each worker's copy of the atoms, turned into the orientation it measures.
+std::vector<TurnedAtoms> TurnedWorkspaces(int workers, std::size_t atomCount) {
+    std::vector<TurnedAtoms> workspaces(static_cast<std::size_t>(workers));
+    for (TurnedAtoms& w : workspaces) {
+        w.X.resize(atomCount);
+        w.Y.resize(atomCount);
+        w.Z.resize(atomCount);
+    }
+    return workspaces;
+}
+
 // One method workspace per worker.
 std::vector<std::unique_ptr<OrientationMethod>> MethodWorkspaces(
     const CrossSectionSettings& settings, const MethodAtoms& atoms, const ProjectionGrid& grid,
@@ -243,19 +254,9 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
         rotations.push_back(RandomRotation(MixSeed(settings.Seed, copy)));
 
     WorkerPool pool(std::max(settings.Threads, 1));
-    struct Workspace {
-        std::vector<double> X, Y, Z;
-        std::unique_ptr<OrientationMethod> Method;
-    };
-    std::vector<std::unique_ptr<OrientationMethod>> methods =
+    const std::vector<std::unique_ptr<OrientationMethod>> methods =
         MethodWorkspaces(settings, methodAtoms, grid, pool.Size());
-    std::vector<Workspace> workspaces(static_cast<std::size_t>(pool.Size()));
-    for (std::size_t w = 0; w < workspaces.size(); ++w) {
-        workspaces[w].X.resize(atomCount);
-        workspaces[w].Y.resize(atomCount);
-        workspaces[w].Z.resize(atomCount);
-        workspaces[w].Method = std::move(methods[w]);
-    }
+    std::vector<TurnedAtoms> workspaces = TurnedWorkspaces(pool.Size(), atomCount);
 
     const bool fixed = settings.Directions > 0;
     std::size_t setSize =
@@ -287,7 +288,7 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                 for (std::size_t k = 0; k < size; ++k)
                     chunkDirections[k] = sets[(first + k) / perCopy].Next();
                 pool.Run(size, [&](std::size_t offset, int worker) {
-                    Workspace& w = workspaces[static_cast<std::size_t>(worker)];
+                    TurnedAtoms& w = workspaces[static_cast<std::size_t>(worker)];
                     const std::size_t index = first + offset;
                     const Direction toward =
                         rotations[index / perCopy].Apply(chunkDirections[offset].Toward);
@@ -301,7 +302,8 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                     }
                     RandomStream random =
                         StreamOf(settings, static_cast<std::uint64_t>(doneBefore) + index);
-                    chunkAreas[offset] = w.Method->Measure({w.X, w.Y, w.Z}, random, stop);
+                    chunkAreas[offset] =
+                        methods[static_cast<std::size_t>(worker)]->Measure({w.X, w.Y, w.Z}, random, stop);
                 });
                 for (std::size_t k = 0; k < size; ++k) {
                     const std::size_t copy = (first + k) / perCopy;
@@ -376,17 +378,9 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
     const MethodAtoms methodAtoms = placed.ForMethod();
 
     WorkerPool pool(std::max(settings.Threads, 1));
-    struct Workspace {
-        std::vector<double> X, Y, Z;
-    };
-    std::vector<std::unique_ptr<OrientationMethod>> methods =
+    const std::vector<std::unique_ptr<OrientationMethod>> methods =
         MethodWorkspaces(settings, methodAtoms, grid, pool.Size());
-    std::vector<Workspace> workspaces(static_cast<std::size_t>(pool.Size()));
-    for (Workspace& w : workspaces) {
-        w.X.resize(atomCount);
-        w.Y.resize(atomCount);
-        w.Z.resize(atomCount);
-    }
+    std::vector<TurnedAtoms> workspaces = TurnedWorkspaces(pool.Size(), atomCount);
 
     const bool fixed = settings.Directions > 0;
     const std::size_t fixedTotal =
@@ -408,7 +402,7 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
             static_cast<long long>(first + setTotal), stop, progress,
             [&](std::size_t chunkFirst, std::size_t size) {
                 pool.Run(size, [&](std::size_t offset, int worker) {
-                    Workspace& w = workspaces[static_cast<std::size_t>(worker)];
+                    TurnedAtoms& w = workspaces[static_cast<std::size_t>(worker)];
                     const std::uint64_t index = first + chunkFirst + offset;
                     if (share && index % static_cast<std::uint64_t>(share->Parts) !=
                                      static_cast<std::uint64_t>(share->Part))
@@ -425,8 +419,8 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
                                  turn.M[2][2] * m.Z[a];
                     }
                     RandomStream random = StreamOf(settings, index);
-                    setAreas[chunkFirst + offset] = methods[static_cast<std::size_t>(worker)]->Measure(
-                        {w.X, w.Y, w.Z}, random, stop);
+                    setAreas[chunkFirst + offset] =
+                        methods[static_cast<std::size_t>(worker)]->Measure({w.X, w.Y, w.Z}, random, stop);
                 });
             });
         measuredSoFar += measured;

@@ -73,15 +73,20 @@ struct Outcome {
     session.Abort(message.c_str(), cli::ExitFileFailed);
 }
 
+// Rank 0's printer: results to standard output, messages to standard error at once.
+cli::SigmaPrinter::Write PrintToStandardStreams() {
+    return [](const std::string& out, const std::string& err) {
+        cli::WriteOutput(out);
+        std::fputs(err.c_str(), stderr);
+        std::fflush(stderr);
+    };
+}
+
 // Rank 0: walks the whole sequence, measures its own structures, receives the others' records
 // when their turn comes, and prints everything in order.
 int PrintEveryStructure(const SigmaRequest& request, const RadiusSet& radii,
                         const MpiSession& session) {
-    cli::SigmaPrinter printer(request, [](const std::string& out, const std::string& err) {
-        cli::WriteOutput(out);
-        std::fputs(err.c_str(), stderr);
-        std::fflush(stderr);
-    });
+    cli::SigmaPrinter printer(request, PrintToStandardStreams());
 
     StructureItems items(request);
     long long structures = 0;
@@ -166,11 +171,7 @@ int MeasureEachStructureTogether(const SigmaRequest& request, const RadiusSet& r
 
     std::optional<cli::SigmaPrinter> printer;
     if (session.Rank() == 0)
-        printer.emplace(shared, [](const std::string& out, const std::string& err) {
-            cli::WriteOutput(out);
-            std::fputs(err.c_str(), stderr);
-            std::fflush(stderr);
-        });
+        printer.emplace(shared, PrintToStandardStreams());
     StructureItems items(shared);
     while (std::optional<StructureItem> item = items.Next()) {
         SigmaRecord record = MeasureItem(shared, radii, *item, shared.Measure.Threads);

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "the potential mobcalmpi needs each atom's MMFF94 parameters (alpha, N, A, G), "
                 "which MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge alpha N A "
-                "G); "},
+                "G) or Python's Structure(mmff=...); "},
         Refusal{"PathsWithoutScattering",
                 {Naphthalene(), "--trajectories", "1000"},
                 2,
