@@ -110,6 +110,7 @@ class TrajectoryMethod final : public OrientationMethod {
             TrajectoryLimits limits;
             limits.StartDistance = start;
             limits.ExitRadius = start;
+            limits.IonRadius = reach_.Radius;
             const TrajectoryOutcome outcome = FlyPast(ion_, energy, bx, by, limits, tree_ ? &*tree_ : nullptr);
             ++tally_.Trajectories;
             if (!outcome.Completed || outcome.EnergyDrift > EnergyDriftLimit) ++tally_.Failed;

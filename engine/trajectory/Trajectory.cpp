@@ -89,6 +89,12 @@ TrajectoryOutcome Integrate(const IonGasPotential& ion, PhaseState& state,
     std::array<double, 6> t{}, next{};
     while (outcome.Steps < limits.MaxSteps) {
         ++outcome.Steps;
+        {
+            const double room = std::max(MaxStepNearAtoms,
+                                         std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]) -
+                                             limits.IonRadius);
+            h = std::min(h, room / std::sqrt(y[3] * y[3] + y[4] * y[4] + y[5] * y[5]));
+        }
         const IonGasPotential& near = field.Now();
         if (field.Around(y, k1, h)) {
             // The grouped potential steps by its small error where boxes change between summed

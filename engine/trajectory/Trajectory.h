@@ -14,7 +14,15 @@ struct TrajectoryLimits {
     double ExitRadius = 0.0;     // and has left once this far from the origin and receding
     double Tolerance = 1e-5;     // local error per step, in angstrom and in units of the speed
     long long MaxSteps = 200000;
+    // The farthest atom centre from the origin, angstrom. Within reach of the atoms a step is no
+    // longer than MaxStepNearAtoms: where the ion's field is weak the error control alone would
+    // let a fast particle step over a steep wall it never sampled.
+    double IonRadius = 0.0;
 };
+
+// Inside IonRadius plus this, a step spans at most this many angstrom, so that its stages, at most
+// half a step apart, cannot straddle an atom's wall (no real atom's is below 1 angstrom).
+inline constexpr double MaxStepNearAtoms = 2.0;
 
 struct TrajectoryOutcome {
     double CosDeflection = 1.0;  // cos of the angle between the final and initial velocities
