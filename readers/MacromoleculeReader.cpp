@@ -206,17 +206,13 @@ std::vector<Structure> ReadModels(std::string_view content, const std::string& n
     FailFormat(fileName.empty() ? message : fileName + ": " + message);
 }
 
-}  // namespace
-
-std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
-                                               GeometryFormat format,
-                                               const MacromoleculeFilter& filter,
-                                               std::uint64_t sizeLimit) {
-    const std::string name(fileName);
-    // gemmi throws std::runtime_error (its own failures and PEGTL's parse errors),
-    // std::out_of_range and others of the standard library: all of them are this file's fault.
+// Runs read, saying whatever it throws as this file's format error. gemmi throws
+// std::runtime_error (its own failures and PEGTL's parse errors), std::out_of_range and others of
+// the standard library: all of them are this file's fault.
+template <typename Read>
+auto FailingAsTheFile(const std::string& name, Read&& read) {
     try {
-        return ReadModels(content, name, format, filter, sizeLimit);
+        return read();
     } catch (const std::bad_alloc&) {
         FailNamed(name, OutOfMemoryMessage);
     } catch (const std::exception& error) {
@@ -226,19 +222,23 @@ std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::st
     }
 }
 
+}  // namespace
+
+std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
+                                               GeometryFormat format,
+                                               const MacromoleculeFilter& filter,
+                                               std::uint64_t sizeLimit) {
+    const std::string name(fileName);
+    return FailingAsTheFile(
+        name, [&] { return ReadModels(content, name, format, filter, sizeLimit); });
+}
+
 std::vector<std::string> ReadMacromoleculeChains(std::string_view content,
                                                  std::string_view fileName, GeometryFormat format,
                                                  std::uint64_t sizeLimit) {
     const std::string name(fileName);
-    try {
-        return ChainsOf(ParseModels(content, name, format, sizeLimit));
-    } catch (const std::bad_alloc&) {
-        FailNamed(name, OutOfMemoryMessage);
-    } catch (const std::exception& error) {
-        FailNamed(name, error.what());
-    } catch (...) {
-        FailNamed(name, "the file cannot be read");
-    }
+    return FailingAsTheFile(name,
+                            [&] { return ChainsOf(ParseModels(content, name, format, sizeLimit)); });
 }
 
 std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
