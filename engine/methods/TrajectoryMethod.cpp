@@ -1,7 +1,12 @@
 // The trajectory method: the momentum-transfer cross-section of classical gas particles in the
 // ion's Lennard-Jones and ion-induced-dipole potential, averaged over the thermal collision
 // energies. Each orientation follows one particle per energy stratum, at an impact point drawn
-// evenly over the disc that holds every deflection that counts.
+// over the atoms' shadow or the disc that holds every deflection that counts.
+//
+// Each path has a hard-sphere twin: the same impact point reflected off spheres of the radii at
+// which the pair terms turn a head-on particle of that energy. The twin's deflection follows the
+// path's closely, so the figure is (path - twin) + the twins' mean over a lattice of the whole
+// shadow: the same expectation, a fraction of the variance (a control variate).
 
 #include <algorithm>
 #include <array>
@@ -13,6 +18,8 @@
 
 #include "engine/Methods.h"
 #include "engine/trajectory/CollisionSampling.h"
+#include "engine/trajectory/ShadowCells.h"
+#include "engine/trajectory/SpecularPaths.h"
 #include "engine/trajectory/Trajectory.h"
 
 namespace kestrane {
@@ -21,8 +28,11 @@ namespace {
 
 // Energy strata per orientation: each stratum holds an equal share of the Gamma(3) weight.
 constexpr int EnergyStrata = TrajectoriesPerRotation;
-// The share of impact points drawn over the shadow of the atoms rather than the whole disc.
+// The share of impact points drawn evenly over the shadow of the atoms rather than the whole disc.
 constexpr double ShadowShare = 0.5;
+// The lattice of each energy's mean of the hard-sphere twins: over the shadow's rectangle, its
+// error is small beside the paths' (the trajectory's spread is what remains).
+constexpr FibonacciLattice TwinLattice{34, 21};
 // The shadow's discs reach this far past sigma: the attraction deflects glancing particles too.
 constexpr double ShadowMargin = 0.5;
 // A path whose total energy changed by more than this part of the collision energy is counted as
@@ -47,12 +57,17 @@ class TrajectoryMethod final : public OrientationMethod {
         if (setup.BufferGas.PairTerm == PairForm::Exp6)
             SetExp6Terms(ion_, setup.Atoms.Epsilon.first(count), setup.Atoms.Sigma.first(count));
         for (std::size_t i = 0; i < count; ++i) {
+            epsilon_.push_back(setup.Atoms.Epsilon[i]);
+            // The exp-6 terms' R* is the well's position, 2^(1/6) sigma of a Lennard-Jones term.
+            sigma_.push_back(setup.BufferGas.PairTerm == PairForm::Exp6
+                                 ? setup.Atoms.Sigma[i] / std::pow(2.0, 1.0 / 6.0)
+                                 : setup.Atoms.Sigma[i]);
             ion_.FourEpsilon[i] = 4.0 * setup.Atoms.Epsilon[i];
             ion_.Sigma6[i] = std::pow(setup.Atoms.Sigma[i], 6);
             // A diatomic gas's sites reach past its centre.
             const double reach = setup.Atoms.Sigma[i] + ShadowMargin +
                                  (setup.BufferGas.Diatomic ? setup.BufferGas.Diatomic->HalfBond : 0.0);
-            sigma2_.push_back(reach * reach);
+            shadowRadius_.push_back(reach);
             if (!setup.Atoms.Charge.empty()) ion_.Charge[i] = setup.Atoms.Charge[i];
         }
         ion_.HalfPolarizability =
@@ -91,14 +106,19 @@ class TrajectoryMethod final : public OrientationMethod {
             const double x = ReducedEnergyQuantile((stratum + random.Uniform()) / EnergyStrata);
             const double energy = x * thermalEnergy_;
             const double limit = ImpactLimit(reach_, energy);
+            TwinRadii(energy);
+            const double twinsMean =
+                TransferOverLattice(view, twinRadius_, TwinLattice, random.Uniform(), random.Uniform())
+                    .CrossSection;
             const double start = StartDistance(reach_, energy, limit);
             const ImpactSampling around = ImpactSamplingFor(reach_, energy, limit);
-            // A mixture: the shadow's discs for ShadowShare of the points, the disc about the
-            // whole molecule for the rest; the weight is one over the mixture's density.
+            // A mixture: evenly over the shadow's cells for ShadowShare of the points, the disc
+            // about the whole molecule for the rest; the weight is one over the mixture's density.
             const double u = (impactStratum[stratum] + random.Uniform()) / EnergyStrata;
             double bx, by;
             if (u < ShadowShare) {
-                PointInShadow(u / ShadowShare, random, bx, by);
+                const double v = random.Uniform();
+                shadow_.PointAt(u / ShadowShare, v, random.Uniform(), bx, by);
             } else {
                 const double b = ImpactAt(around, (u - ShadowShare) / (1.0 - ShadowShare)).B;
                 const double angle = 2.0 * std::numbers::pi * random.Uniform();
@@ -115,7 +135,8 @@ class TrajectoryMethod final : public OrientationMethod {
             ++tally_.Trajectories;
             if (!outcome.Completed || outcome.EnergyDrift > EnergyDriftLimit) ++tally_.Failed;
             tally_.WorstEnergyDrift = std::max(tally_.WorstEnergyDrift, outcome.EnergyDrift);
-            sum += (1.0 - outcome.CosDeflection) / density;
+            const double twin = 1.0 - ReflectThrough(view, twinRadius_, bx, by).CosDeflection;
+            sum += (1.0 - outcome.CosDeflection - twin) / density + twinsMean;
         }
         return sum / EnergyStrata;
     }
@@ -123,47 +144,33 @@ class TrajectoryMethod final : public OrientationMethod {
     ScatteringTally Tally() const override { return tally_; }
 
   private:
-    // The discs of radius sigma about the atoms as the incoming particles see them: where nearly
-    // all of the momentum transfer happens.
-    void ShadowDiscs(const TurnedView& view) {
-        const std::size_t count = view.X.size();
-        shadowArea_.resize(count);
-        double total = 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            total += std::numbers::pi * sigma2_[i];
-            shadowArea_[i] = total;
+    // The twins' radii at collision energy E: where 4 eps ((s/r)^12 - (s/r)^6) = E, plus a
+    // diatomic gas's half length. Any radii keep the figure unbiased; these make the twins
+    // deflect most like the paths.
+    void TwinRadii(double energy) {
+        twinRadius_.resize(sigma_.size());
+        for (std::size_t i = 0; i < sigma_.size(); ++i) {
+            twinRadius_[i] = 0.0;
+            if (!(epsilon_[i] > 0.0)) continue;
+            const double s6 = 0.5 * (1.0 + std::sqrt(1.0 + energy / epsilon_[i]));
+            twinRadius_[i] = sigma_[i] / std::pow(s6, 1.0 / 6.0) + ion_.HalfBond;
         }
-        shadowTotal_ = total;
     }
 
-    // A point of the shadow at u in [0, 1): the disc by u, the place in it by two more numbers.
-    void PointInShadow(double u, RandomStream& random, double& x, double& y) const {
-        const double target = u * shadowTotal_;
-        const std::size_t i = std::min<std::size_t>(
-            static_cast<std::size_t>(std::upper_bound(shadowArea_.begin(), shadowArea_.end(),
-                                                      target) -
-                                     shadowArea_.begin()),
-            shadowArea_.size() - 1);
-        const double r = std::sqrt(sigma2_[i] * random.Uniform());
-        const double angle = 2.0 * std::numbers::pi * random.Uniform();
-        x = ion_.X[i] + r * std::cos(angle);
-        y = ion_.Y[i] + r * std::sin(angle);
-    }
+    // The discs of radius sigma (and a margin) about the atoms as the incoming particles see
+    // them, where nearly all of the momentum transfer happens, as the cells they touch.
+    void ShadowDiscs(const TurnedView& view) { shadow_.Cover(view.X, view.Y, shadowRadius_); }
 
-    // The shadow sampling's density at (x, y): the discs that hold it over their total area.
+    // The shadow sampling's density at (x, y).
     double ShadowDensity(double x, double y) const {
-        int holding = 0;
-        for (std::size_t i = 0; i < sigma2_.size(); ++i) {
-            const double dx = x - ion_.X[i], dy = y - ion_.Y[i];
-            holding += dx * dx + dy * dy < sigma2_[i];
-        }
-        return holding / shadowTotal_;
+        return shadow_.Holds(x, y) ? 1.0 / shadow_.Area() : 0.0;
     }
 
     double thermalEnergy_;
-    std::vector<double> sigma2_;
-    std::vector<double> shadowArea_;  // running sums of the discs' areas
-    double shadowTotal_ = 0.0;
+    std::vector<double> shadowRadius_;
+    ShadowCells shadow_;
+    std::vector<double> epsilon_, sigma_;  // the pair terms
+    std::vector<double> twinRadius_;       // the hard-sphere twins' radii at this energy
     IonGasPotential ion_;
     std::optional<IonTree> tree_;  // of the turned ion, for large ions
     InteractionReach reach_;

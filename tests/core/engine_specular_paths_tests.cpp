@@ -1,0 +1,103 @@
+// The pieces the scattering methods share: hard-sphere paths that stay physical however often they
+// reflect, and the shadow's cells from which the trajectory method draws its impact points.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/DiscUnionArea.h"
+#include "engine/trajectory/ShadowCells.h"
+#include "engine/trajectory/SpecularPaths.h"
+
+namespace kestrane {
+namespace {
+
+// A particle that slips through a gap into a hollow cage of spheres reflects dozens of times
+// before it finds a way out; the rounding of each meeting point once let its direction grow
+// without bound, so that 1 - cos(chi) reached the thousands.
+TEST(SpecularPaths, ParticlesCaughtInACageKeepAUnitDirection) {
+    // Spheres spread evenly over a shell (a Fibonacci sphere), with gaps a particle can pass.
+    constexpr double CageSphereRadius = 0.8;
+    std::vector<double> x, y, z, radius;
+    const int count = 240;
+    for (int i = 0; i < count; ++i) {
+        const double height = 1.0 - 2.0 * (i + 0.5) / count;
+        const double around = std::sqrt(1.0 - height * height);
+        const double angle = i * std::numbers::pi * (3.0 - std::sqrt(5.0));
+        x.push_back(6.0 * around * std::cos(angle));
+        y.push_back(6.0 * around * std::sin(angle));
+        z.push_back(6.0 * height);
+        radius.push_back(CageSphereRadius);
+    }
+    const TurnedView view{x, y, z};
+    int caught = 0;
+    RandomStream random(7);
+    for (int path = 0; path < 20000; ++path) {
+        const SpecularPath out =
+            ReflectThrough(view, radius, -7.0 + 14.0 * random.Uniform(), -7.0 + 14.0 * random.Uniform());
+        ASSERT_TRUE(std::isfinite(out.CosDeflection));
+        ASSERT_LE(std::fabs(out.CosDeflection), 1.0 + 1e-12) << "path " << path;
+        caught += !out.Completed;
+    }
+    // The cage must really hold particles for the check to mean something.
+    EXPECT_GT(caught, 0);
+}
+
+TEST(SpecularPaths, TheLatticeGivesOneSpheresDisc) {
+    const std::vector<double> x = {0.4}, y = {-0.3}, z = {0.0}, radius = {2.5};
+    const TurnedView view{x, y, z};
+    RandomStream random(3);
+    double sum = 0.0;
+    const int shifts = 400;
+    for (int i = 0; i < shifts; ++i)
+        sum += TransferOverLattice(view, radius, {89, 55}, random.Uniform(), random.Uniform())
+                   .CrossSection;
+    EXPECT_NEAR(sum / shifts, std::numbers::pi * 2.5 * 2.5, 0.01 * std::numbers::pi * 2.5 * 2.5);
+}
+
+struct DiscSet {
+    const char* Name;
+    std::vector<double> X, Y, R;
+};
+
+class ShadowCellsOf : public testing::TestWithParam<DiscSet> {};
+
+// Every point of every disc lies in a covered cell (no part of the shadow goes unsampled), the
+// cells' area lies between the discs' union and that union grown by a cell's diagonal, and every
+// point drawn lies in a covered cell.
+TEST_P(ShadowCellsOf, CoverTheDiscsAndDrawOnlyFromThem) {
+    const DiscSet& set = GetParam();
+    ShadowCells cells;
+    cells.Cover(set.X, set.Y, set.R);
+    DiscUnionArea union_;
+    std::vector<double> grown;
+    for (const double r : set.R) grown.push_back(r + std::sqrt(2.0) * ShadowCells::CellSide);
+    EXPECT_GE(cells.Area(), union_.Area(set.X, set.Y, set.R));
+    EXPECT_LE(cells.Area(), union_.Area(set.X, set.Y, grown));
+
+    RandomStream random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t disc = random.Next() % set.R.size();
+        const double r = set.R[disc] * std::sqrt(random.Uniform());
+        const double angle = 2.0 * std::numbers::pi * random.Uniform();
+        ASSERT_TRUE(cells.Holds(set.X[disc] + r * std::cos(angle), set.Y[disc] + r * std::sin(angle)));
+        double px, py;
+        cells.PointAt(random.Uniform(), random.Uniform(), random.Uniform(), px, py);
+        ASSERT_TRUE(cells.Holds(px, py));
+    }
+    EXPECT_FALSE(cells.Holds(-1e6, 0.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discs, ShadowCellsOf,
+    testing::Values(DiscSet{"OneDisc", {0.3}, {-0.2}, {3.5}},
+                    DiscSet{"SmallerThanACell", {0.3}, {0.2}, {0.2}},
+                    DiscSet{"ApartWithAGap", {-8.0, 8.0}, {0.0, 0.5}, {3.0, 2.0}},
+                    DiscSet{"Overlapping", {0.0, 1.5, 3.0, 1.5}, {0.0, 2.0, 0.0, -1.0},
+                            {3.5, 2.9, 3.5, 2.9}}),
+    [](const testing::TestParamInfo<DiscSet>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace kestrane
