@@ -33,6 +33,10 @@ constexpr double ShadowShare = 0.5;
 // The lattice of each energy's mean of the hard-sphere twins: over the shadow's rectangle, its
 // error is small beside the paths' (the trajectory's spread is what remains).
 constexpr FibonacciLattice TwinLattice{34, 21};
+// The twins turn a particle where the pair term reaches this share of the collision energy: a
+// glancing particle meets the wall with less than its whole energy along the normal, and a
+// quarter made the twins follow the paths best (melittin, choline and ubiquitin in helium).
+constexpr double TwinEnergyShare = 0.25;
 // The shadow's discs reach this far past sigma: the attraction deflects glancing particles too.
 constexpr double ShadowMargin = 0.5;
 // A path whose total energy changed by more than this part of the collision energy is counted as
@@ -112,6 +116,7 @@ class TrajectoryMethod final : public OrientationMethod {
                     .CrossSection;
             const double start = StartDistance(reach_, energy, limit);
             const ImpactSampling around = ImpactSamplingFor(reach_, energy, limit);
+            if (ion_.HalfBond > 0.0) CaptureInShadow(view, around);
             // A mixture: evenly over the shadow's cells for ShadowShare of the points, the disc
             // about the whole molecule for the rest; the weight is one over the mixture's density.
             const double u = (impactStratum[stratum] + random.Uniform()) / EnergyStrata;
@@ -144,7 +149,7 @@ class TrajectoryMethod final : public OrientationMethod {
     ScatteringTally Tally() const override { return tally_; }
 
   private:
-    // The twins' radii at collision energy E: where 4 eps ((s/r)^12 - (s/r)^6) = E, plus a
+    // The twins' radii at collision energy E: where 4 eps ((s/r)^12 - (s/r)^6) = E / 4, plus a
     // diatomic gas's half length. Any radii keep the figure unbiased; these make the twins
     // deflect most like the paths.
     void TwinRadii(double energy) {
@@ -152,14 +157,27 @@ class TrajectoryMethod final : public OrientationMethod {
         for (std::size_t i = 0; i < sigma_.size(); ++i) {
             twinRadius_[i] = 0.0;
             if (!(epsilon_[i] > 0.0)) continue;
-            const double s6 = 0.5 * (1.0 + std::sqrt(1.0 + energy / epsilon_[i]));
+            const double s6 = 0.5 * (1.0 + std::sqrt(1.0 + TwinEnergyShare * energy / epsilon_[i]));
             twinRadius_[i] = sigma_[i] / std::pow(s6, 1.0 / 6.0) + ion_.HalfBond;
         }
     }
 
     // The discs of radius sigma (and a margin) about the atoms as the incoming particles see
     // them, where nearly all of the momentum transfer happens, as the cells they touch.
-    void ShadowDiscs(const TurnedView& view) { shadow_.Cover(view.X, view.Y, shadowRadius_); }
+    void ShadowDiscs(const TurnedView& view) {
+        shadow_.Cover(view.X, view.Y, shadowRadius_);
+        shadowCentre_ = 0.0;
+    }
+
+    // In nitrogen slow particles are captured by the ion's attraction (its charges meet the
+    // molecule's quadrupole) from well beyond the atoms' walls, and deflected widely: where the
+    // capture disc reaches past the walls, the shadow takes it in too.
+    void CaptureInShadow(const TurnedView& view, const ImpactSampling& around) {
+        const double centre = around.Inner > reach_.ShortRange ? around.Inner : 0.0;
+        if (centre == shadowCentre_) return;
+        shadow_.Cover(view.X, view.Y, shadowRadius_, centre);
+        shadowCentre_ = centre;
+    }
 
     // The shadow sampling's density at (x, y).
     double ShadowDensity(double x, double y) const {
@@ -169,6 +187,7 @@ class TrajectoryMethod final : public OrientationMethod {
     double thermalEnergy_;
     std::vector<double> shadowRadius_;
     ShadowCells shadow_;
+    double shadowCentre_ = 0.0;  // the capture disc the shadow holds, 0 for none
     std::vector<double> epsilon_, sigma_;  // the pair terms
     std::vector<double> twinRadius_;       // the hard-sphere twins' radii at this energy
     IonGasPotential ion_;

@@ -6,11 +6,11 @@
 namespace kestrane {
 
 void ShadowCells::Cover(std::span<const double> x, std::span<const double> y,
-                        std::span<const double> radius) {
+                        std::span<const double> radius, double centreRadius) {
     const std::size_t count = radius.size();
     covered_.clear();
     columns_ = rows_ = 0;
-    if (count == 0) return;
+    if (count == 0 && !(centreRadius > 0.0)) return;
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     for (std::size_t i = 0; i < count; ++i) {
         minX = std::min(minX, x[i] - radius[i]);
@@ -18,13 +18,21 @@ void ShadowCells::Cover(std::span<const double> x, std::span<const double> y,
         minY = std::min(minY, y[i] - radius[i]);
         maxY = std::max(maxY, y[i] + radius[i]);
     }
+    if (centreRadius > 0.0) {
+        minX = std::min(minX, -centreRadius);
+        maxX = std::max(maxX, centreRadius);
+        minY = std::min(minY, -centreRadius);
+        maxY = std::max(maxY, centreRadius);
+    }
     left_ = minX;
     bottom_ = minY;
     columns_ = static_cast<long>(std::floor((maxX - minX) / CellSide)) + 1;
     rows_ = static_cast<long>(std::floor((maxY - minY) / CellSide)) + 1;
     isCovered_.assign(static_cast<std::size_t>(columns_ * rows_), 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double cx = x[i] - left_, cy = y[i] - bottom_, r = radius[i];
+    for (std::size_t i = 0; i <= count; ++i) {
+        if (i == count && !(centreRadius > 0.0)) break;
+        const double cx = (i < count ? x[i] : 0.0) - left_, cy = (i < count ? y[i] : 0.0) - bottom_;
+        const double r = i < count ? radius[i] : centreRadius;
         const long firstColumn = std::max(0L, static_cast<long>(std::floor((cx - r) / CellSide)));
         const long lastColumn =
             std::min(columns_ - 1, static_cast<long>(std::floor((cx + r) / CellSide)));

@@ -15,9 +15,10 @@ class ShadowCells {
     // width, coarse enough that covering a thousand discs costs less than one trajectory.
     static constexpr double CellSide = 1.0;
 
-    // Covers the discs (x[i], y[i]) of radius radius[i]: every cell that meets one of them.
+    // Covers the discs (x[i], y[i]) of radius radius[i], and the disc of radius centreRadius
+    // about the origin if it is above 0: every cell that meets one of them.
     void Cover(std::span<const double> x, std::span<const double> y,
-               std::span<const double> radius);
+               std::span<const double> radius, double centreRadius = 0.0);
 
     // The area of the covered cells, square angstrom.
     double Area() const { return static_cast<double>(covered_.size()) * CellSide * CellSide; }

@@ -60,6 +60,7 @@ TEST(SpecularPaths, TheLatticeGivesOneSpheresDisc) {
 struct DiscSet {
     const char* Name;
     std::vector<double> X, Y, R;
+    double Centre = 0.0;  // a disc about the origin as well, when above 0
 };
 
 class ShadowCellsOf : public testing::TestWithParam<DiscSet> {};
@@ -68,9 +69,14 @@ class ShadowCellsOf : public testing::TestWithParam<DiscSet> {};
 // cells' area lies between the discs' union and that union grown by a cell's diagonal, and every
 // point drawn lies in a covered cell.
 TEST_P(ShadowCellsOf, CoverTheDiscsAndDrawOnlyFromThem) {
-    const DiscSet& set = GetParam();
+    DiscSet set = GetParam();
     ShadowCells cells;
-    cells.Cover(set.X, set.Y, set.R);
+    cells.Cover(set.X, set.Y, set.R, set.Centre);
+    if (set.Centre > 0.0) {
+        set.X.push_back(0.0);
+        set.Y.push_back(0.0);
+        set.R.push_back(set.Centre);
+    }
     DiscUnionArea union_;
     std::vector<double> grown;
     for (const double r : set.R) grown.push_back(r + std::sqrt(2.0) * ShadowCells::CellSide);
@@ -96,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DiscSet{"SmallerThanACell", {0.3}, {0.2}, {0.2}},
                     DiscSet{"ApartWithAGap", {-8.0, 8.0}, {0.0, 0.5}, {3.0, 2.0}},
                     DiscSet{"Overlapping", {0.0, 1.5, 3.0, 1.5}, {0.0, 2.0, 0.0, -1.0},
-                            {3.5, 2.9, 3.5, 2.9}}),
+                            {3.5, 2.9, 3.5, 2.9}},
+                    DiscSet{"WithACaptureDiscBeyondThem", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 9.5},
+                    DiscSet{"OnlyACaptureDisc", {}, {}, {}, 4.0}),
     [](const testing::TestParamInfo<DiscSet>& info) { return info.param.Name; });
 
 }  // namespace
