@@ -19,6 +19,11 @@ namespace {
 #define KESTRANE_FORCE_LOOP_CLONES
 #endif
 
+// The five force loops below share their shape but not their sums. Each names in its reduction
+// exactly what it accumulates: GCC keeps a vector accumulator for every variable a reduction
+// names, used or not, and one loop written for all (fourteen sums, each caller using eight to
+// thirteen) ran a quarter slower on ubiquitin in helium.
+
 // The Lennard-Jones terms and the ion's electrostatic potential and field at one site.
 struct SiteSums {
     double Pair = 0.0, Px = 0.0, Py = 0.0, Pz = 0.0;  // energy and force of the pair terms
