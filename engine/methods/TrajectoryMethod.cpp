@@ -3,10 +3,10 @@
 // energies. Each orientation follows one particle per energy stratum, at an impact point drawn
 // over the atoms' shadow or the disc that holds every deflection that counts.
 //
-// Each path has a hard-sphere twin: the same impact point reflected off spheres of the radii at
-// which the pair terms turn a head-on particle of that energy. The twin's deflection follows the
-// path's closely, so the figure is (path - twin) + the twins' mean over a lattice of the whole
-// shadow: the same expectation, a fraction of the variance (a control variate).
+// Each path has a hard-sphere twin: the same impact point reflected off spheres about the atoms,
+// of the radii where their pair terms reach a share of the collision energy. The twin's deflection
+// follows the path's closely, so the figure is (path - twin) + the twins' mean over a lattice of
+// the whole shadow: the same expectation, a fraction of the variance (a control variate).
 
 #include <algorithm>
 #include <array>
