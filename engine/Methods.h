@@ -20,7 +20,7 @@ namespace kestrane {
 enum class MethodKind {
     ProjectionGrid,   // the projection approximation: covered points of the program's grid
     ProjectionExact,  // the projection approximation: the exact area of the union of the discs
-    HardSphere,       // exact hard-sphere scattering: momentum transfer of specular reflections
+    HardSphere,       // exact hard-sphere scattering: momentum transfer of mirror reflections
     Trajectory,       // the trajectory method: classical paths in the ion-gas potential
 };
 

@@ -1,11 +1,11 @@
-// Exact hard-sphere scattering: gas particles come in along +Z, reflect specularly off the atoms'
-// collision spheres as often as they meet one, and carry away the momentum 1 - cos(chi). The
+// Exact hard-sphere scattering: gas particles come in along +Z, reflect off the atoms' collision
+// spheres as off mirrors, as often as they meet one, and carry away the momentum 1 - cos(chi). The
 // orientation's figure is that mean over the impact points of the rectangle that holds the
 // molecule's shadow, times its area. The points are a Fibonacci lattice, shifted at random per
 // orientation, which covers the rectangle far more evenly than independent points.
 
 #include "engine/Methods.h"
-#include "engine/trajectory/SpecularPaths.h"
+#include "engine/trajectory/MirrorPaths.h"
 
 namespace kestrane {
 

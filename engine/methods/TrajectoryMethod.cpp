@@ -18,8 +18,8 @@
 
 #include "engine/Methods.h"
 #include "engine/trajectory/CollisionSampling.h"
+#include "engine/trajectory/MirrorPaths.h"
 #include "engine/trajectory/ShadowCells.h"
-#include "engine/trajectory/SpecularPaths.h"
 #include "engine/trajectory/Trajectory.h"
 
 namespace kestrane {
@@ -122,7 +122,7 @@ class TrajectoryMethod final : public OrientationMethod {
             const double u = (impactStratum[stratum] + random.Uniform()) / EnergyStrata;
             double bx, by;
             if (u < ShadowShare) {
-                const double v = random.Uniform();
+                const double v = random.Uniform();  // drawn before the next: in a fixed order
                 shadow_.PointAt(u / ShadowShare, v, random.Uniform(), bx, by);
             } else {
                 const double b = ImpactAt(around, (u - ShadowShare) / (1.0 - ShadowShare)).B;

@@ -1,5 +1,5 @@
 #pragma once
-// Gas particles that reflect specularly off hard spheres: the paths of exact hard-sphere
+// Gas particles that reflect off hard spheres as off mirrors: the paths of exact hard-sphere
 // scattering, and the cheap hard-sphere twin of each trajectory that the trajectory method
 // subtracts to cut its variance.
 
@@ -9,7 +9,7 @@
 
 namespace kestrane {
 
-struct SpecularPath {
+struct MirrorPath {
     double CosDeflection = 1.0;
     bool Completed = true;  // false: still reflecting after MostReflections
 };
@@ -19,7 +19,7 @@ inline constexpr int MostReflections = 100;
 
 // The path of a particle that comes in along +Z at (x, y) and reflects off the spheres of these
 // radii about the view's atoms as often as it meets one.
-SpecularPath ReflectThrough(const TurnedView& view, std::span<const double> radius, double x,
+MirrorPath ReflectThrough(const TurnedView& view, std::span<const double> radius, double x,
                             double y);
 
 // A Fibonacci lattice: Points points, the k-th at (k / Points, k Generator mod Points / Points),

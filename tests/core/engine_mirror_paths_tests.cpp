@@ -9,7 +9,7 @@
 
 #include "engine/DiscUnionArea.h"
 #include "engine/trajectory/ShadowCells.h"
-#include "engine/trajectory/SpecularPaths.h"
+#include "engine/trajectory/MirrorPaths.h"
 
 namespace kestrane {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // A particle that slips through a gap into a hollow cage of spheres reflects dozens of times
 // before it finds a way out; the rounding of each meeting point once let its direction grow
 // without bound, so that 1 - cos(chi) reached the thousands.
-TEST(SpecularPaths, ParticlesCaughtInACageKeepAUnitDirection) {
+TEST(MirrorPaths, ParticlesCaughtInACageKeepAUnitDirection) {
     // Spheres spread evenly over a shell (a Fibonacci sphere), with gaps a particle can pass.
     constexpr double CageSphereRadius = 0.8;
     std::vector<double> x, y, z, radius;
@@ -35,7 +35,7 @@ TEST(SpecularPaths, ParticlesCaughtInACageKeepAUnitDirection) {
     int caught = 0;
     RandomStream random(7);
     for (int path = 0; path < 20000; ++path) {
-        const SpecularPath out =
+        const MirrorPath out =
             ReflectThrough(view, radius, -7.0 + 14.0 * random.Uniform(), -7.0 + 14.0 * random.Uniform());
         ASSERT_TRUE(std::isfinite(out.CosDeflection));
         ASSERT_LE(std::fabs(out.CosDeflection), 1.0 + 1e-12) << "path " << path;
@@ -45,7 +45,7 @@ TEST(SpecularPaths, ParticlesCaughtInACageKeepAUnitDirection) {
     EXPECT_GT(caught, 0);
 }
 
-TEST(SpecularPaths, TheLatticeGivesOneSpheresDisc) {
+TEST(MirrorPaths, TheLatticeGivesOneSpheresDisc) {
     const std::vector<double> x = {0.4}, y = {-0.3}, z = {0.0}, radius = {2.5};
     const TurnedView view{x, y, z};
     RandomStream random(3);

@@ -1,4 +1,4 @@
-#include "engine/trajectory/SpecularPaths.h"
+#include "engine/trajectory/MirrorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 namespace kestrane {
 
-SpecularPath ReflectThrough(const TurnedView& view, std::span<const double> radius, double x,
+MirrorPath ReflectThrough(const TurnedView& view, std::span<const double> radius, double x,
                             double y) {
     const std::size_t count = radius.size();
     double px = x, py = y, pz = -INFINITY;
@@ -49,7 +49,7 @@ SpecularPath ReflectThrough(const TurnedView& view, std::span<const double> radi
             py += nearest * dy;
             pz += nearest * dz;
         }
-        // Specular reflection about the normal at the point met.
+        // Mirror reflection about the normal at the point met.
         const double nx = (px - view.X[hit]) / radius[hit];
         const double ny = (py - view.Y[hit]) / radius[hit];
         const double nz = (pz - view.Z[hit]) / radius[hit];
@@ -91,7 +91,7 @@ LatticeTransfer TransferOverLattice(const TurnedView& view, std::span<const doub
                    shiftY;
         u -= std::floor(u);
         v -= std::floor(v);
-        const SpecularPath path = ReflectThrough(view, radius, minX + u * width, minY + v * height);
+        const MirrorPath path = ReflectThrough(view, radius, minX + u * width, minY + v * height);
         transfer += 1.0 - path.CosDeflection;
         result.Incomplete += !path.Completed;
     }
