@@ -104,14 +104,17 @@ const std::vector<OptionRow>& Rows() {
          OnCommandLines},
         {"sigma", K::Real, "", {}, {}, false, "", {}, "S", "Mean cross-section, square angstrom",
          OnCommandLine | OnPython, ForMobility},
-        {"ion-mass", K::Real, "19", {}, {}, false, "", {}, "U",
+        // The mobility divides by the masses and the pressure and takes the square root of the
+        // temperature: none of them may be 0 or below. (The window's classic mobility fields are
+        // read as they always were, without these ranges.)
+        {"ion-mass", K::Real, "19", 0, 1e12, true, "u", {}, "U",
          "Ion mass, u (sigma --mobility: the structure's own mass unless given)", OnEveryFrontEnd,
          ForSigma | ForMobility},
-        {"gas-mass", K::Real, "4", {}, {}, false, "", {}, "U", "Neutral (gas) mass, u",
+        {"gas-mass", K::Real, "4", 0, 1000, true, "u", {}, "U", "Neutral (gas) mass, u",
          OnEveryFrontEnd, ForSigma | ForMobility},
-        {"temperature", K::Real, "300", {}, {}, false, "", {}, "K", "Temperature, K",
+        {"temperature", K::Real, "300", 0, 1e6, true, "K", {}, "K", "Temperature, K",
          OnEveryFrontEnd, ForSigma | ForMobility},
-        {"pressure", K::Real, "1", {}, {}, false, "", {}, "TORR", "Pressure, Torr",
+        {"pressure", K::Real, "1", 0, 1e6, true, "Torr", {}, "TORR", "Pressure, Torr",
          OnEveryFrontEnd, ForSigma | ForMobility},
         {"charge", K::Integer, "1", -1000, 1000, false, "", {}, "Z",
          "Charge state of the ion, a whole number other than 0 (the mobility is proportional "

@@ -64,6 +64,27 @@ void RequireScatteringFits(const GivenOptions& given) {
             FailOption(given, option, "applies only to the projection approximation, not " + method);
 }
 
+// The trajectory method's thermal energies: at 0 K or below there are none, and far below 1 K the
+// particles would take forever to arrive. Said in the method's own range rather than the wider
+// one of the mobility's temperature.
+void RequireTrajectoryTemperature(const GivenOptions& given) {
+    const auto found = given.Values.find("temperature");
+    if (found == given.Values.end()) return;
+    OptionRow unbounded = OptionNamed("temperature");
+    unbounded.Lowest.reset();
+    unbounded.Highest.reset();
+    double temperature = 0.0;
+    try {
+        temperature = CheckedReal(unbounded, found->second, given.Decimal);
+    } catch (const OptionError& error) {
+        FailOption(given, "temperature", error.what());
+    }
+    if (!(temperature >= 1.0 && temperature <= 100000.0))
+        FailOption(given, "temperature",
+                   "the trajectory method takes 1 to 100000 K, not " +
+                       FormatGeneral(temperature, given.Decimal));
+}
+
 EnergyUnit EnergyUnitNamed(const std::string& name) {
     if (name == "kcal/mol") return EnergyUnit::KcalPerMol;
     if (name == "kJ/mol") return EnergyUnit::KjPerMol;
@@ -209,9 +230,17 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
         measure.Method = *MethodNamed(ChoiceValue(given, "area"));
     else
         measure.Method = sphere ? MethodKind::ProjectionExact : MethodKind::ProjectionGrid;
+    // The trajectory method takes its atoms' sizes from the potential: radii would change nothing
+    // of its figure, and a set that lacked an element would fail a molecule it can measure.
+    if (method == "tm")
+        for (const std::string_view option : {"radii", "gas-radius"})
+            if (given.Has(option))
+                FailOption(given, option,
+                           "applies only to " + Setting(given, "method", "pa") + " and " +
+                               Setting(given, "method", "ehss") +
+                               "; the trajectory method takes its atoms' sizes from the potential");
     request.Radii = *TextValue(given, "radii");
-    // The hard spheres are MOBCAL's unless other radii are given; the trajectory method takes
-    // its atoms' sizes from the potential, and the radii only frame the molecule.
+    // The hard spheres are MOBCAL's unless other radii are given.
     if (method == "ehss" && !given.Has("radii")) request.Radii = "mobcal-he";
     const std::string gas = ChoiceValue(given, "gas");
     measure.BufferGas = *FindGas(gas);
@@ -250,14 +279,8 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.BetaDegrees = AsInt(IntegerValue(given, "beta"));
     measure.Threads = BuildThreads(given);
 
+    if (method == "tm") RequireTrajectoryTemperature(given);
     request.Transport = BuildTransport(given);
-    // The trajectory method's thermal energies: at 0 K or below there are none, and far below
-    // 1 K the particles would take forever to arrive.
-    if (method == "tm" && !(request.Transport.Temperature >= 1.0 &&
-                            request.Transport.Temperature <= 100000.0))
-        FailOption(given, "temperature",
-                   "the trajectory method takes 1 to 100000 K, not " +
-                       FormatGeneral(request.Transport.Temperature, given.Decimal));
     // The methods that follow the gas take its real mass; the projection approximation keeps the
     // program's own 4 u.
     if (scatters && !given.Has("gas-mass")) {

@@ -327,9 +327,10 @@ GivenOptions TForm1::ScatteringOptions() const {
         if (cbRadiusSet->currentIndex() == RadiusFileIndex && !radiusFile_.isEmpty())
             radii = QFile::encodeName(radiusFile_).toStdString();
         given.Set("radii", OptionValue::Text(radii));
+        // The trajectory method's atoms are as large as its potential makes them: it takes no
+        // radii, and so no gas radius either.
+        if (radii == "default") given.Set("gas-radius", FieldValue(edAtomRadius->text()));
     }
-    if (!given.Has("radii") || *TextValue(given, "radii") == "default")
-        given.Set("gas-radius", FieldValue(edAtomRadius->text()));
     given.Set("precision", FieldValue(edPrecision->text()));
     // The mobility's temperature is the gas's; its neutral mass is the program's own 4 u, so
     // the particles take the gas's real mass.

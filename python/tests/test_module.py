@@ -201,6 +201,13 @@ BAD_ARGUMENTS = [
     ({"average": "sphere", "temperature": 250.5},
      "temperature: applies only to method='ehss' or method='tm'"),
     ({"method": "tm", "temperature": True}, "temperature: expected a number, not bool"),
+    ({"method": "ehss", "temperature": -5},
+     "temperature: -5 is outside the range above 0 to 1000000 K"),
+    # The trajectory method's atoms are as large as its potential makes them.
+    ({"method": "tm", "radii": "mobcal-he"},
+     "radii: applies only to method='pa' and method='ehss'; the trajectory method takes"),
+    ({"method": "tm", "gas_radius": 1.0},
+     "gas_radius: applies only to method='pa' and method='ehss'; the trajectory method takes"),
 ]
 
 
@@ -231,6 +238,17 @@ def test_bad_options_raise_value_error_in_the_command_line_words(options, messag
     (lambda: kestrane.mobility(100, charge=1.0), "charge: expected a whole number, not float"),
     (lambda: kestrane.mobility(100, charge=True), "charge: expected a whole number, not bool"),
     (lambda: kestrane.mobility(100, charge=np.int16(0)), "charge: 0 is not allowed"),
+    # Nothing physical: the mobility would be negative, infinite or NaN.
+    (lambda: kestrane.mobility(100, temperature=-5),
+     "temperature: -5 is outside the range above 0 to 1000000 K"),
+    (lambda: kestrane.mobility(100, pressure=0.0),
+     "pressure: 0.0 is outside the range above 0 to 1000000 Torr"),
+    (lambda: kestrane.mobility(100, gas_mass=np.float32(-4)),
+     "gas_mass: -4.0 is outside the range above 0 to 1000 u"),
+    (lambda: kestrane.mobility(100, ion_mass=-100),
+     "ion_mass: -100 is outside the range above 0 to 1000000000000 u"),
+    (lambda: kestrane.mobility(100, temperature=math.inf),
+     "temperature: 'inf' is not a valid floating point value"),
     (lambda: kestrane.read("x.xyz", frames=np.bool_(True)),
      "frames: expected a text or a whole number, not bool_"),
     # The NUL would end the path in C, after "two.xyz"; its extension is the whole path's.

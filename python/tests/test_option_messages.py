@@ -42,6 +42,13 @@ CASES = [
     ("ion-mass", "abc", {}),
     ("gas-mass", "4,0", {}),
     ("pressure", "low", {}),
+    # The mobility's inputs: nothing at or below 0.
+    ("pressure", 0, {}),
+    ("gas-mass", 0, {}),
+    ("gas-mass", -4, {}),
+    ("ion-mass", -100, {}),
+    ("temperature", -5, {"method": "ehss"}),
+    ("temperature", 0, {"method": "tm"}),
     ("xyz-format", "csv", {}),
     ("energy-unit", "eV", {}),
     ("max-file-size", 0, {}),
@@ -70,6 +77,8 @@ CASES = [
     ("steps", 200, {"method": "ehss"}),
     ("point-set", "fibonacci", {"method": "tm"}),
     ("charges", "lowdin", {}),
+    ("radii", "mobcal-he", {"method": "tm"}),
+    ("gas-radius", 1.5, {"method": "tm", "gas": "n2"}),
 ]
 IDS = [f"{name}={value!r}{'+' if others else ''}" for name, value, others in CASES]
 

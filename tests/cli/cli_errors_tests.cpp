@@ -156,6 +156,74 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownAveraging", {"sigma", kCarbon, "--average", "random"}, ""}),
     [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
 
+// The mobility divides by the masses and the pressure and takes the temperature's square root: a
+// value of 0 or below once printed INF, NAN or a plausible figure with status 0.
+INSTANTIATE_TEST_SUITE_P(
+    MobilityInputs, UsageErrors,
+    testing::Values(
+        UsageCase{"NegativeTemperatureWithMobility",
+                  {"sigma", kCarbon, "--temperature=-5", "--mobility"},
+                  "kestrane-cli: --temperature: -5 is outside the range above 0 to 1000000 K\n"},
+        UsageCase{"NegativeTemperatureOfTheHardSpheres",
+                  {"sigma", kCarbon, "--method", "ehss", "--temperature=-5"},
+                  "kestrane-cli: --temperature: -5 is outside the range above 0 to 1000000 K\n"},
+        UsageCase{"ZeroPressure",
+                  {"sigma", kCarbon, "--pressure", "0", "--mobility"},
+                  "kestrane-cli: --pressure: 0 is outside the range above 0 to 1000000 Torr\n"},
+        UsageCase{"ZeroGasMass",
+                  {"sigma", kCarbon, "--gas-mass", "0", "--mobility"},
+                  "kestrane-cli: --gas-mass: 0 is outside the range above 0 to 1000 u\n"},
+        UsageCase{"NegativeGasMass",
+                  {"sigma", kCarbon, "--gas-mass=-4", "--mobility"},
+                  "kestrane-cli: --gas-mass: -4 is outside the range above 0 to 1000 u\n"},
+        UsageCase{"NegativeIonMass",
+                  {"sigma", kCarbon, "--ion-mass=-100", "--mobility"},
+                  "kestrane-cli: --ion-mass: -100 is outside the range above 0 to 1000000000000 "
+                  "u\n"},
+        UsageCase{"MobilityNegativeTemperature",
+                  {"mobility", "--sigma", "100", "--temperature=-5"},
+                  "kestrane-cli: --temperature: -5 is outside the range above 0 to 1000000 K\n"},
+        UsageCase{"MobilityNegativePressure",
+                  {"mobility", "--sigma", "100", "--pressure=-1"},
+                  "kestrane-cli: --pressure: -1 is outside the range above 0 to 1000000 Torr\n"},
+        UsageCase{"MobilityZeroGasMass",
+                  {"mobility", "--sigma", "100", "--gas-mass", "0"},
+                  "kestrane-cli: --gas-mass: 0 is outside the range above 0 to 1000 u\n"},
+        UsageCase{"MobilityNegativeIonMass",
+                  {"mobility", "--sigma", "100", "--ion-mass=-1", "--json"},
+                  "kestrane-cli: --ion-mass: -1 is outside the range above 0 to 1000000000000 "
+                  "u\n"},
+        UsageCase{"MobilityTemperatureBeyondTheRange",
+                  {"mobility", "--sigma", "100", "--temperature", "2e6"},
+                  "kestrane-cli: --temperature: 2e6 is outside the range above 0 to 1000000 K\n"},
+        // The trajectory method keeps its own, narrower range.
+        UsageCase{"TrajectoryTemperatureBelowItsRange",
+                  {"sigma", kCarbon, "--method", "tm", "--temperature=-5"},
+                  "kestrane-cli: --temperature: the trajectory method takes 1 to 100000 K, not "
+                  "-5\n"},
+        UsageCase{"TrajectoryTemperatureNotANumber",
+                  {"sigma", kCarbon, "--method", "tm", "--temperature", "warm"},
+                  "kestrane-cli: --temperature: 'warm' is not a valid floating point value\n"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
+
+// The trajectory method takes its atoms' sizes from the potential: radii would change nothing.
+INSTANTIATE_TEST_SUITE_P(
+    TrajectoryRadii, UsageErrors,
+    testing::Values(
+        UsageCase{"RadiusSet",
+                  {"sigma", kCarbon, "--method", "tm", "--radii", "mobcal-he"},
+                  "kestrane-cli: --radii: applies only to --method pa and --method ehss; the "
+                  "trajectory method takes its atoms' sizes from the potential\n"},
+        UsageCase{"DefaultRadiiNamed",
+                  {"sigma", kCarbon, "--method", "tm", "--radii", "default"},
+                  "kestrane-cli: --radii: applies only to --method pa and --method ehss; the "
+                  "trajectory method takes its atoms' sizes from the potential\n"},
+        UsageCase{"GasRadius",
+                  {"sigma", kCarbon, "--method", "tm", "--gas", "n2", "--gas-radius", "1.5"},
+                  "kestrane-cli: --gas-radius: applies only to --method pa and --method ehss; the "
+                  "trajectory method takes its atoms' sizes from the potential\n"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
+
 struct FileCase {
     const char* Name;
     const char* File;

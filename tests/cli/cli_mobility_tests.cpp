@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <regex>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "RunCli.h"
+#include "cli/JsonLine.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ TEST_P(MobilityLines, PrintsSeparatorMobilityAndDiffusion) {
     const std::string tail = run.Out.size() > fixed.size() ? run.Out.substr(fixed.size()) : "";
     std::smatch match;
     ASSERT_TRUE(std::regex_match(
-        tail, match, std::regex(R"(K = (-?\d+\.\d\d|NAN)  -  mobility in the drift gas( at .*)\n)")))
+        tail, match, std::regex(R"(K = (\d+\.\d\d)  -  mobility in the drift gas( at .*)\n)")))
         << tail;
     std::string expected = conditions;
     expected.replace(expected.find("K  and"), 6, "K and");
@@ -68,14 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--sigma", "100", "--temperature", "3e2", "--pressure", "0.5"},
                      "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
                      "D = 259.58  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"},
-        MobilityCase{"NegativePressure",
-                     {"--sigma", "100", "--pressure=-1"},
-                     "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                     "D = -129.79  -  diffusion coefficient at 300K  and -1Torr, cm^2/s"},
-        MobilityCase{"NegativeMassQuotient",
-                     {"--sigma", "100", "--ion-mass=-1"},
-                     "Ko = NAN  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                     "D = NAN  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
+        // A negative pressure or mass is refused (cli_errors_tests' MobilityInputs).
         MobilityCase{"ZeroSigma",
                      {"--sigma", "0"},
                      "Ko = 0.00  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
@@ -111,9 +107,10 @@ TEST(MobilityJson, HoldsTheFiguresAndWritesNanAsNull) {
     EXPECT_NEAR(object["effective_cross_section"].get<double>(), 9.766524225e-23, 1e-32);
     EXPECT_EQ(object["mobility"][1], "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs");
 
-    const CliRun nan = RunCli({"mobility", "--sigma", "100", "--ion-mass=-1", "--json"});
-    ASSERT_EQ(nan.Status, 0) << nan.Err;
-    const nlohmann::json nanObject = nlohmann::json::parse(nan.Out);
+    // No input reaches a NaN any more (the ranges refuse them); the writer still says one as
+    // null, which JSON can hold.
+    const nlohmann::json nanObject = nlohmann::json::parse(kestrane::cli::JsonLine(
+        {{"k0", std::nan("")}, {"diffusion", -std::numeric_limits<double>::infinity()}}));
     EXPECT_TRUE(nanObject["k0"].is_null());
     EXPECT_TRUE(nanObject["diffusion"].is_null());
 }
