@@ -27,9 +27,8 @@ void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
     if (charges.empty())
         throw FileError(
             "the trajectory method needs partial charges, and this structure has none: use a "
-            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of charges, "
-            "a Gaussian output with --charges, or spread the --charge evenly with "
-            "--charge-distribution equal");
+            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of charges, " +
+            request.ChargesAdvice);
     const PairPotential* potential = FindPairPotential(request.Potential);
     if (!potential) throw FileError("no potential named " + request.Potential);
     // MobCal-MPI's terms come from each atom's own parameters, which are never guessed.

@@ -35,6 +35,11 @@ struct SigmaRequest {
 
     bool Mobility = false;  // add the reduced mobility and the diffusion coefficient
     MobilityInputs Transport;
+    // How the front end gives a structure partial charges, for the trajectory method's refusal of
+    // a structure without them.
+    std::string ChargesAdvice =
+        "a Gaussian output with --charges, or spread the --charge evenly with "
+        "--charge-distribution equal";
     bool IonMassFromStructure = false;  // no ion mass given: each structure's own
     double BoltzmannTemperature = 298.15;  // kelvin
 

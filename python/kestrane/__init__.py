@@ -14,6 +14,7 @@ structures; each imports its package only when called.
 """
 
 import os as _os
+import sys as _sys
 
 from kestrane import _core
 from kestrane._core import (
@@ -43,19 +44,27 @@ def _radius_set_alias(arguments):
             arguments["radii"] = radii.replace("_", "-")
 
 
+def _instance_of(value, module, name):
+    """Whether value is a module.name or a subclass's instance. A package that is not imported
+    made no object of its own, so it is not imported here."""
+    kind = getattr(_sys.modules.get(module), name, None)
+    return isinstance(kind, type) and isinstance(value, kind)
+
+
 def _structure_of(value):
-    """A structure from what cross_section was given: RDKit, MDAnalysis and ASE molecules are
-    converted as from_rdkit, from_mdanalysis and from_ase convert them."""
+    """A structure from what cross_section was given: RDKit, MDAnalysis and ASE molecules (and
+    their subclasses: RWMol, UpdatingAtomGroup) are converted as from_rdkit, from_mdanalysis and
+    from_ase convert them."""
     if isinstance(value, Structure):
         return value
-    kind = type(value)
-    package = (kind.__module__ or "").split(".")[0]
-    if package == "rdkit" and kind.__name__ == "Mol":
+    if _instance_of(value, "rdkit.Chem.rdchem", "Mol"):
         return from_rdkit(value)
-    if package == "MDAnalysis" and kind.__name__ in ("AtomGroup", "Universe"):
+    if (_instance_of(value, "MDAnalysis.core.groups", "AtomGroup")
+            or _instance_of(value, "MDAnalysis.core.universe", "Universe")):
         return from_mdanalysis(value)
-    if package == "ase" and kind.__name__ == "Atoms":
+    if _instance_of(value, "ase.atoms", "Atoms"):
         return from_ase(value)
+    kind = type(value)
     if isinstance(value, (str, bytes, _os.PathLike)):
         advice = "read the file with kestrane.read(path), which gives its structures"
     else:
@@ -76,25 +85,28 @@ read = _with_signature(_core.read)
 summarize = _with_signature(_core.summarize)
 
 
-def from_rdkit(mol, conf_id=-1, *, title=None):
-    """The structure of one conformer of an RDKit molecule (its explicit atoms)."""
+def from_rdkit(mol, conf_id=-1, *, title=None, charges=None):
+    """The structure of one conformer of an RDKit molecule (its explicit atoms), with the partial
+    charges given or those the molecule carries (Gasteiger, PubChem MMFF94, Mol2)."""
     from kestrane.interop_rdkit import from_rdkit as convert
 
-    return convert(mol, conf_id, title=title)
+    return convert(mol, conf_id, title=title, charges=charges)
 
 
-def from_mdanalysis(atoms, *, title=None):
-    """The structure of an MDAnalysis AtomGroup (or Universe) at its current frame."""
+def from_mdanalysis(atoms, *, title=None, charges=None):
+    """The structure of an MDAnalysis AtomGroup (or Universe) at its current frame, with the
+    partial charges given or the topology's."""
     from kestrane.interop_mdanalysis import from_mdanalysis as convert
 
-    return convert(atoms, title=title)
+    return convert(atoms, title=title, charges=charges)
 
 
-def from_ase(atoms, *, title=None):
-    """The structure of an ase.Atoms object."""
+def from_ase(atoms, *, title=None, charges=None):
+    """The structure of an ase.Atoms object, with the partial charges given or its non-zero
+    initial charges."""
     from kestrane.interop_ase import from_ase as convert
 
-    return convert(atoms, title=title)
+    return convert(atoms, title=title, charges=charges)
 
 
 __all__ = [

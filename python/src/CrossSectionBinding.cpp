@@ -117,6 +117,9 @@ Result CrossSection(const PyStructure& structure, py::handle method, py::handle 
         GiveKeyword(given, option, value);
     SigmaRequest request = CheckedOptions([&] { return BuildSigmaRequest(given); });
     request.KeepAreas = keepAreas;
+    request.ChargesAdvice =
+        "a Gaussian output read with charges='mulliken', 'esp' or 'nbo', Structure(charges=...), "
+        "or spread the charge= evenly with charge_distribution='equal'";
     // kestrane-cli takes the temperature for its mobility lines too; here it would change nothing
     // of the projection approximation, so it is refused rather than ignored.
     if (!MethodOf(request.Measure.Method).Scatters && given.Has("temperature"))

@@ -182,6 +182,14 @@ FAILING = [
 ]
 
 
+# How each says a structure gets partial charges: the module names its own keywords.
+CHARGES_ON_THE_COMMAND_LINE = ("a Gaussian output with --charges, or spread the --charge evenly "
+                               "with --charge-distribution equal")
+CHARGES_IN_THE_MODULE = ("a Gaussian output read with charges='mulliken', 'esp' or 'nbo', "
+                         "Structure(charges=...), or spread the charge= evenly with "
+                         "charge_distribution='equal'")
+
+
 @pytest.mark.parametrize("file,options", FAILING, ids=[f[0] for f in FAILING])
 def test_failures_say_what_the_command_line_says(cli, test_data, file, options):
     path = test_data / file
@@ -192,7 +200,7 @@ def test_failures_say_what_the_command_line_says(cli, test_data, file, options):
     with pytest.raises(kestrane.KestraneError) as raised:
         for structure in kestrane.read(path):
             kestrane.cross_section(structure, **python_options(options, test_data))
-    assert str(raised.value) == expected
+    assert str(raised.value) == expected.replace(CHARGES_ON_THE_COMMAND_LINE, CHARGES_IN_THE_MODULE)
 
 
 # Choosing frames of a Gaussian output makes every orientation table a structure, in read() as on

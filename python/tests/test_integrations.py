@@ -1,6 +1,7 @@
 """RDKit, MDAnalysis and ASE structures in, cross-sections out. Each converted structure is
 checked against the same atoms written to an XYZ file and read by Kestrane's own reader."""
 
+import pathlib
 import warnings
 
 import numpy as np
@@ -116,3 +117,99 @@ def test_cross_section_takes_their_molecules_directly(shared_data):
     with pytest.raises(TypeError, match="convert with kestrane.from_rdkit, from_mdanalysis or "
                                         "from_ase"):
         kestrane.cross_section([1, 2, 3])
+
+
+WATER_PQR = """\
+ATOM      1  OW  HOH     1       0.000   0.000   0.000 -0.834 1.520
+ATOM      2  HW1 HOH     1       0.957   0.000   0.000  0.417 1.200
+ATOM      3  HW2 HOH     1      -0.240   0.927   0.000  0.417 1.200
+END
+"""
+WATER_CHARGES = [-0.834, 0.417, 0.417]
+
+
+def tm(structure):
+    return kestrane.cross_section(structure, method="tm", directions=16).mean
+
+
+def test_subclasses_of_their_molecules_are_converted_with_their_charges(tmp_path):
+    """Dispatch is by isinstance: an RWMol, an UpdatingAtomGroup and a subclass of ase.Atoms are
+    their packages' molecules too, and the charges they hold reach the trajectory method."""
+    Chem = pytest.importorskip("rdkit.Chem")
+    AllChem = pytest.importorskip("rdkit.Chem.AllChem")
+    mol = Chem.RWMol(Chem.AddHs(Chem.MolFromSmiles("C[NH3+]")))
+    AllChem.EmbedMolecule(mol, randomSeed=7)
+    AllChem.ComputeGasteigerCharges(mol)
+    structure = kestrane.from_rdkit(mol)
+    assert structure.charges.tolist() == [a.GetDoubleProp("_GasteigerCharge") for a in mol.GetAtoms()]
+    assert structure.charges.sum() == pytest.approx(1.0)
+    assert tm(mol) == tm(structure) > 0
+
+    mda = pytest.importorskip("MDAnalysis")
+    path = tmp_path / "water.pqr"
+    path.write_text(WATER_PQR)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # MDAnalysis' own deprecations
+        universe = mda.Universe(str(path))
+    updating = universe.select_atoms("all", updating=True)
+    assert type(updating).__name__ == "UpdatingAtomGroup"
+    charges = universe.atoms.charges  # float32, as MDAnalysis keeps them
+    assert charges.tolist() == pytest.approx(WATER_CHARGES)
+    assert kestrane.from_mdanalysis(updating).charges.tolist() == charges.tolist()
+    built = kestrane.Structure(["O", "H", "H"], universe.atoms.positions, charges=charges)
+    assert tm(updating) == tm(universe) == tm(built)
+
+    ase = pytest.importorskip("ase")
+
+    class Labelled(ase.Atoms):
+        pass
+
+    water = Labelled("OH2", positions=universe.atoms.positions, charges=charges)
+    assert kestrane.from_ase(water).charges.tolist() == charges.tolist()
+    assert tm(water) == tm(built)
+
+
+def test_charges_are_taken_only_where_the_molecule_holds_them(tmp_path):
+    Chem = pytest.importorskip("rdkit.Chem")
+    AllChem = pytest.importorskip("rdkit.Chem.AllChem")
+    mol = Chem.AddHs(Chem.MolFromSmiles("CO"))
+    AllChem.EmbedMolecule(mol, randomSeed=3)
+    assert kestrane.from_rdkit(mol).charges is None
+    # PubChem's MMFF94 charges: the atoms it lists, the others neutral.
+    mol.SetProp("PUBCHEM_MMFF94_PARTIAL_CHARGES", "3\n1 0.28\n2 -0.68\n6 0.4")
+    assert kestrane.from_rdkit(mol).charges.tolist() == [0.28, -0.68, 0, 0, 0, 0.4]
+    # Given charges come before any the molecule holds.
+    given = [0.1] * 6
+    assert kestrane.from_rdkit(mol, charges=given).charges.tolist() == given
+    # Without hydrogens, the implicit hydrogens' Gasteiger charge is their atom's.
+    heavy = Chem.MolFromSmiles("C[NH3+]")
+    AllChem.EmbedMolecule(heavy, randomSeed=3)
+    AllChem.ComputeGasteigerCharges(heavy)
+    assert kestrane.from_rdkit(heavy).charges.sum() == pytest.approx(1.0)
+    # An atom added after the charges were computed holds none: refused, not dropped.
+    grown = Chem.RWMol(heavy)
+    grown.AddAtom(Chem.Atom(1))
+    with pytest.raises(ValueError, match=r"^mol: atom 3 \(H\) has no _GasteigerCharge while "
+                                         r"others have one"):
+        kestrane.from_rdkit(grown)
+
+    build = pytest.importorskip("ase.build")
+    water = build.molecule("H2O")
+    assert kestrane.from_ase(water).charges is None  # ASE's all-zero default means none set
+
+    mda = pytest.importorskip("MDAnalysis")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        universe = mda.Universe(str(pathlib.Path(__file__).parents[2] / "tests" / "cli" / "data"
+                                    / "two_chains.pdb"))
+    assert kestrane.from_mdanalysis(universe).charges is None  # a PDB has no partial charges
+
+
+def test_the_trajectory_methods_refusal_names_the_modules_keywords():
+    water = kestrane.Structure(["O", "H", "H"], [[0, 0, 0], [0.957, 0, 0], [-0.24, 0.927, 0]])
+    with pytest.raises(kestrane.KestraneError) as raised:
+        kestrane.cross_section(water, method="tm", directions=16)
+    message = str(raised.value)
+    assert message.startswith("structure: the trajectory method needs partial charges")
+    assert "Structure(charges=...)" in message and "charge_distribution='equal'" in message
+    assert "--" not in message, message

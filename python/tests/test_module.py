@@ -552,6 +552,16 @@ def test_results_say_their_method_and_what_it_followed():
                         f"orientations={tm.orientations}>")
 
 
+@pytest.mark.parametrize("method", ["ehss", "tm"])
+def test_keep_areas_gives_every_rotations_figure_of_the_methods_that_follow_paths(method):
+    result = kestrane.cross_section(charged_water(), method=method, directions=16, keep_areas=True)
+    assert result.areas is not None
+    assert result.areas.shape == (result.orientations,)
+    assert result.areas.mean() == pytest.approx(result.mean, rel=1e-12)
+    assert len(set(result.areas.tolist())) > 1  # the rotations differ
+    assert kestrane.cross_section(charged_water(), method=method, directions=16).areas is None
+
+
 @pytest.mark.parametrize("options", [
     {"potential": "mobcal2012"},
     {"temperature": 500},
