@@ -1,5 +1,8 @@
 #include "cli/SigmaPrinter.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "cli/CsvCell.h"
 #include "cli/EscapedText.h"
 #include "cli/FileFailure.h"
@@ -45,7 +48,19 @@ const std::vector<std::string> kCsvColumns = {"kind",
                                               "boltzmann_sigma",
                                               "temperature",
                                               "left_out",
-                                              "read_to_end"};
+                                              "read_to_end",
+                                              "method",
+                                              "gas",
+                                              "potential",
+                                              "gas_temperature",
+                                              "paths",
+                                              "failed_paths"};
+
+// A column's place by its name, so that columns added later do not move the fields set here.
+std::size_t Column(std::string_view name) {
+    return static_cast<std::size_t>(std::find(kCsvColumns.begin(), kCsvColumns.end(), name) -
+                                    kCsvColumns.begin());
+}
 
 }  // namespace
 
@@ -250,6 +265,16 @@ std::string SigmaPrinter::Row(const SigmaResult& result, std::optional<double> w
             if (result.Mobility) {
                 fields[10] = ShortestReal(result.Mobility->K0);
                 fields[11] = ShortestReal(result.Mobility->D);
+            }
+            // What the figure is, as the JSON says it: a TM row is not a PA row.
+            const MethodRow& method = MethodOf(result.Method);
+            fields[Column("method")] = method.Scatters ? std::string(method.Name) : "pa";
+            if (method.Scatters) {
+                fields[Column("gas")] = CsvCell(result.Gas);
+                fields[Column("potential")] = CsvCell(result.Potential);
+                fields[Column("gas_temperature")] = ShortestReal(result.Temperature);
+                fields[Column("paths")] = std::to_string(result.Trajectories);
+                fields[Column("failed_paths")] = std::to_string(result.FailedTrajectories);
             }
             return CsvRow(fields);
         }

@@ -126,6 +126,58 @@ TEST(Ensembles, CsvIsReadBackFieldForField) {
     EXPECT_NEAR(std::stod(ensemble[column("sigma")]), sum / 3, 1e-12);
 }
 
+// A row says what its figure is, as the JSON of the same run does: a TM row is not a PA row.
+TEST(Ensembles, CsvRowsSayTheirMethodGasAndPaths) {
+    const struct {
+        std::vector<std::string> Options;
+        const char* Method;
+    } cases[] = {
+        {{}, "pa"},
+        {{"--method", "ehss", "--trajectories", "300"}, "ehss"},
+        {{"--method", "tm", "--gas", "n2", "--trajectories", "64", "--temperature", "298"}, "tm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Method);
+        std::vector<std::string> arguments = {"sigma", CliData("water-cation.mfj")};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        std::vector<std::string> csvArguments = arguments, jsonArguments = arguments;
+        csvArguments.insert(csvArguments.end(), {"--format", "csv"});
+        jsonArguments.push_back("--json");
+        const CliRun csv = RunCli(csvArguments);
+        const CliRun json = RunCli(jsonArguments);
+        ASSERT_EQ(csv.Status, 0) << csv.Err;
+        ASSERT_EQ(json.Status, 0) << json.Err;
+        const std::vector<std::vector<std::string>> records = CsvRecords(csv.Out);
+        ASSERT_EQ(records.size(), 2u);
+        const std::vector<std::string>& header = records[0];
+        const std::vector<std::string>& row = records[1];
+        ASSERT_EQ(row.size(), header.size());
+        const auto field = [&](const std::string& name) {
+            const auto found = std::find(header.begin(), header.end(), name);
+            EXPECT_NE(found, header.end()) << name;
+            return found == header.end() ? std::string("(no column)") : row[found - header.begin()];
+        };
+        // Appended: the columns scripts already read keep their places.
+        EXPECT_EQ(header[20], "temperature");
+        EXPECT_EQ(header[22], "read_to_end");
+        const nlohmann::json object = nlohmann::json::parse(json.Out);
+        EXPECT_EQ(field("method"), c.Method);
+        EXPECT_EQ(std::stod(field("sigma")), object["sigma"].get<double>());
+        if (std::string(c.Method) == "pa") {
+            for (const char* name : {"gas", "potential", "gas_temperature", "paths", "failed_paths"})
+                EXPECT_EQ(field(name), "") << name;
+            continue;
+        }
+        EXPECT_EQ(field("gas"), object["gas"]);
+        EXPECT_EQ(field("potential"), object.value("potential", ""));
+        EXPECT_EQ(std::stod(field("gas_temperature")), object["temperature"].get<double>());
+        EXPECT_EQ(field("paths"), std::to_string(object["trajectories"].get<long long>()));
+        EXPECT_GT(std::stoll(field("paths")), 0);
+        EXPECT_EQ(field("failed_paths"),
+                  std::to_string(object["failed_trajectories"].get<long long>()));
+    }
+}
+
 struct SelectionCase {
     const char* Frames;
     std::vector<int> Expected;  // the frames printed; one alone prints as a single molecule
