@@ -178,6 +178,13 @@ def test_charges_are_taken_only_where_the_molecule_holds_them(tmp_path):
     # PubChem's MMFF94 charges: the atoms it lists, the others neutral.
     mol.SetProp("PUBCHEM_MMFF94_PARTIAL_CHARGES", "3\n1 0.28\n2 -0.68\n6 0.4")
     assert kestrane.from_rdkit(mol).charges.tolist() == [0.28, -0.68, 0, 0, 0, 0.4]
+    # A Mol2 file's charges.
+    path = tmp_path / "water.mol2"
+    path.write_text("@<TRIPOS>MOLECULE\nwater\n 3 2 0 0 0\nSMALL\nUSER_CHARGES\n\n@<TRIPOS>ATOM\n"
+                    "1 O1 0.0 0.0 0.0 O.3 1 HOH1 -0.834\n2 H1 0.9572 0.0 0.0 H 1 HOH1 0.417\n"
+                    "3 H2 -0.24 0.9266 0.0 H 1 HOH1 0.417\n@<TRIPOS>BOND\n1 1 2 1\n2 1 3 1\n")
+    mol2 = Chem.MolFromMol2File(str(path), removeHs=False)
+    assert kestrane.from_rdkit(mol2).charges.tolist() == WATER_CHARGES
     # Given charges come before any the molecule holds.
     given = [0.1] * 6
     assert kestrane.from_rdkit(mol, charges=given).charges.tolist() == given
