@@ -173,6 +173,13 @@ void RequireFinite(const CollisionAtoms& atoms) {
 constexpr int PointRadiusExponent = 190;
 constexpr int SpreadExponent = 600;
 
+// A number as a message shows it: "1e+300", "20", "0.5".
+std::string ShortNumber(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc{} ? std::string(text, end) : std::string("?");
+}
+
 // The distance between atoms i and j, from halves so that no difference overflows.
 long double Distance(const CollisionAtoms& atoms, std::size_t i, std::size_t j) {
     const auto half = [](const std::vector<double>& values, std::size_t at) {
@@ -233,6 +240,33 @@ void RequireMeasurableSpread(const CollisionAtoms& atoms, const FramePlacement& 
         std::isinf(MakeProjectionGrid(static_cast<double>(2.0L * atomSpread), settings.GridSteps)
                        .CellArea))
         RefuseTooFarApart(atoms);
+}
+
+// Pair terms and charges beyond any atom's would make the trajectories' reach astronomical (the
+// impact disc, the start distance, the shadow's cells) and their figures meaningless: refused here,
+// whatever formed them, with the atom named.
+constexpr double WidestPairSigma = 20.0;  // angstrom; real atoms' terms with He or N2 are 2-5
+constexpr double DeepestPairWell = 1.0;   // eV; real ones are meV to tens of meV
+
+void RequirePhysicalTerms(const CollisionAtoms& atoms) {
+    const auto atom = [](std::size_t i) { return "atom " + std::to_string(i + 1) + ": "; };
+    for (std::size_t i = 0; i < atoms.Charge.size(); ++i)
+        if (!std::isfinite(atoms.Charge[i]))
+            throw CrossSectionError(atom(i) + "the partial charge is not a finite number");
+    for (std::size_t i = 0; i < atoms.PairSigma.size(); ++i) {
+        const double sigma = atoms.PairSigma[i];
+        if (!(sigma > 0.0 && sigma <= WidestPairSigma))
+            throw CrossSectionError(atom(i) + "the pair term's distance " + ShortNumber(sigma) +
+                                    " angstrom is beyond any atom's (more than 0, at most " +
+                                    ShortNumber(WidestPairSigma) + ")");
+    }
+    for (std::size_t i = 0; i < atoms.PairEpsilon.size(); ++i) {
+        const double epsilon = atoms.PairEpsilon[i];
+        if (!(epsilon >= 0.0 && epsilon <= DeepestPairWell))
+            throw CrossSectionError(atom(i) + "the pair term's well depth " + ShortNumber(epsilon) +
+                                    " eV is beyond any atom's (0 to " +
+                                    ShortNumber(DeepestPairWell) + ")");
+    }
 }
 
 CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
@@ -360,6 +394,9 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
 // i mod ScatteringCopies; their samples are cheap to share out, so there are more copies than the
 // sphere's and the error estimate is steadier.
 constexpr std::size_t ScatteringCopies = 32;
+// No precision is claimed on fewer rotations than this: the copies' spread of a few samples each
+// can be nothing by chance (every ray of a sparse molecule missing, a rare deflection not yet met).
+constexpr std::size_t FewestRotations = 8 * ScatteringCopies;
 
 // The spread of the copies' means gives the standard error. Sets of samples are added, each as
 // large as all before it, until the precision is reached; no sample is measured twice.
@@ -369,6 +406,7 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
                                         const ProgressCallback& progress,
                                         const SetFinishedCallback& onSet) {
     RequireFinite(atoms);
+    RequirePhysicalTerms(atoms);
     CrossSectionResult result;
     result.Placement = CentredFrame(atoms.X, atoms.Y, atoms.Z, atoms.CollisionRadius);
     RequireMeasurableSpread(atoms, result.Placement, settings);
@@ -435,6 +473,7 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
             sums[copy] += setAreas[k];
             ++counts[copy];
         }
+        if (settings.KeepAreas) result.Areas.insert(result.Areas.end(), setAreas.begin(), setAreas.end());
         long double mean = 0.0L;
         std::vector<long double> means;
         for (std::size_t copy = 0; copy < ScatteringCopies; ++copy) {
@@ -447,9 +486,11 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
         result.Mean = static_cast<double>(mean);
         result.StandardError = static_cast<double>(error);
         result.Directions = static_cast<long long>(measuredSoFar);
+        // A cross-section is positive: a mean at or below zero is the noise of too few paths.
         const bool reached =
-            error <= static_cast<long double>(settings.PrecisionPercent) / 100 * std::fabs(mean);
-        const bool finite = std::isfinite(result.StandardError);
+            measuredSoFar >= FewestRotations && mean > 0.0L &&
+            error <= static_cast<long double>(settings.PrecisionPercent) / 100 * mean;
+        const bool finite = std::isfinite(result.StandardError) && std::isfinite(result.Mean);
         result.PrecisionReached = finite && (fixed || reached);
         if (onSet) onSet(result);
         if (fixed || reached || !finite) break;
@@ -465,6 +506,12 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
         result.Mean = std::numeric_limits<double>::quiet_NaN();
         result.PrecisionReached = false;
     }
+    // The failed paths are counted as they stood; beyond a share of them the figure's error is
+    // not what the copies' spread says.
+    if (result.Scattering.Trajectories > 0 &&
+        static_cast<double>(result.Scattering.Failed) >
+            MostFailedShare * static_cast<double>(result.Scattering.Trajectories))
+        result.PrecisionReached = false;
     return result;
 }
 

@@ -52,6 +52,11 @@ struct RotationShare {
     std::function<void(ScatteringTally& tally)> CombineTally;
 };
 
+// The share of a scattering method's paths that may fail (Methods.h's ScatteringTally) before the
+// run no longer claims its precision: the failed paths are counted as they stood, and beyond this
+// their error is not in the standard error.
+inline constexpr double MostFailedShare = 0.25;
+
 struct CrossSectionSettings {
     Averaging Average = Averaging::Grid;
     MethodKind Method = MethodKind::ProjectionGrid;
@@ -70,9 +75,10 @@ struct CrossSectionSettings {
     std::uint64_t Seed = 1;         // also seeds each orientation's random stream
 
     int Threads = 1;
-    // Sphere averaging: hold the area of every direction of each set in Areas. Without it the
-    // memory does not grow with the directions; the figures are the same. The grid averaging
-    // always holds its areas (its orientation log lists them).
+    // Sphere averaging: hold the area of every direction of each set in Areas; the methods that
+    // scatter gas particles: every rotation's figure. Without it the memory does not grow with the
+    // directions; the figures are the same. The grid averaging always holds its areas (its
+    // orientation log lists them).
     bool KeepAreas = false;
     // The methods that follow gas particles: this process's share of the rotations; none, all.
     const RotationShare* Share = nullptr;
@@ -82,7 +88,8 @@ struct CrossSectionResult {
     double Mean = 0.0;  // grid averaging: MeanSigma as the scan leaves it
     double StandardError = std::numeric_limits<double>::quiet_NaN();  // sphere only
     // Every orientation measured, in order: the grid averaging's always, the sphere averaging's
-    // final set (or, to the set callback, the set just finished) with KeepAreas only.
+    // final set (or, to the set callback, the set just finished) with KeepAreas only, and with it
+    // every rotation of the methods that scatter gas particles.
     std::vector<double> Areas;
     // Grid averaging: the turn of every orientation measured.
     std::vector<Orientation> Orientations;

@@ -1,6 +1,7 @@
 #include "model/PairPotentials.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -65,6 +66,38 @@ PairParameter MmffPair(const MmffParameters& i, const MmffParameters& j) {
     const double eps = 181.16 * i.G * j.G * i.Alpha * j.Alpha /
                        ((std::sqrt(i.Alpha / i.N) + std::sqrt(j.Alpha / j.N)) * r3 * r3);
     return {eps, r};
+}
+
+// MMFF94's own parameters span alpha 0.15-6 cubic angstrom, N 0.8-6, A 3.2-4.5 and G 1-1.3
+// (Halgren 1992, Table I). Ten to twenty times those bounds no atom reaches; beyond them a
+// parameter is a typing or column error, and the exp-6 terms formed from it would be nothing
+// physical (R* = A alpha^(1/4) of thousands of angstrom).
+struct MmffRange {
+    std::string_view Name;
+    double MmffParameters::*Field;
+    double Most;
+};
+constexpr MmffRange MmffRanges[] = {
+    {"alpha", &MmffParameters::Alpha, 100.0},
+    {"N", &MmffParameters::N, 100.0},
+    {"A", &MmffParameters::A, 10.0},
+    {"G", &MmffParameters::G, 10.0},
+};
+
+void RequireMmffInRange(const MmffParameters& atom, std::size_t index) {
+    for (const MmffRange& range : MmffRanges) {
+        const double value = atom.*range.Field;
+        if (value > 0.0 && value <= range.Most) continue;
+        const auto number = [](double x) {
+            char text[32];
+            const auto [end, error] = std::to_chars(text, text + sizeof text, x);
+            return error == std::errc{} ? std::string(text, end) : std::string("?");
+        };
+        throw MissingPairTermError("atom " + std::to_string(index + 1) + ": the MMFF94 parameter " +
+                                   std::string(range.Name) + " = " + number(value) +
+                                   " is outside any atom's range (more than 0, at most " +
+                                   number(range.Most) + ")");
+    }
 }
 
 }  // namespace
@@ -152,7 +185,9 @@ AtomPairTerms MmffPairTermsOf(std::span<const MmffParameters> atoms, std::string
     // 4.184 kJ per kcal (thermochemical) over the Faraday constant (CODATA 2018).
     constexpr double ElectronVoltPerKcalMol = 4184.0 / 96485.33212;
     AtomPairTerms terms;
-    for (const MmffParameters& atom : atoms) {
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const MmffParameters& atom = atoms[i];
+        RequireMmffInRange(atom, i);
         const PairParameter pair = MmffPair(atom, partner.Parameters);
         terms.Epsilon.push_back(pair.Epsilon * ElectronVoltPerKcalMol * partner.EnergyScale /
                                 Mm3WellDepth * partner.SiteShare);

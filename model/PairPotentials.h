@@ -51,7 +51,8 @@ std::string PotentialChoicesText(std::string_view gas);
 // The default potential of a gas; none for a gas without one.
 const PairPotential* DefaultPairPotential(std::string_view gas);
 
-// An atom whose element the chosen potential has no pair term for.
+// An atom the chosen potential has no pair term for: its element lacks one, or its own MMFF94
+// parameters lie outside any atom's range.
 class MissingPairTermError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -67,7 +68,8 @@ AtomPairTerms PairTermsOf(std::span<const int> atomicNumbers, const PairPotentia
 
 // MobCal-MPI's exp-6 terms of the atoms with the gas ("he" or "n2"), from their MMFF94
 // parameters: Epsilon the well depth (eV) and Sigma R* (angstrom). In nitrogen each of the two
-// sites carries half of the molecule's term. Throws std::invalid_argument for another gas.
+// sites carries half of the molecule's term. Throws std::invalid_argument for another gas, and
+// MissingPairTermError naming the first atom whose parameters lie outside any atom's range.
 AtomPairTerms MmffPairTermsOf(std::span<const MmffParameters> atoms, std::string_view gas);
 
 // The gas as the trajectory method models it under the potential: the form of its pair terms, and

@@ -6,7 +6,7 @@
 // Each path has a hard-sphere twin: the same impact point reflected off spheres about the atoms,
 // of the radii where their pair terms reach a share of the collision energy. The twin's deflection
 // follows the path's closely, so the figure is (path - twin) + the twins' mean over a lattice of
-// the whole shadow: the same expectation, a fraction of the variance (a control variate).
+// the atoms' shadow cells: the same expectation, a fraction of the variance (a control variate).
 
 #include <algorithm>
 #include <array>
@@ -30,8 +30,8 @@ namespace {
 constexpr int EnergyStrata = TrajectoriesPerRotation;
 // The share of impact points drawn evenly over the shadow of the atoms rather than the whole disc.
 constexpr double ShadowShare = 0.5;
-// The lattice of each energy's mean of the hard-sphere twins: over the shadow's rectangle, its
-// error is small beside the paths' (the trajectory's spread is what remains).
+// The lattice of each energy's mean of the hard-sphere twins: over the shadow's cells, its error is
+// small beside the paths' (the trajectory's spread is what remains).
 constexpr FibonacciLattice TwinLattice{34, 21};
 // The twins turn a particle where the pair term reaches this share of the collision energy: a
 // glancing particle meets the wall with less than its whole energy along the normal, and a
@@ -111,9 +111,9 @@ class TrajectoryMethod final : public OrientationMethod {
             const double energy = x * thermalEnergy_;
             const double limit = ImpactLimit(reach_, energy);
             TwinRadii(energy);
-            const double twinsMean =
-                TransferOverLattice(view, twinRadius_, TwinLattice, random.Uniform(), random.Uniform())
-                    .CrossSection;
+            const double twinsMean = TransferOverShadow(view, twinRadius_, atomShadow_, TwinLattice,
+                                                        random.Uniform(), random.Uniform())
+                                         .CrossSection;
             const double start = StartDistance(reach_, energy, limit);
             const ImpactSampling around = ImpactSamplingFor(reach_, energy, limit);
             if (ion_.HalfBond > 0.0) CaptureInShadow(view, around);
@@ -123,7 +123,7 @@ class TrajectoryMethod final : public OrientationMethod {
             double bx, by;
             if (u < ShadowShare) {
                 const double v = random.Uniform();  // drawn before the next: in a fixed order
-                shadow_.PointAt(u / ShadowShare, v, random.Uniform(), bx, by);
+                Shadow().PointAt(u / ShadowShare, v, random.Uniform(), bx, by);
             } else {
                 const double b = ImpactAt(around, (u - ShadowShare) / (1.0 - ShadowShare)).B;
                 const double angle = 2.0 * std::numbers::pi * random.Uniform();
@@ -163,9 +163,10 @@ class TrajectoryMethod final : public OrientationMethod {
     }
 
     // The discs of radius sigma (and a margin) about the atoms as the incoming particles see
-    // them, where nearly all of the momentum transfer happens, as the cells they touch.
+    // them, where nearly all of the momentum transfer happens, as the cells they touch. They hold
+    // the twins' spheres too.
     void ShadowDiscs(const TurnedView& view) {
-        shadow_.Cover(view.X, view.Y, shadowRadius_);
+        atomShadow_.Cover(view.X, view.Y, shadowRadius_);
         shadowCentre_ = 0.0;
     }
 
@@ -175,18 +176,24 @@ class TrajectoryMethod final : public OrientationMethod {
     void CaptureInShadow(const TurnedView& view, const ImpactSampling& around) {
         const double centre = around.Inner > reach_.ShortRange ? around.Inner : 0.0;
         if (centre == shadowCentre_) return;
-        shadow_.Cover(view.X, view.Y, shadowRadius_, centre);
+        if (centre > 0.0) captureShadow_.Cover(view.X, view.Y, shadowRadius_, centre);
         shadowCentre_ = centre;
+    }
+
+    // The cells the impact points are drawn over: the atoms', with the capture disc where it
+    // counts.
+    const ShadowCells& Shadow() const {
+        return shadowCentre_ > 0.0 ? captureShadow_ : atomShadow_;
     }
 
     // The shadow sampling's density at (x, y).
     double ShadowDensity(double x, double y) const {
-        return shadow_.Holds(x, y) ? 1.0 / shadow_.Area() : 0.0;
+        return Shadow().Holds(x, y) ? 1.0 / Shadow().Area() : 0.0;
     }
 
     double thermalEnergy_;
     std::vector<double> shadowRadius_;
-    ShadowCells shadow_;
+    ShadowCells atomShadow_, captureShadow_;
     double shadowCentre_ = 0.0;  // the capture disc the shadow holds, 0 for none
     std::vector<double> epsilon_, sigma_;  // the pair terms
     std::vector<double> twinRadius_;       // the hard-sphere twins' radii at this energy

@@ -99,4 +99,29 @@ LatticeTransfer TransferOverLattice(const TurnedView& view, std::span<const doub
     return result;
 }
 
+LatticeTransfer TransferOverShadow(const TurnedView& view, std::span<const double> radius,
+                                   const ShadowCells& shadow, FibonacciLattice lattice,
+                                   double shiftX, double shiftY) {
+    if (radius.empty() || shadow.Count() == 0) return {};
+    const double cells = static_cast<double>(shadow.Count());
+    LatticeTransfer result;
+    double transfer = 0.0;
+    for (int k = 0; k < lattice.Points; ++k) {
+        double u = static_cast<double>(k) / lattice.Points + shiftX;
+        double v = static_cast<double>((k * lattice.Generator) % lattice.Points) / lattice.Points +
+                   shiftY;
+        u -= std::floor(u);
+        v -= std::floor(v);
+        // u picks the cell and, by what is left of it, the place across; v the place up.
+        const double along = u * cells;
+        double x, y;
+        shadow.PointAt(u, along - std::floor(along), v, x, y);
+        const MirrorPath path = ReflectThrough(view, radius, x, y);
+        transfer += 1.0 - path.CosDeflection;
+        result.Incomplete += !path.Completed;
+    }
+    result.CrossSection = shadow.Area() * transfer / lattice.Points;
+    return result;
+}
+
 }  // namespace kestrane

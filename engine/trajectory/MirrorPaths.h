@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/Methods.h"
+#include "engine/trajectory/ShadowCells.h"
 
 namespace kestrane {
 
@@ -39,5 +40,12 @@ struct LatticeTransfer {
 // each in [0, 1). With the shift drawn at random, an unbiased estimate.
 LatticeTransfer TransferOverLattice(const TurnedView& view, std::span<const double> radius,
                                     FibonacciLattice lattice, double shiftX, double shiftY);
+
+// The same over the covered cells of the spheres' shadow (which must hold every sphere's disc):
+// their area times the mean over the lattice laid along the cells in their order. No ray is spent
+// on the space between atoms far apart, so every sphere is met however sparse the molecule.
+LatticeTransfer TransferOverShadow(const TurnedView& view, std::span<const double> radius,
+                                   const ShadowCells& shadow, FibonacciLattice lattice,
+                                   double shiftX, double shiftY);
 
 }  // namespace kestrane

@@ -1,5 +1,6 @@
 // The pieces the scattering methods share: hard-sphere paths that stay physical however often they
-// reflect, and the shadow's cells from which the trajectory method draws its impact points.
+// reflect, and the shadow's cells from which the trajectory method draws its impact points and
+// exact hard-sphere scattering its rays.
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,32 @@ TEST(MirrorPaths, TheLatticeGivesOneSpheresDisc) {
     EXPECT_NEAR(sum / shifts, std::numbers::pi * 2.5 * 2.5, 0.01 * std::numbers::pi * 2.5 * 2.5);
 }
 
+// Two spheres 10 000 angstrom apart: a lattice over the rectangle that holds them met neither on
+// nearly every shift, and an average over a few rotations came out as 0. Over the shadow's cells
+// every shift meets both.
+TEST(MirrorPaths, TheLatticeOverTheShadowMeetsSpheresFarApart) {
+    const std::vector<double> x = {-5000.0, 5000.0}, y = {0.3, -0.2}, z = {0.0, 4.0},
+                              radius = {2.7, 2.7};
+    const TurnedView view{x, y, z};
+    ShadowCells shadow;
+    shadow.Cover(x, y, radius);
+    RandomStream random(5);
+    double sum = 0.0;
+    const int shifts = 400;
+    for (int i = 0; i < shifts; ++i) {
+        const LatticeTransfer one =
+            TransferOverShadow(view, radius, shadow, {89, 55}, random.Uniform(), random.Uniform());
+        ASSERT_GT(one.CrossSection, 0.5 * 2 * std::numbers::pi * 2.7 * 2.7) << "shift " << i;
+        sum += one.CrossSection;
+    }
+    EXPECT_NEAR(sum / shifts, 2 * std::numbers::pi * 2.7 * 2.7, 0.01 * 2 * std::numbers::pi * 2.7 * 2.7);
+}
+
 struct DiscSet {
     const char* Name;
     std::vector<double> X, Y, R;
     double Centre = 0.0;  // a disc about the origin as well, when above 0
+    bool Coarse = false;  // more than MostCells of the finest cells
 };
 
 class ShadowCellsOf : public testing::TestWithParam<DiscSet> {};
@@ -79,9 +102,12 @@ TEST_P(ShadowCellsOf, CoverTheDiscsAndDrawOnlyFromThem) {
     }
     DiscUnionArea union_;
     std::vector<double> grown;
-    for (const double r : set.R) grown.push_back(r + std::sqrt(2.0) * ShadowCells::CellSide);
+    for (const double r : set.R) grown.push_back(r + std::sqrt(2.0) * cells.Side());
     EXPECT_GE(cells.Area(), union_.Area(set.X, set.Y, set.R));
     EXPECT_LE(cells.Area(), union_.Area(set.X, set.Y, grown));
+    // The memory follows what is covered, never the box that holds it.
+    EXPECT_LE(cells.Count(), ShadowCells::MostCells);
+    EXPECT_EQ(cells.Side() > ShadowCells::FinestSide, set.Coarse);
 
     RandomStream random(11);
     for (int i = 0; i < 20000; ++i) {
@@ -93,7 +119,7 @@ TEST_P(ShadowCellsOf, CoverTheDiscsAndDrawOnlyFromThem) {
         cells.PointAt(random.Uniform(), random.Uniform(), random.Uniform(), px, py);
         ASSERT_TRUE(cells.Holds(px, py));
     }
-    EXPECT_FALSE(cells.Holds(-1e6, 0.0));
+    EXPECT_FALSE(cells.Holds(-1e12, 0.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DiscSet{"Overlapping", {0.0, 1.5, 3.0, 1.5}, {0.0, 2.0, 0.0, -1.0},
                             {3.5, 2.9, 3.5, 2.9}},
                     DiscSet{"WithACaptureDiscBeyondThem", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 9.5},
-                    DiscSet{"OnlyACaptureDisc", {}, {}, {}, 4.0}),
+                    DiscSet{"OnlyACaptureDisc", {}, {}, {}, 4.0},
+                    // A box of 10^10 cells, two dozen of them covered.
+                    DiscSet{"FarApart", {-5e4, 5e4}, {-3e4, 2e4}, {2.0, 1.5}},
+                    // A capture disc of a charge beyond any chemistry: coarser cells.
+                    DiscSet{"HugeCaptureDisc", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 1e6, true},
+                    DiscSet{"HugeDiscsFarApart", {-1e9, 1e9}, {0.0, 0.0}, {5e3, 5e3}, 0.0, true}),
     [](const testing::TestParamInfo<DiscSet>& info) { return info.param.Name; });
 
 }  // namespace

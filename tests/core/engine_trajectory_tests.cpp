@@ -327,6 +327,81 @@ TEST(ScatteringMethods, TheSameSeedGivesTheSameFiguresOnAnyThreadCount) {
     }
 }
 
+// Two atoms far apart scatter as two atoms: the paths and rays are drawn over the cells of their
+// shadow, not the empty space between them, and no precision is claimed on the first few
+// rotations (where every ray once missed, and a mean of 0 "reached" any precision).
+TEST(ScatteringMethods, AtomsFarApartScatterAsTwoAtoms) {
+    for (const MethodKind method : {MethodKind::HardSphere, MethodKind::Trajectory}) {
+        SCOPED_TRACE(MethodOf(method).Name);
+        CollisionAtoms pair = OneAtom(1.34e-3, 3.043), one = pair;
+        for (std::vector<double>* values :
+             {&pair.X, &pair.Y, &pair.Z, &pair.CollisionRadius, &pair.CollisionRadiusSq,
+              &pair.PairEpsilon, &pair.PairSigma})
+            values->push_back(values->front());
+        pair.X.back() = method == MethodKind::HardSphere ? 10000.0 : 1000.0;
+        const CrossSectionSettings settings =
+            Scattering(method, 298.0, method == MethodKind::HardSphere ? 0.5 : 2.0);
+        const CrossSectionResult apart = ComputeCrossSection(pair, settings);
+        const CrossSectionResult alone = ComputeCrossSection(one, settings);
+        EXPECT_TRUE(apart.PrecisionReached);
+        EXPECT_GE(apart.Directions, 256);
+        EXPECT_NEAR(apart.Mean, 2 * alone.Mean,
+                    3 * std::hypot(apart.StandardError, 2 * alone.StandardError));
+    }
+}
+
+// Keeping the figures keeps every rotation's, in order: their plain mean is the figure.
+TEST(ScatteringMethods, KeptFiguresAreEveryRotations) {
+    CrossSectionSettings settings = Scattering(MethodKind::HardSphere, 298.0, 1.0);
+    settings.KeepAreas = true;
+    const CrossSectionResult result = ComputeCrossSection(BentMolecule(0, 0, 0, false), settings);
+    ASSERT_EQ(static_cast<long long>(result.Areas.size()), result.Directions);
+    double sum = 0.0;
+    for (const double area : result.Areas) sum += area;
+    EXPECT_NEAR(sum / static_cast<double>(result.Areas.size()), result.Mean, 1e-9 * result.Mean);
+}
+
+struct BeyondAnyAtom {
+    const char* Name;
+    double Charge, Epsilon, Sigma;
+    const char* Message;
+};
+
+class PairTermsBeyondAnyAtom : public testing::TestWithParam<BeyondAnyAtom> {};
+
+// Terms that would make the reach of the paths astronomical are refused before any path, with the
+// atom named; they once overflowed the shadow's grid.
+TEST_P(PairTermsBeyondAnyAtom, AreRefusedWithTheAtomNamed) {
+    const BeyondAnyAtom& c = GetParam();
+    CollisionAtoms atoms = BentMolecule(0, 0, 0, false);
+    atoms.Charge[1] = c.Charge;
+    atoms.PairEpsilon[1] = c.Epsilon;
+    atoms.PairSigma[1] = c.Sigma;
+    try {
+        ComputeCrossSection(atoms, Scattering(MethodKind::Trajectory, 298.0, 1.0));
+        FAIL() << "no error";
+    } catch (const CrossSectionError& error) {
+        EXPECT_STREQ(error.what(), c.Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, PairTermsBeyondAnyAtom,
+    testing::Values(
+        BeyondAnyAtom{"HugeSigma", 0.0, 1e-3, 1e30,
+                      "atom 2: the pair term's distance 1e+30 angstrom is beyond any atom's "
+                      "(more than 0, at most 20)"},
+        BeyondAnyAtom{"ZeroSigma", 0.0, 1e-3, 0.0,
+                      "atom 2: the pair term's distance 0 angstrom is beyond any atom's (more "
+                      "than 0, at most 20)"},
+        BeyondAnyAtom{"DeepWell", 0.0, 50.0, 3.0,
+                      "atom 2: the pair term's well depth 50 eV is beyond any atom's (0 to 1)"},
+        BeyondAnyAtom{"NanWell", 0.0, std::nan(""), 3.0,
+                      "atom 2: the pair term's well depth nan eV is beyond any atom's (0 to 1)"},
+        BeyondAnyAtom{"InfiniteCharge", INFINITY, 1e-3, 3.0,
+                      "atom 2: the partial charge is not a finite number"}),
+    [](const testing::TestParamInfo<BeyondAnyAtom>& info) { return std::string(info.param.Name); });
+
 TEST(ScatteringMethods, TheGridAveragingIsRefused) {
     CrossSectionSettings settings = Scattering(MethodKind::Trajectory, 298.0, 1.0);
     settings.Average = Averaging::Grid;

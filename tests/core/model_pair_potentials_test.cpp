@@ -44,6 +44,38 @@ TEST(PairPotentials, MmffTermsFollowTheCombinationRulesAndMobcalMpisScaling) {
     EXPECT_THROW(MmffPairTermsOf(carbon, "ar"), std::invalid_argument);
 }
 
+// Parameters that pass as positive numbers but no atom has: alpha = 1e300 once made R* astronomical
+// and the trajectories' shadow grid overflowed.
+TEST(PairPotentials, MmffParametersBeyondAnyAtomAreRefusedWithTheAtomNamed) {
+    const MmffParameters carbon = {1.35, 2.49, 3.89, 1.282};
+    const struct {
+        MmffParameters Atom;
+        const char* Message;
+    } cases[] = {
+        {{1e300, 2.49, 3.89, 1.282},
+         "atom 2: the MMFF94 parameter alpha = 1e+300 is outside any atom's range (more than 0, at "
+         "most 100)"},
+        {{1.35, 2.49, 1e100, 1.282},
+         "atom 2: the MMFF94 parameter A = 1e+100 is outside any atom's range (more than 0, at most "
+         "10)"},
+        {{1.35, 0.0, 3.89, 1.282},
+         "atom 2: the MMFF94 parameter N = 0 is outside any atom's range (more than 0, at most "
+         "100)"},
+        {{1.35, 2.49, 3.89, 11.0},
+         "atom 2: the MMFF94 parameter G = 11 is outside any atom's range (more than 0, at most "
+         "10)"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<MmffParameters> atoms = {carbon, c.Atom};
+        try {
+            MmffPairTermsOf(atoms, "n2");
+            ADD_FAILURE() << "no error for " << c.Message;
+        } catch (const MissingPairTermError& error) {
+            EXPECT_STREQ(error.what(), c.Message);
+        }
+    }
+}
+
 TEST(PairPotentials, TheGasUnderMobcalMpiIsMobcalMpisModel) {
     const Gas nitrogen = GasUnderPotential(*FindGas("n2"), *FindPairPotential("mobcalmpi"));
     EXPECT_EQ(nitrogen.PairTerm, PairForm::Exp6);
