@@ -128,6 +128,36 @@ TEST(ScatteringMethods, EqualChargesAreMobcalsEqual) {
     EXPECT_GT(naphthalene["sigma"].get<double>(), 0.0);
 }
 
+// Two carbons 10 000 angstrom apart once gave Sigma = 0.000 "to 0.1 %": every ray of the first
+// rotations missed both. Their figure is two discs of MOBCAL's carbon (2 pi 2.7^2 = 45.8).
+TEST(ScatteringMethods, AtomsFarApartGiveTheirDiscsNotZero) {
+    const CliRun run = RunCli({"sigma", CliData("carbons-far-apart.xyz"), "--method", "ehss"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    std::smatch sigma;
+    ASSERT_TRUE(std::regex_search(lines[1], sigma, std::regex(R"(Sigma = (\d+\.\d+))"))) << lines[1];
+    EXPECT_NEAR(std::stod(sigma[1]), 2 * 3.14159265 * 2.7 * 2.7, 0.5);
+}
+
+// A MobCal-MPI input whose alpha passes as a positive number but no atom has once overflowed the
+// shadow's grid and crashed, losing the figure of the file before it.
+TEST(ScatteringMethods, ParametersBeyondAnyAtomFailTheirFileAndKeepTheOthers) {
+    const std::string good = CliData("../../data/mfj/methylammonium-mobcalmpi.mfj");
+    const std::string huge = CliData("methylammonium-huge-alpha.mfj");
+    const CliRun run = RunCli({"sigma", good, huge, "--method", "tm", "--gas", "n2",
+                               "--potential", "mobcalmpi", "--trajectories", "64"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kestrane-cli: " + huge +
+                           ": atom 5: the MMFF94 parameter alpha = 1e+300 is outside any atom's "
+                           "range (more than 0, at most 100)\n");
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_EQ(lines[0], good);
+    EXPECT_NE(lines[1].find("TM in n2 (mobcalmpi)"), std::string::npos) << lines[1];
+}
+
 struct Refusal {
     const char* Name;
     std::vector<std::string> Arguments;
