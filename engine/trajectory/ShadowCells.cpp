@@ -8,9 +8,11 @@ namespace kestrane {
 
 namespace {
 
-// A box of at most this many cells is held as a dense map (a byte each); beyond it, the covered
-// cells alone.
+// A box of at most this many cells, and not many more than its discs can touch, is held as a
+// dense map (a byte each, cleared and read whole at every cover); beyond it, the covered cells
+// alone.
 constexpr double DenseCells = 1 << 22;
+constexpr double DenseOverTouched = 4.0;
 // Cell indices stay exact in a double and far from the range of long long.
 constexpr double WidestSpan = 0x1p40;
 
@@ -54,14 +56,18 @@ void ShadowCells::Cover(std::span<const double> x, std::span<const double> y,
         return cells;
     };
     const double span = std::max(maxX - minX, maxY - minY);
-    while (mostTouched(side_) > static_cast<double>(MostCells) || span / side_ > WidestSpan)
+    double touched = mostTouched(side_);
+    while (touched > static_cast<double>(MostCells) || span / side_ > WidestSpan) {
         side_ *= 2.0;
+        touched = mostTouched(side_);
+    }
 
     left_ = minX;
     bottom_ = minY;
     columns_ = static_cast<long long>(std::floor((maxX - minX) / side_)) + 1;
     rows_ = static_cast<long long>(std::floor((maxY - minY) / side_)) + 1;
-    dense_ = static_cast<double>(columns_) * static_cast<double>(rows_) <= DenseCells;
+    const double boxCells = static_cast<double>(columns_) * static_cast<double>(rows_);
+    dense_ = boxCells <= DenseCells && boxCells <= DenseOverTouched * touched;
     if (dense_) isCovered_.assign(static_cast<std::size_t>(columns_ * rows_), 0);
     for (std::size_t i = 0; i <= count; ++i) {
         if (i == count && !centre) break;
