@@ -257,6 +257,9 @@ void AssignGaussianCharges(std::string_view text, GaussianCharges kind,
             continue;
         }
         structure.PartialCharges = after->Charges;
+        structure.ChargesFrom = kind == GaussianCharges::Mulliken ? ChargeSource::Mulliken
+                                : kind == GaussianCharges::Esp    ? ChargeSource::Esp
+                                                                  : ChargeSource::Nbo;
     }
 }
 

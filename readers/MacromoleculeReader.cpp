@@ -20,6 +20,7 @@
 #include "readers/MacromoleculeGemmi.h"
 #include "readers/MacromoleculeGzip.h"
 #include "readers/MacromoleculePdbText.h"
+#include "readers/PqrReader.h"
 
 namespace kestrane {
 namespace {
@@ -112,16 +113,9 @@ std::string NameList(const std::vector<std::string>& names) {
     return list;
 }
 
-// A chain asked for that the file lacks is a slip of the user's, not a model with no atoms.
 void RequireChains(const std::vector<ParsedModels>& parsed, const MacromoleculeFilter& filter) {
     if (filter.Chains.empty()) return;
-    const std::vector<std::string> present = ChainsOf(parsed);
-    std::vector<std::string> missing;
-    for (const std::string& chain : filter.Chains)
-        if (!Contains(present, chain) && !Contains(missing, chain)) missing.push_back(chain);
-    if (missing.empty()) return;
-    FailFormat((missing.size() == 1 ? "no chain " : "no chains ") + NameList(missing) +
-               " in this file; its chains are " + NameList(present));
+    RequireChainsPresent(filter.Chains, ChainsOf(parsed));
 }
 
 std::vector<ParsedModels> ParseModels(std::string_view content, const std::string& name,
@@ -224,6 +218,21 @@ auto FailingAsTheFile(const std::string& name, Read&& read) {
 
 }  // namespace
 
+// A chain asked for that the file lacks is a slip of the user's, not a model with no atoms.
+void RequireChainsPresent(const std::vector<std::string>& wanted,
+                          const std::vector<std::string>& present) {
+    std::vector<std::string> missing;
+    for (const std::string& chain : wanted)
+        if (!Contains(present, chain) && !Contains(missing, chain)) missing.push_back(chain);
+    if (missing.empty()) return;
+    const std::string what = (missing.size() == 1 ? "no chain " : "no chains ") +
+                             NameList(missing) + " in this file; ";
+    if (std::all_of(present.begin(), present.end(),
+                    [](const std::string& chain) { return chain.empty(); }))
+        FailFormat(what + "its atoms name no chain");
+    FailFormat(what + "its chains are " + NameList(present));
+}
+
 std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::string_view fileName,
                                                GeometryFormat format,
                                                const MacromoleculeFilter& filter,
@@ -247,6 +256,8 @@ std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
     if (!entry || !entry->Filters) FailFormat(NoReaderMessage(path));
     FileText read = ReadFileText(path, sizeLimit);
     if (read.Status != ReadStatus::Read) FailFormat(ReadFailureMessage(read));
+    if (FormatOfPath(path, XyzVariant::Abalone) == GeometryFormat::Pqr)
+        return ReadPqrChains(read.Text);
     return ReadMacromoleculeChains(read.Text, "", *FormatOfPath(path, XyzVariant::Abalone),
                                    sizeLimit);
 }

@@ -36,7 +36,12 @@ std::vector<std::string> ReadMacromoleculeChains(std::string_view content,
                                                  std::string_view fileName, GeometryFormat format,
                                                  std::uint64_t sizeLimit = DefaultSizeLimit);
 
-// The same for a PDB or mmCIF file (gzipped too) by its path. Throws FileFormatError for a path of
+// Fails the file (FileFormatError) when a chain of wanted is not among present, the chains the
+// file names: "no chain Z in this file; its chains are A, B".
+void RequireChainsPresent(const std::vector<std::string>& wanted,
+                          const std::vector<std::string>& present);
+
+// The same for a PDB, mmCIF (gzipped too) or PQR file by its path. Throws FileFormatError for a path of
 // another format (NoReaderMessage) or a file that cannot be read (ReadFailureMessage).
 std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
                                                    std::uint64_t sizeLimit = DefaultSizeLimit);

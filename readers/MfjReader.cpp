@@ -253,6 +253,10 @@ class MfjParser {
         atom.Z = Coordinate(fields[2], "z");
         const long double mass = Number(fields[3], "mass");
         atom.AtomicNumber = ElementOfMass(fields[3], mass);
+        // MOBCAL reads a calc line's charge whatever follows; without one it would take the next
+        // line's first field.
+        if (fields.size() == 4 && structure.ChargeType == MfjChargeType::Calc)
+            Fail("expected x y z mass charge (the charge type is calc), found 4 fields");
         double charge = 0.0;
         if (fields.size() >= 5) {
             charge = static_cast<double>(Number(fields[4], "charge"));
@@ -303,8 +307,9 @@ FileAtoms FirstSetAtoms(std::string_view text) {
 }
 
 // The charges MOBCAL computes with: "calc" reads each line's, "equal" spreads a charge of +1
-// evenly over the atoms and "none" leaves only the Lennard-Jones terms, every charge 0. The
-// charge field is read for "calc" only, whatever the lines hold.
+// evenly over the atoms (a measurement spreads the charge state it is given, as MOBCAL's own
+// charge does) and "none" leaves only the Lennard-Jones terms, every charge 0. The charge field
+// is read for "calc" only, whatever the lines hold.
 std::vector<double> ChargesOfSet(const MfjStructure& set) {
     switch (set.ChargeType) {
         case MfjChargeType::Calc:
@@ -326,6 +331,9 @@ std::unique_ptr<StructureStream> MfjStructures(std::string text, const Structure
         structure.Title = set.Title;
         structure.Atoms = AtomsOfSet(set);
         structure.PartialCharges = ChargesOfSet(set);
+        structure.ChargesFrom = set.ChargeType == MfjChargeType::Calc    ? ChargeSource::MfjCalc
+                                : set.ChargeType == MfjChargeType::Equal ? ChargeSource::MfjEqual
+                                                                         : ChargeSource::MfjNone;
         structure.Mmff = std::move(set.Mmff);
         structures.push_back(std::move(structure));
     }

@@ -4,8 +4,8 @@
 // Line 1 is a title, line 2 the number of coordinate sets, line 3 the atom count, line 4 the units
 // ("ang" or "au", in any letter case), line 5 the charge type ("calc", "equal" or "none") and
 // line 6 the scale factor that multiplies every coordinate. Each coordinate set then has one
-// "x y z mass [charge]" line per atom, fields separated by blanks or tabs; the charge may be there
-// or not whatever the charge type says, and a blank line inside a set is an error.
+// "x y z mass [charge]" line per atom, fields separated by blanks or tabs; the charge must be there
+// for "calc" and may be there or not for the others, and a blank line inside a set is an error.
 //
 // MobCal-MPI 2 (Haack, Ieritano and Hopkins, Analyst 148 (2023) 3257) writes its own variant: line
 // 6 is its switch of an empirical mobility correction (any number; the coordinates are then not
@@ -50,7 +50,7 @@ struct MfjStructure {
     bool MobcalMpiRunLine = false;  // line 7 was MobCal-MPI's run parameters
     Geometry Atoms;               // angstrom: "au" converted, the scale factor applied
     std::vector<double> Masses;   // the mass field of each atom line, as written
-    std::vector<double> Charges;  // the charge field, 0 where a line has none
+    std::vector<double> Charges;  // the charge field, 0 where a line (not calc) has none
     std::vector<MmffParameters> Mmff;  // the nine-field lines' last four; empty for the others
 };
 

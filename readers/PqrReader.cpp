@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "readers/FormatReaders.h"
 #include "readers/FormatRows.h"
 #include "readers/ListedStructures.h"
+#include "readers/MacromoleculeReader.h"
 #include "readers/NextToken.h"
 #include "readers/TextReader.h"
 #include "text/TextConversions.h"
@@ -50,15 +54,45 @@ constexpr std::pair<std::string_view, int> CharmmIons[] = {
 // Symbols that begin no atom name of a standard amino acid or nucleotide.
 constexpr std::string_view TwoLetterPrefixes[] = {"CL", "BR", "FE", "ZN", "MG", "MN", "CU", "SE"};
 
+// Water residues as PDB2PQR and the simulation packages name them.
+constexpr std::string_view WaterResidues[] = {"HOH", "WAT", "DOD", "H2O", "TIP",  "TIP3", "TIP4",
+                                              "TIP5", "T3P", "T4P", "T5P", "SPC", "SOL"};
+
+bool IsWater(std::string_view residue) {
+    const std::string upper = UpperAscii(residue);
+    for (const std::string_view water : WaterResidues)
+        if (upper == water) return true;
+    return false;
+}
+
+bool IsWholeNumber(std::string_view text) {
+    std::int32_t number = 0;
+    return TryParseInteger(text, number);
+}
+
+bool Contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A residue by chain, number and insertion code, as the water filter counts them.
+using ResiduePlace = std::tuple<std::string, std::string, std::string>;
+
 struct Model {
     Structure Read;
     std::optional<int> Number;  // that of its MODEL record
+    std::size_t AtomsBeforeFilter = 0;
+    std::set<ResiduePlace> WatersLeftOut;
 };
 
 class PqrParser {
   public:
-    explicit PqrParser(std::string_view text) : reader_(text) {}
+    PqrParser(std::string_view text, MacromoleculeFilter filter)
+        : reader_(text), filter_(std::move(filter)) {}
 
+    // Every chain name the atoms give, in file order; "" for atoms without one.
+    const std::vector<std::string>& Chains() const { return chains_; }
+
+    // Reads the whole text; Chains() is then complete.
     std::unique_ptr<StructureStream> Read() {
         std::exception_ptr failure;
         try {
@@ -71,6 +105,14 @@ class PqrParser {
             if (!anyAtom_) {
                 structures_.clear();
                 FailFormat("the file has no ATOM or HETATM records");
+            }
+            // A chain asked for that the file lacks fails the file, as in a PDB file; in a file
+            // cut short the fault is said instead, as the chain may lie beyond it.
+            try {
+                RequireChainsPresent(filter_.Chains, chains_);
+            } catch (const FileFormatError&) {
+                structures_.clear();
+                throw;
             }
         } catch (const FileFormatError&) {
             failure = std::current_exception();
@@ -121,10 +163,43 @@ class PqrParser {
         const double charge = Number(fields[last + 3], "the charge");
         const double radius = Number(fields[last + 4], "the radius");
         if (!open_) open_.emplace();
-        AddAtom(open_->Read.Atoms, atom, name);
-        open_->Read.PartialCharges.push_back(charge);
-        open_->Read.AtomRadii.push_back(radius);
         anyAtom_ = true;
+        ++open_->AtomsBeforeFilter;
+        // Between the residue name and x: the residue number alone, the chain and the number, the
+        // number and an insertion code, or all three.
+        std::string_view chain, number = fields[4], insertion;
+        if (last == 7) {
+            chain = fields[4];
+            number = fields[5];
+            insertion = fields[6];
+        } else if (last == 6) {
+            const bool codeAfterNumber = IsWholeNumber(fields[4]) && !IsWholeNumber(fields[5]) &&
+                                         !IsDigit(fields[5].front()) && fields[5].front() != '-';
+            if (codeAfterNumber) {
+                insertion = fields[5];
+            } else {
+                chain = fields[4];
+                number = fields[5];
+            }
+        }
+        if (!Contains(chains_, chain)) chains_.emplace_back(chain);
+
+        const MacromoleculeFilter& filter = filter_;
+        if (!filter.Chains.empty() && !Contains(filter.Chains, chain)) return;
+        if (filter.NoWater && IsWater(residue)) {
+            open_->WatersLeftOut.insert(
+                {std::string(chain), std::string(number), std::string(insertion)});
+            return;
+        }
+        if (filter.NoHetero && fields[0] == "HETATM") return;
+        if (filter.NoHydrogens && atom.AtomicNumber == 1) return;
+        Structure& structure = open_->Read;
+        if (!filter.Chains.empty() && !Contains(structure.Chains, chain))
+            structure.Chains.emplace_back(chain);
+        AddAtom(structure.Atoms, atom, name);
+        structure.PartialCharges.push_back(charge);
+        structure.ChargesFrom = ChargeSource::Pqr;
+        structure.AtomRadii.push_back(radius);
     }
 
     double Number(std::string_view field, std::string_view what) const {
@@ -144,7 +219,11 @@ class PqrParser {
         structure.Frame = static_cast<int>(structures_.size()) + 1;
         const std::string label = std::to_string(open_->Number.value_or(structure.Frame));
         if (open_->Number) structure.Title = "model " + label;
-        if (structure.Atoms.Atoms.empty()) structure.Failure = "model " + label + " has no atoms";
+        structure.WatersLeftOut = static_cast<int>(open_->WatersLeftOut.size());
+        if (structure.Atoms.Atoms.empty())
+            structure.Failure = open_->AtomsBeforeFilter == 0
+                                    ? "model " + label + " has no atoms"
+                                    : "no atoms are left in model " + label + " after the filters";
         structures_.push_back(std::move(structure));
         open_.reset();
     }
@@ -154,6 +233,8 @@ class PqrParser {
     std::size_t lineNumber_ = 0;
     std::optional<Model> open_;  // the structure that records go to
     std::vector<Structure> structures_;
+    std::vector<std::string> chains_;
+    MacromoleculeFilter filter_;
     bool anyAtom_ = false;
 };
 
@@ -165,8 +246,8 @@ FileAtoms FirstPqrAtoms(std::string_view text) {
     return std::move(first->Atoms);
 }
 
-std::unique_ptr<StructureStream> PqrStructures(std::string text, const StructureOptions&) {
-    return ReadPqrStructures(text);
+std::unique_ptr<StructureStream> PqrStructures(std::string text, const StructureOptions& options) {
+    return ReadPqrStructures(text, options.Filter);
 }
 
 }  // namespace
@@ -195,11 +276,26 @@ int PqrElement(std::string_view atomName, std::string_view residueName) {
     return AtomicNumberOfSymbol(std::string_view(name).substr(0, 1));
 }
 
-std::unique_ptr<StructureStream> ReadPqrStructures(std::string_view text) {
+std::unique_ptr<StructureStream> ReadPqrStructures(std::string_view text,
+                                                   const MacromoleculeFilter& filter) {
     text = WithoutByteOrderMark(text);
     // A binary file chosen by mistake is said to be one rather than to lack records.
     RequireText(text.substr(0, text.find(CtrlZ)));
-    return PqrParser(text).Read();
+    return PqrParser(text, filter).Read();
+}
+
+std::vector<std::string> ReadPqrChains(std::string_view text) {
+    text = WithoutByteOrderMark(text);
+    RequireText(text.substr(0, text.find(CtrlZ)));
+    PqrParser parser(text, {});
+    const std::unique_ptr<StructureStream> read = parser.Read();
+    // A fault of the file is said as the reading says it.
+    while (read->Next()) {
+    }
+    std::vector<std::string> chains;
+    for (const std::string& chain : parser.Chains())
+        if (!chain.empty()) chains.push_back(chain);
+    return chains;
 }
 
 FormatEntry PqrRow() {
@@ -209,6 +305,7 @@ FormatEntry PqrRow() {
         .Extensions = {{".pqr", GeometryFormat::Pqr}},
         .Readers = {{GeometryFormat::Pqr, FirstPqrAtoms, PqrStructures}},
         .SeveralStructures = true,
+        .Filters = true,
     };
 }
 

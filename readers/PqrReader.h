@@ -12,7 +12,9 @@
 //
 // PQR has no element column: the element comes from the atom name (PqrElement).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "readers/StructureStream.h"
 
@@ -32,6 +34,13 @@ int PqrElement(std::string_view atomName, std::string_view residueName);
 // a Failure that says so. Throws FileFormatError for a file without ATOM or HETATM records and
 // for a record that does not fit the layout ("line 7: the charge '0.1a' is not a number"); the
 // structures closed before that line are given first.
-std::unique_ptr<StructureStream> ReadPqrStructures(std::string_view text);
+// The filter applies as to a PDB file's atoms: chains (the chain field; none for a record without
+// one), hydrogens, HETATM records, and waters (residues HOH, WAT, DOD, H2O and the simulation
+// packages' TIP3, TIP4, TIP5, TIP, T3P, T4P, T5P, SPC, SOL), counted in WatersLeftOut.
+std::unique_ptr<StructureStream> ReadPqrStructures(std::string_view text,
+                                                   const MacromoleculeFilter& filter = {});
+
+// The chain names of a PQR text in file order, for offering a choice. Throws as the reading does.
+std::vector<std::string> ReadPqrChains(std::string_view text);
 
 }  // namespace kestrane

@@ -1,12 +1,32 @@
 #include "readers/StructureStream.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "readers/FileFormatError.h"
 #include "readers/FormatTable.h"
 #include "readers/ListedStructures.h"
 
 namespace kestrane {
+
+namespace {
+
+// A chain selection on a file that names no chains would measure every atom as if chosen.
+void RequireChainsNamed(const FormatEntry& entry, const StructureOptions& options) {
+    if (entry.Filters || options.Filter.Chains.empty()) return;
+    std::vector<std::string_view> named;
+    for (const FormatEntry& other : FileFormats())
+        if (other.Filters) named.push_back(other.Name);
+    std::string list;
+    for (std::size_t k = 0; k < named.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + std::string(named[k]);
+    FailFormat(std::string(entry.Name) + " files name no chains: chains are chosen only in " + list +
+               " files");
+}
+
+}  // namespace
 
 std::unique_ptr<StructureStream> StructuresOfText(std::string text, GeometryFormat format,
                                                   const StructureOptions& options) {
@@ -19,6 +39,7 @@ std::unique_ptr<StructureStream> OpenStructures(const std::string& path,
                                                 const StructureOptions& options) {
     const FormatEntry* entry = FormatEntryOfPath(path);
     if (!entry) FailFormat(NoReaderMessage(path));
+    RequireChainsNamed(*entry, options);
     if (entry->OpenFile) return entry->OpenFile(path, options);
     // Once: a pipe gives its data to one reading only.
     FileText read = ReadFileText(path, options.SizeLimit);

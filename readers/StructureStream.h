@@ -33,6 +33,10 @@ struct MacromoleculeFilter {
 // electrostatic potential (Pop=MK, CHelpG, CHelp), or NBO's natural population analysis.
 enum class GaussianCharges { None, Mulliken, Esp, Nbo };
 
+// Where a structure's partial charges come from. MfjEqual and MfjNone are MOBCAL's charge types:
+// the charge state spread evenly over the atoms (the reader gives +1's share), and no charges.
+enum class ChargeSource { None, File, Mulliken, Esp, Nbo, Pqr, MfjCalc, MfjEqual, MfjNone, Given };
+
 struct StructureOptions {
     std::optional<XyzVariant> Variant;        // none: recognised from the text
     EnergyUnit Energy = EnergyUnit::Hartree;  // the unit of the energies that XYZ comments give
@@ -53,6 +57,8 @@ struct Structure {
     // (angstrom, distances that include the gas) that replace the radius set's.
     std::vector<double> PartialCharges;
     std::vector<double> CollisionRadii;
+    // Where PartialCharges come from; Given (a caller's own) when they are set and this is None.
+    ChargeSource ChargesFrom = ChargeSource::None;
     // Per atom, empty when the file gives none: the atoms' own radii as the file gives them
     // (angstrom; a PQR file's van der Waals radii). They are no collision distances: nothing
     // measures with them unless a caller chooses to.
@@ -77,7 +83,8 @@ class StructureStream {
 };
 
 // Opens a file for reading its structures by the format table. Throws FileFormatError for a path
-// that names no format (NoReaderMessage) or a file that cannot be read (ReadFailureMessage).
+// that names no format (NoReaderMessage), a file that cannot be read (ReadFailureMessage), or
+// chains chosen in a format whose atoms name none ("XYZ files name no chains: ...").
 std::unique_ptr<StructureStream> OpenStructures(const std::string& path,
                                                 const StructureOptions& options);
 

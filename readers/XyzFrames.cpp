@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,18 @@ std::optional<double> WholeNumber(std::string_view text) {
     const auto rounded = static_cast<double>(value);
     if (!std::isfinite(rounded)) return std::nullopt;
     return rounded;
+}
+
+// "nan", "inf", "Infinity" with any sign and letter case, as numerical libraries write them, or a
+// number beyond the double range: a charge column with a hole in it, not a column of something else.
+bool IsNonFiniteNumber(std::string_view text) {
+    long double value = 0.0L;
+    if (TryParseExtended(text, '.', value)) return !std::isfinite(static_cast<double>(value));
+    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower == "nan" || lower == "inf" || lower == "infinity" || lower.starts_with("nan(");
 }
 
 // Decimal digits with an optional '-', as atomic numbers are written; hexadecimal forms are left
@@ -108,6 +121,7 @@ class XyzFrameStream final : public StructureStream {
             ReadRecord(structure, count, found, everyCharge);
         }
         if (!everyCharge) structure.PartialCharges.clear();
+        if (!structure.PartialCharges.empty()) structure.ChargesFrom = ChargeSource::File;
         frames_ = frame;
         // The next frame's count line, a blank line or the end should follow. A fault in reading
         // it is the next frame's, thrown when that frame is asked for, so that this one stands.
@@ -185,7 +199,11 @@ class XyzFrameStream final : public StructureStream {
         if (!everyCharge) return;
         const std::string_view fifth = NextToken(rest, WhiteSpace);
         const std::optional<double> charge = WholeNumber(fifth);
-        everyCharge = charge && NextToken(rest, WhiteSpace).empty();
+        const bool last = NextToken(rest, WhiteSpace).empty();
+        // Dropping the column for one hole would measure the ion as if it had no charges.
+        if (!charge && last && IsNonFiniteNumber(fifth))
+            Fail(lineNumber_, "the charge " + Quoted(fifth) + " is not a finite number");
+        everyCharge = charge && last;
         if (everyCharge) structure.PartialCharges.push_back(*charge);
     }
 

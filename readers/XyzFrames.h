@@ -2,7 +2,8 @@
 // The frames of a standard-layout XYZ file, read piece by piece: each frame is a count line, a
 // comment line and that many "symbol x y z" records (further columns ignored, but for a fifth and
 // last one that is a number in every record of the frame: MassCCS's partial charge, which becomes
-// the frame's PartialCharges). A trajectory of 100 000 frames streams with the memory of one
+// the frame's PartialCharges; a "nan" or "inf" there fails the frame, naming its line, rather than
+// drop the column). A trajectory of 100 000 frames streams with the memory of one
 // frame, and a pipe is read once.
 //
 // LF, CRLF and a lone CR (classic Mac OS) all end a line; a Ctrl-Z ends the text, as in the other

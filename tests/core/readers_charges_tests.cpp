@@ -478,6 +478,36 @@ INSTANTIATE_TEST_SUITE_P(
         // Velocities or forces, not a charge.
         XyzCase{"SixFields", "O 0 0 0.1 1 2\nH 0 0.8 -0.5 3 4\nH 0 -0.8 -0.5 5 6\n", {}}));
 
+// A hole in a charge column fails the frame at its line: dropping the column would measure the
+// ion as if it carried no charges.
+TEST(XyzChargeColumn, ChargeThatIsNoFiniteNumberNamesItsLine) {
+    const std::pair<const char*, const char*> holes[] = {
+        {"nan", "frame 1, line 4: the charge 'nan' is not a finite number"},
+        {"-Infinity", "frame 1, line 4: the charge '-Infinity' is not a finite number"},
+        {"NaN(0x1)", "frame 1, line 4: the charge 'NaN(0x1)' is not a finite number"},
+        {"+inf", "frame 1, line 4: the charge '+inf' is not a finite number"},
+        {"1e400", "frame 1, line 4: the charge '1e400' is not a finite number"},
+    };
+    for (const auto& [hole, message] : holes) {
+        SCOPED_TRACE(hole);
+        const std::string text =
+            std::string("3\nwater\nO 0 0 0.1 -0.8\nH 0 0.8 -0.5 ") + hole + "\nH 0 -0.8 -0.5 0.4\n";
+        EXPECT_FORMAT_ERROR(
+            ReadAllStructures(*StructuresOfText(text, GeometryFormat::Abalone, {})), message);
+    }
+    EXPECT_FORMAT_ERROR(
+        ReadAllStructures(*OpenStructures(test::TestDataPath("bad/xyz-charge-nan.xyz"), {})),
+        "frame 1, line 4: the charge 'nan' is not a finite number");
+    // A column of something else keeps its words: a sixth field, or a field before the charges.
+    for (const char* records : {"O 0 0 0.1 nan 1\nH 0 0.8 -0.5 0 2\nH 0 -0.8 -0.5 0 3\n",
+                                "O 0 0 0.1\nH 0 0.8 -0.5 nan\nH 0 -0.8 -0.5 0.4\n"}) {
+        const std::vector<Structure> frames = ReadAllStructures(
+            *StructuresOfText(std::string("3\nwater\n") + records, GeometryFormat::Abalone, {}));
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_THAT(frames[0].PartialCharges, IsEmpty());
+    }
+}
+
 TEST(XyzChargeColumn, EachFrameHasItsOwn) {
     const std::string text =
         "2\ncharged\nNa 0 0 0 1.0\nCl 0 0 2.4 -1.0\n2\nplain\nNa 0 0 0\nCl 0 0 2.5\n";

@@ -488,7 +488,7 @@ TEST(ReadFileAtoms, NotesTheAtomsOfNoKnownElementAsWritten) {
          {}},
         {"MOBCAL input: by the symbol of the element its mass names",
          GeometryFormat::Mfj,
-         "uranium carbide\n1\n2\nang\ncalc\n1.0\n0 0 0 12.011\n1 0 0 238.03\n",
+         "uranium carbide\n1\n2\nang\nnone\n1.0\n0 0 0 12.011\n1 0 0 238.03\n",
          2,
          {{2, "U"}}},
         {"known elements only", Log, Standard(SixColumnWater), 3, {}},
@@ -773,6 +773,33 @@ TEST(FormatTable, ListsTheFormatsAsTheHelpAndTheDialogWriteThem) {
         "(*.mfj;*.mjf)|*.mfj;*.mjf|PDB file (*.pdb;*.pdb.gz;*.ent;*.ent.gz)|*.pdb;*.pdb.gz;"
         "*.ent;*.ent.gz|mmCIF file (*.cif;*.cif.gz;*.mmcif;*.mmcif.gz)|*.cif;*.cif.gz;*.mmcif;"
         "*.mmcif.gz|PQR file (*.pqr)|*.pqr");
+}
+
+// A chain selection on a format whose atoms name no chains would measure every atom as if chosen.
+TEST(OpenStructures, ChainsOnlyWhereTheFormatNamesThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"real/spaces.xyz", "XYZ files name no chains: chains are chosen only in PDB, mmCIF and "
+                            "PQR files"},
+        {"mfj/two-sets.mfj", "MOBCAL input files name no chains: chains are chosen only in PDB, "
+                             "mmCIF and PQR files"},
+        {"real/g09-MeOH.log", "Gaussian output files name no chains: chains are chosen only in "
+                              "PDB, mmCIF and PQR files"},
+        {"spartan/chloromethane.txt", "Spartan export files name no chains: chains are chosen "
+                                      "only in PDB, mmCIF and PQR files"},
+    };
+    StructureOptions chainA;
+    chainA.Filter.Chains = {"A"};
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        const std::string path = test::TestDataPath(file);
+        EXPECT_FORMAT_ERROR(OpenStructures(path, chainA), message);
+        EXPECT_NO_THROW(ReadAllStructures(*OpenStructures(path, {})));
+    }
+    EXPECT_EQ(ReadAllStructures(*OpenStructures(test::TestDataPath("pqr/two-chains-water.pqr"),
+                                                chainA))
+                  .front()
+                  .Chains,
+              std::vector<std::string>{"A"});
 }
 
 }  // namespace

@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "t\r\n2\r1\nang\rnone\r\n1.0\r0 0 0 12\r\n\r\n1 1 1 12",
                 {OneCarbon, OtherCarbon},
                 ""},
-        MfjCase{"ChargeFieldWhateverTheChargeType",
-                "t\n1\n2\nang\ncalc\n1\n0 0 0 12\n1 1 1 12 0.5\n",
+        MfjCase{"ChargeFieldOptionalUnlessCalc",
+                "t\n1\n2\nang\nequal\n1\n0 0 0 12\n1 1 1 12 0.5\n",
                 {{{6, 0.0, 0.0, 0.0}, {6, 1.0, 1.0, 1.0}}},
                 ""},
         // MOBCAL's table, then the nearest whole standard mass; nint rounds halves away from 0.
@@ -305,6 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "t\r1\r2\rang\rnone\r1.0\r0 0 0 12\r0 1.2.3 0 12\r",
                 {},
                 "line 8: y '1.2.3' is not a number"},
+        // MOBCAL would take the next line's x for the charge.
+        MfjCase{"CalcWithoutCharge",
+                "t\n1\n2\nang\ncalc\n1\n0 0 0 12 -0.5\n1 1 1 12\n",
+                {},
+                "line 8: expected x y z mass charge (the charge type is calc), found 4 fields"},
         MfjCase{"ThreeFields",
                 Header(1, 1) + "0 0 0\n",
                 {},
@@ -458,6 +463,8 @@ TEST(MfjFixtures, BadFilesGiveTheirMessages) {
         {"truncated.mfj",
          "the file ends at line 11 inside coordinate set 2 of 2 (expected 3 atoms, found 1)"},
         {"unknown-mass.mfj", "line 7: mass 2 matches no element"},
+        {"calc-without-charge.mfj",
+         "line 8: expected x y z mass charge (the charge type is calc), found 4 fields"},
         {"garbage.mfj", "line 1: the file is not text (byte 0x19)"},
     };
     for (const auto& [file, message] : cases) {

@@ -123,6 +123,81 @@ TEST(PqrLayout, AtomWithoutElementIsNotedByItsName) {
     EXPECT_EQ(structures[0].Atoms.Atoms[0].AtomicNumber, 0);
 }
 
+struct PqrFilterCase {
+    const char* name;
+    MacromoleculeFilter filter;
+    std::vector<int> serials;  // the atoms kept, by their serial numbers
+    int watersLeftOut;
+    std::vector<std::string> chains;
+};
+
+// The filters as a PDB file's: chains by the chain field, waters by residue (HOH and TIP3 alike),
+// hetero groups by HETATM, hydrogens by element; the charges and radii go with their atoms.
+TEST(PqrFilters, KeepTheAtomsAsInAPdbFile) {
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const PqrFilterCase cases[] = {
+        {"none", {}, all, 0, {}},
+        {"no water", {.NoWater = true, .Chains = {}}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, {}},
+        {"chain B without water", {.NoWater = true, .Chains = {"B"}}, {6, 7, 8, 9, 10}, 1, {"B"}},
+        {"chains B, A", {.Chains = {"B", "A"}}, all, 0, {"A", "B"}},
+        {"no hetero", {.NoHetero = true, .Chains = {}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, {}},
+        {"no hydrogens", {.NoHydrogens = true, .Chains = {}}, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14}, 0, {}},
+    };
+    const std::string text = test::ReadBytes(test::TestDataPath("pqr/two-chains-water.pqr"));
+    const std::vector<Structure> whole = PqrText(text);
+    ASSERT_EQ(whole.size(), 1u);
+    ASSERT_EQ(whole[0].Atoms.Atoms.size(), all.size());
+    for (const PqrFilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StructureOptions options;
+        options.Filter = c.filter;
+        const std::vector<Structure> read =
+            ReadAllStructures(*StructuresOfText(text, GeometryFormat::Pqr, options));
+        ASSERT_EQ(read.size(), 1u);
+        const Structure& kept = read[0];
+        EXPECT_EQ(kept.Failure, "");
+        std::vector<AtomRecord> atoms;
+        std::vector<double> charges, radii;
+        for (const int serial : c.serials) {
+            atoms.push_back(whole[0].Atoms.Atoms[serial - 1]);
+            charges.push_back(whole[0].PartialCharges[serial - 1]);
+            radii.push_back(whole[0].AtomRadii[serial - 1]);
+        }
+        EXPECT_EQ(kept.Atoms.Atoms, atoms);
+        EXPECT_EQ(kept.PartialCharges, charges);
+        EXPECT_EQ(kept.AtomRadii, radii);
+        EXPECT_EQ(kept.ChargesFrom, ChargeSource::Pqr);
+        EXPECT_EQ(kept.WatersLeftOut, c.watersLeftOut);
+        EXPECT_EQ(kept.Chains, c.chains);
+    }
+}
+
+// A chain the file lacks fails the file, naming those it has, as in a PDB file; a model the
+// filters empty is a failed structure.
+TEST(PqrFilters, ChainTheFileLacksFailsTheFile) {
+    const std::string text = test::ReadBytes(test::TestDataPath("pqr/two-chains-water.pqr"));
+    StructureOptions options;
+    options.Filter.Chains = {"A", "Z"};
+    EXPECT_FORMAT_ERROR(ReadAllStructures(*StructuresOfText(text, GeometryFormat::Pqr, options)),
+                        "no chain Z in this file; its chains are A, B");
+    options.Filter.Chains = {"A"};
+    EXPECT_FORMAT_ERROR(
+        ReadAllStructures(*StructuresOfText("ATOM 1 N GLY 1 0 0 0 -0.4 1.8\n", GeometryFormat::Pqr,
+                                            options)),
+        "no chain A in this file; its atoms name no chain");
+    EXPECT_EQ(ReadPqrChains(text), (std::vector<std::string>{"A", "B"}));
+
+    StructureOptions noWater;
+    noWater.Filter.NoWater = true;
+    const std::vector<Structure> waters = ReadAllStructures(*StructuresOfText(
+        "MODEL 1\nATOM 1 O HOH 1 0 0 0 -0.8 1.7\nENDMDL\nMODEL 2\nATOM 1 NA NA 2 0 0 0 1 1.9\n"
+        "ENDMDL\n",
+        GeometryFormat::Pqr, noWater));
+    ASSERT_EQ(waters.size(), 2u);
+    EXPECT_EQ(waters[0].Failure, "no atoms are left in model 1 after the filters");
+    EXPECT_EQ(waters[1].Failure, "");
+}
+
 struct BadPqr {
     const char* path;  // under tests/data/bad
     const char* message;
