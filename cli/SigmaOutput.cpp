@@ -43,6 +43,10 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
         object["failed_trajectories"] = result.FailedTrajectories;
     }
     object["radii"] = result.Radii;
+    if (!result.ChargeSource.empty()) {
+        object["charge_source"] = result.ChargeSource;
+        object["net_charge"] = result.NetCharge;
+    }
     if (MethodOf(result.Method).UsesGrid) {
         object["frame_width"] = result.FrameWidth;
         object["grid_steps"] = result.GridSteps;

@@ -54,7 +54,9 @@ const std::vector<std::string> kCsvColumns = {"kind",
                                               "potential",
                                               "gas_temperature",
                                               "paths",
-                                              "failed_paths"};
+                                              "failed_paths",
+                                              "charge_source",
+                                              "net_charge"};
 
 // A column's place by its name, so that columns added later do not move the fields set here.
 std::size_t Column(std::string_view name) {
@@ -265,6 +267,10 @@ std::string SigmaPrinter::Row(const SigmaResult& result, std::optional<double> w
             if (result.Mobility) {
                 fields[10] = ShortestReal(result.Mobility->K0);
                 fields[11] = ShortestReal(result.Mobility->D);
+            }
+            if (!result.ChargeSource.empty()) {
+                fields[Column("charge_source")] = CsvCell(result.ChargeSource);
+                fields[Column("net_charge")] = std::to_string(result.NetCharge);
             }
             // What the figure is, as the JSON says it: a TM row is not a PA row.
             const MethodRow& method = MethodOf(result.Method);

@@ -11,7 +11,7 @@ namespace {
 
 // Every field of a result travels: one added to SigmaResult must be encoded below, and then this
 // size brought up to date (the codec's round-trip test compares whole records as well).
-static_assert(sizeof(SigmaResult) == 664, "SigmaResult changed: encode the new field");
+static_assert(sizeof(SigmaResult) == 704, "SigmaResult changed: encode the new field");
 
 using Cbor = nlohmann::json;
 
@@ -80,6 +80,8 @@ Cbor EncodeResult(const SigmaResult& result) {
     }
     object["drift_mobility_line"] = Bytes(result.DriftMobilityLine);
     object["ion_mass"] = Real(result.IonMass);
+    object["charge_source"] = Bytes(result.ChargeSource);
+    object["net_charge"] = result.NetCharge;
     Cbor lines = Cbor::array();
     for (const std::string& line : result.MobilityLines) lines.push_back(Bytes(line));
     object["mobility_lines"] = std::move(lines);
@@ -132,6 +134,8 @@ SigmaResult DecodeResult(const Cbor& object) {
     }
     result.DriftMobilityLine = TextOf(object.at("drift_mobility_line"));
     result.IonMass = RealOf(object.at("ion_mass"));
+    result.ChargeSource = TextOf(object.at("charge_source"));
+    result.NetCharge = object.at("net_charge").get<int>();
     const Cbor& lines = object.at("mobility_lines");
     if (lines.size() != result.MobilityLines.size())
         throw RecordCodecError("a sigma record holds " + std::to_string(lines.size()) +

@@ -9,6 +9,7 @@
 #include "readers/LoadGeometry.h"
 #include "run/CollisionRadii.h"
 #include "run/Composition.h"
+#include "run/IonCharge.h"
 #include "run/OrientationLogFile.h"
 #include "run/RunErrors.h"
 
@@ -19,11 +20,9 @@ namespace {
 // The trajectory method's pair terms, and the charges its ion-induced dipole needs: a structure
 // without them is refused rather than measured as if neutral.
 void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
-                  const Structure& structure, const std::string& path) {
+                  const Structure& structure, const std::string& path, const IonCharge& ion) {
     std::vector<double>& charges = prepared.Atoms.Charge;
-    if (request.EqualCharges)
-        charges.assign(prepared.Atoms.X.size(),
-                       request.Transport.Charge / static_cast<double>(prepared.Atoms.X.size()));
+    charges = ion.Charges;
     if (charges.empty())
         throw FileError(
             "the trajectory method needs partial charges, and this structure has none: use a "
@@ -74,9 +73,12 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     std::optional<OrientationLogFile> log;
     if (!request.LogPath.empty() && grid) log.emplace(request.LogPath);
 
+    // Charges that cannot be the ion's fail the structure before any work.
+    const IonCharge ion = ResolveIonCharge(structure, request);
     PreparedStructure prepared =
         PrepareStructure(structure, measure.OrientationCount, measure.BufferGas, radii);
-    if (measure.Method == MethodKind::Trajectory) AddPotential(prepared, request, structure, path);
+    if (measure.Method == MethodKind::Trajectory)
+        AddPotential(prepared, request, structure, path, ion);
     const MoleculeState& state = prepared.State;
     CrossSectionSettings settings = measure;
     settings.Threads = std::max(1, threads);
@@ -104,6 +106,9 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     // them already): the figure stands, but the user should know.
     for (const UnknownAtom& atom : state.UnknownAtoms)
         result.Warnings.push_back(UnknownAtomWarning(atom));
+    result.ChargeSource = ion.Source;
+    if (!ion.Source.empty()) result.NetCharge = ion.Net;
+    result.Warnings.insert(result.Warnings.end(), ion.Warnings.begin(), ion.Warnings.end());
     if (MethodOf(measure.Method).UsesGrid) {
         result.FrameWidth = computed.Placement.FrameWidth;
         result.GridSteps = measure.GridSteps;
@@ -144,6 +149,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         MobilityInputs transport = request.Transport;
         // Unless given, the ion weighs what its atoms weigh.
         if (request.IonMassFromStructure) transport.IonMass = StructureMass(structure);
+        transport.Charge = ion.Net;
         result.Mobility = ComputeMobility(computed.Mean, transport);
         result.MobilityLines = MobilityLines(*result.Mobility, transport, '.');
         result.DriftMobilityLine = DriftMobilityLine(*result.Mobility, transport, '.');

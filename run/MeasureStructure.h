@@ -49,6 +49,10 @@ struct SigmaResult {
     std::array<std::string, 3> MobilityLines;  // when asked for
     std::string DriftMobilityLine;             // when asked for
     double IonMass = 0.0;  // u, what the mobility took: given, or the structure's own
+    // What the trajectory method and the mobility took the ion's charges from (IonCharge.h's
+    // Source) and its charge state; empty and 0 when neither was asked for.
+    std::string ChargeSource;
+    int NetCharge = 0;
     std::vector<std::string> Warnings;         // the figure stands, but may mislead
     std::string LogFailure;     // why the orientation log could not be written; empty: it was
     std::vector<double> Areas;  // every orientation's figure, when the request keeps them

@@ -281,6 +281,8 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
 
     if (method == "tm") RequireTrajectoryTemperature(given);
     request.Transport = BuildTransport(given);
+    request.ChargeGiven = given.Has("charge");
+    request.ChargeOption = Name(given, "charge");
     // The methods that follow the gas take its real mass; the projection approximation keeps the
     // program's own 4 u.
     if (scatters && !given.Has("gas-mass")) {

@@ -35,6 +35,10 @@ struct SigmaRequest {
 
     bool Mobility = false;  // add the reduced mobility and the diffusion coefficient
     MobilityInputs Transport;
+    // Whether the charge state was given rather than defaulted: a structure's own charges then
+    // have to agree with it. ChargeOption is how the front end spells it, for the messages.
+    bool ChargeGiven = false;
+    std::string ChargeOption = "--charge";
     // How the front end gives a structure partial charges, for the trajectory method's refusal of
     // a structure without them.
     std::string ChargesAdvice =

@@ -63,6 +63,8 @@ SigmaResult AwkwardResult() {
     result.PrecisionReached = false;
     result.Mobility = MobilityResult{-0.0, std::numeric_limits<double>::infinity(), 1e-308};
     result.MobilityLines = {"----", "Ko = 1.234 cm2/(V s)", ""};
+    result.ChargeSource = "mfj \xff calc";
+    result.NetCharge = -1000;
     result.Warnings = {"atoms far apart", "", "\x80"};
     result.LogFailure = "cannot write the log: No space left on device";
     result.Areas = {0.0, -0.0, 1e300, 5e-324};
