@@ -10,6 +10,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/FileFailure.h"
+#include "cli/LoadReport.h"
 #include "cli/SigmaPrinter.h"
 #include "cli/StandardOutput.h"
 #include "mpi/RecordChannel.h"
@@ -82,11 +83,32 @@ cli::SigmaPrinter::Write PrintToStandardStreams() {
     };
 }
 
+// Rank 0 takes every record in order, whichever rank measured it: --verbose's lines first, as
+// kestrane-cli says them, then the record's own.
+class RecordPrinter {
+  public:
+    explicit RecordPrinter(const SigmaRequest& request)
+        : loads_(request), printer_(request, PrintToStandardStreams()) {}
+
+    void Take(SigmaRecord&& record) {
+        if (const std::string said = loads_.Take(record); !said.empty()) {
+            std::fputs(said.c_str(), stderr);
+            std::fflush(stderr);
+        }
+        printer_.Take(std::move(record));
+    }
+    bool AnyFailed() const { return printer_.AnyFailed(); }
+
+  private:
+    cli::LoadReport loads_;
+    cli::SigmaPrinter printer_;
+};
+
 // Rank 0: walks the whole sequence, measures its own structures, receives the others' records
 // when their turn comes, and prints everything in order.
 int PrintEveryStructure(const SigmaRequest& request, const RadiusSet& radii,
                         const MpiSession& session) {
-    cli::SigmaPrinter printer(request, PrintToStandardStreams());
+    RecordPrinter printer(request);
 
     StructureItems items(request);
     long long structures = 0;
@@ -169,9 +191,8 @@ int MeasureEachStructureTogether(const SigmaRequest& request, const RadiusSet& r
     SigmaRequest shared = request;
     shared.Measure.Share = &share;
 
-    std::optional<cli::SigmaPrinter> printer;
-    if (session.Rank() == 0)
-        printer.emplace(shared, PrintToStandardStreams());
+    std::optional<RecordPrinter> printer;
+    if (session.Rank() == 0) printer.emplace(shared);
     StructureItems items(shared);
     while (std::optional<StructureItem> item = items.Next()) {
         SigmaRecord record = MeasureItem(shared, radii, *item, shared.Measure.Threads);

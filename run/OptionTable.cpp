@@ -156,7 +156,7 @@ const std::vector<OptionRow>& Rows() {
         {"verbose", K::Flag, "", {}, {}, false, "", {}, "",
          "Say on standard error what each file gave: its atoms by element, the waters left out "
          "and the chains kept",
-         OnCommandLine},
+         OnCommandLines},
     };
     // clang-format on
     return rows;

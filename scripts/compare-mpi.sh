@@ -69,6 +69,9 @@ cases=(
     "--method ehss --trajectories 3000 --format json $ensemble $data/water-cation.mfj"
     "--method tm --gas n2 --trajectories 256 --charge-distribution equal --format csv $naphthalene $data/water-cation.mfj"
     "${quick[*]} --frames 2-4,7 --radii mobcal-he --json $ensemble"
+    # What each file gave, on standard error, whichever rank measured it.
+    "${quick[*]} --verbose ${files[*]} $data/two_chains.pdb"
+    "--method tm --trajectories 256 --verbose $data/water-cation.mfj $two_sets"
     "${quick[*]} --radii $data/radii_ch.txt $ensemble $data/one_carbon.xyz"
     "${quick[*]} --radii $work/no-such-radii.txt $ensemble"
     "${quick[*]} $work/missing.xyz $data/bad_coordinate.xyz"
