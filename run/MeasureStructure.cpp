@@ -38,9 +38,13 @@ void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
                             "MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
                             "alpha N A G) or Python's Structure(mmff=...); " + path +
                             " has none");
-        AtomPairTerms terms = MmffPairTermsOf(structure.Mmff, request.Measure.BufferGas.Name);
-        prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
-        prepared.Atoms.PairSigma = std::move(terms.Sigma);
+        try {
+            AtomPairTerms terms = MmffPairTermsOf(structure.Mmff, request.Measure.BufferGas.Name);
+            prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
+            prepared.Atoms.PairSigma = std::move(terms.Sigma);
+        } catch (const MissingPairTermError& error) {
+            throw FileError(error.what());
+        }
         return;
     }
     try {
@@ -53,6 +57,34 @@ void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
 }
 
 }  // namespace
+
+std::string UntrustworthyFigure(const SigmaResult& result) {
+    const bool scatters = MethodOf(result.Method).Scatters;
+    if (std::isfinite(result.MeanSigma) && std::isfinite(result.StandardError) &&
+        (!scatters || result.MeanSigma > 0.0))
+        return {};
+    std::string figure = "Sigma = " + FormatFixed(result.MeanSigma, 3, '.') +
+                         ", SE = " + FormatFixed(result.StandardError, 3, '.');
+    if (scatters) figure += ", from " + std::to_string(result.Trajectories) + " paths";
+    return "the " + std::string(MethodOf(result.Method).Label) + " gave no trustworthy figure (" +
+           figure +
+           "): a cross-section is a positive number; follow more paths, or look for atoms far "
+           "from the rest or charges beyond any chemistry";
+}
+
+std::string MissedPrecisionWarning(const SigmaResult& result, double precisionPercent) {
+    if (result.PrecisionReached) return {};
+    const auto percent = [](double value) { return FormatGeneral(value, '.') + " %"; };
+    if (result.Trajectories > 0 &&
+        static_cast<double>(result.FailedTrajectories) >
+            MostFailedShare * static_cast<double>(result.Trajectories))
+        return "the precision is not claimed: more than " + percent(100.0 * MostFailedShare) +
+               " of the paths failed, and their error is not in the standard error";
+    const double relative = 100.0 * result.StandardError / result.MeanSigma;
+    return "the precision was not reached: the standard error is " +
+           FormatFixed(relative, 3, '.') + " % of the mean, " + percent(precisionPercent) +
+           " was asked for";
+}
 
 double StructureMass(const Structure& structure) {
     double mass = 0.0;
@@ -144,6 +176,13 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         result.Summary = ScatteringSummaryLine(result, '.');
         if (std::string failed = FailedPathsWarning(result); !failed.empty())
             result.Warnings.push_back(std::move(failed));
+    }
+    if (!grid && !computed.Stopped) {
+        if (std::string untrustworthy = UntrustworthyFigure(result); !untrustworthy.empty())
+            throw CrossSectionError(untrustworthy);
+        if (std::string missed = MissedPrecisionWarning(result, measure.PrecisionPercent);
+            !missed.empty())
+            result.Warnings.push_back(std::move(missed));
     }
     if (request.Mobility) {
         MobilityInputs transport = request.Transport;

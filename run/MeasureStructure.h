@@ -86,4 +86,14 @@ std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparat
 // The warning of paths that failed, or empty when none did.
 std::string FailedPathsWarning(const SigmaResult& result);
 
+// Why the figure of a sphere or rotation average is no result, or empty when it is one: a
+// cross-section is a positive, finite area, and anything else is the noise of too few samples (a
+// sparse ion met by too few paths) or arithmetic gone beyond the doubles. MeasureStructure throws
+// it as a CrossSectionError.
+std::string UntrustworthyFigure(const SigmaResult& result);
+
+// The warning of a sphere or rotation average that did not reach (or does not claim) the
+// precision asked for, or empty when it did.
+std::string MissedPrecisionWarning(const SigmaResult& result, double precisionPercent);
+
 }  // namespace kestrane

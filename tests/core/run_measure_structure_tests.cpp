@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "model/RadiusSet.h"
@@ -97,6 +98,65 @@ TEST(MeasureStructure, MobcalMpiRefusesAStructureWithoutMmffParameters) {
     unchargedWithMmff.Mmff = given9.Mmff;
     EXPECT_THROW(MeasureStructure(request, radii, "two.mfj", unchargedWithMmff, 1), FileError);
 }
+
+struct FigureCase {
+    const char* Name;
+    MethodKind Method;
+    double Mean, Error;
+    long long Paths, Failed;
+    bool Reached;
+    const char* Untrustworthy;  // empty: the figure is a result
+    const char* Missed;         // the warning of a precision not reached; empty: none
+};
+
+class Figures : public testing::TestWithParam<FigureCase> {};
+
+// A negative or non-finite figure is never a result, and one that did not reach (or cannot claim)
+// the precision asked for says so in every output, not only in JSON's precision_reached.
+TEST_P(Figures, AreResultsOnlyWhenTheyCanBeTrusted) {
+    const FigureCase& c = GetParam();
+    SigmaResult result;
+    result.Method = c.Method;
+    result.MeanSigma = c.Mean;
+    result.StandardError = c.Error;
+    result.Trajectories = c.Paths;
+    result.FailedTrajectories = c.Failed;
+    result.PrecisionReached = c.Reached;
+    EXPECT_EQ(UntrustworthyFigure(result), c.Untrustworthy);
+    EXPECT_EQ(MissedPrecisionWarning(result, 0.1), c.Missed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Figures,
+    testing::Values(
+        FigureCase{"Reached", MethodKind::Trajectory, 61.5, 0.05, 131072, 0, true, "", ""},
+        FigureCase{"Negative", MethodKind::Trajectory, -2.366, 1.951, 128, 0, false,
+                   "the trajectory method gave no trustworthy figure (Sigma = -2.366, SE = 1.951, "
+                   "from 128 paths): a cross-section is a positive number; follow more paths, or "
+                   "look for atoms far from the rest or charges beyond any chemistry",
+                   "the precision was not reached: the standard error is -82.460 % of the mean, "
+                   "0.1 % was asked for"},
+        FigureCase{"Zero", MethodKind::HardSphere, 0.0, 0.0, 5696, 0, true,
+                   "the exact hard-sphere scattering gave no trustworthy figure (Sigma = 0.000, SE "
+                   "= 0.000, from 5696 paths): a cross-section is a positive number; follow more "
+                   "paths, or look for atoms far from the rest or charges beyond any chemistry",
+                   ""},
+        FigureCase{"NotANumber", MethodKind::ProjectionExact, std::nan(""), std::nan(""), 0, 0,
+                   false,
+                   "the projection approximation, exact area of the union of the discs gave no "
+                   "trustworthy figure (Sigma = NAN, SE = NAN): a cross-section is a positive "
+                   "number; follow more paths, or look for atoms far from the rest or charges "
+                   "beyond any chemistry",
+                   "the precision was not reached: the standard error is NAN % of the mean, 0.1 % "
+                   "was asked for"},
+        FigureCase{"PrecisionMissed", MethodKind::HardSphere, 81.2, 0.43, 1500000000, 0, false,
+                   "",
+                   "the precision was not reached: the standard error is 0.530 % of the mean, 0.1 "
+                   "% was asked for"},
+        FigureCase{"ManyPathsFailed", MethodKind::Trajectory, 384.9, 3.3, 16384, 12224, false, "",
+                   "the precision is not claimed: more than 25 % of the paths failed, and their "
+                   "error is not in the standard error"}),
+    [](const testing::TestParamInfo<FigureCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace kestrane
