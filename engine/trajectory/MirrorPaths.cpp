@@ -71,34 +71,6 @@ MirrorPath ReflectThrough(const TurnedView& view, std::span<const double> radius
     return {dz, false};
 }
 
-LatticeTransfer TransferOverLattice(const TurnedView& view, std::span<const double> radius,
-                                    FibonacciLattice lattice, double shiftX, double shiftY) {
-    const std::size_t count = radius.size();
-    if (count == 0) return {};
-    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (std::size_t i = 0; i < count; ++i) {
-        minX = std::min(minX, view.X[i] - radius[i]);
-        maxX = std::max(maxX, view.X[i] + radius[i]);
-        minY = std::min(minY, view.Y[i] - radius[i]);
-        maxY = std::max(maxY, view.Y[i] + radius[i]);
-    }
-    const double width = maxX - minX, height = maxY - minY;
-    LatticeTransfer result;
-    double transfer = 0.0;
-    for (int k = 0; k < lattice.Points; ++k) {
-        double u = static_cast<double>(k) / lattice.Points + shiftX;
-        double v = static_cast<double>((k * lattice.Generator) % lattice.Points) / lattice.Points +
-                   shiftY;
-        u -= std::floor(u);
-        v -= std::floor(v);
-        const MirrorPath path = ReflectThrough(view, radius, minX + u * width, minY + v * height);
-        transfer += 1.0 - path.CosDeflection;
-        result.Incomplete += !path.Completed;
-    }
-    result.CrossSection = width * height * transfer / lattice.Points;
-    return result;
-}
-
 LatticeTransfer TransferOverShadow(const TurnedView& view, std::span<const double> radius,
                                    const ShadowCells& shadow, FibonacciLattice lattice,
                                    double shiftX, double shiftY) {

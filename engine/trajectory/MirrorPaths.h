@@ -35,15 +35,11 @@ struct LatticeTransfer {
     int Incomplete = 0;         // paths left after MostReflections
 };
 
-// The momentum-transfer cross-section of the spheres in this view: the area of the rectangle that
-// holds their shadow times the mean of 1 - cos(chi) over the lattice shifted by (shiftX, shiftY),
-// each in [0, 1). With the shift drawn at random, an unbiased estimate.
-LatticeTransfer TransferOverLattice(const TurnedView& view, std::span<const double> radius,
-                                    FibonacciLattice lattice, double shiftX, double shiftY);
-
-// The same over the covered cells of the spheres' shadow (which must hold every sphere's disc):
-// their area times the mean over the lattice laid along the cells in their order. No ray is spent
-// on the space between atoms far apart, so every sphere is met however sparse the molecule.
+// The momentum-transfer cross-section of the spheres in this view: the area of the covered cells
+// of their shadow (which must hold every sphere's disc) times the mean of 1 - cos(chi) over the
+// lattice laid along the cells in their order, shifted by (shiftX, shiftY), each in [0, 1). With
+// the shift drawn at random, an unbiased estimate. No ray is spent on the space between atoms far
+// apart, so every sphere is met however sparse the molecule.
 LatticeTransfer TransferOverShadow(const TurnedView& view, std::span<const double> radius,
                                    const ShadowCells& shadow, FibonacciLattice lattice,
                                    double shiftX, double shiftY);

@@ -44,6 +44,9 @@ struct Result {
     std::optional<std::string> Potential;  // tm
     std::optional<double> Temperature;
     std::optional<long long> Trajectories, FailedTrajectories;
+    // Where the charges came from and the charge state, when the method or mobility took them.
+    std::optional<std::string> ChargeSource;
+    std::optional<int> NetCharge;
     std::string Summary;
     std::vector<std::string> Warnings;
 };
@@ -74,6 +77,10 @@ Result ResultOf(SigmaResult&& measured) {
         result.StandardError = measured.StandardError;
         result.Directions = measured.MeasuredOrientations;
         result.PrecisionReached = measured.PrecisionReached;
+    }
+    if (!measured.ChargeSource.empty()) {
+        result.ChargeSource = std::move(measured.ChargeSource);
+        result.NetCharge = measured.NetCharge;
     }
     result.Summary = std::move(measured.Summary);
     result.Warnings = std::move(measured.Warnings);
@@ -236,6 +243,13 @@ void DeclareCrossSection(py::module_& module) {
         .def_readonly("failed_trajectories", &Result::FailedTrajectories,
                       "ehss and tm: the paths that did not leave the ion (orbiting, or losing "
                       "energy), counted as they stood; None for pa.")
+        .def_readonly("charge_source", &Result::ChargeSource,
+                      "tm: where the partial charges came from ('file', 'mulliken', 'esp', "
+                      "'nbo', 'pqr', 'mfj calc', 'equal', ...), as the JSON's charge_source; None "
+                      "when no charges were taken.")
+        .def_readonly("net_charge", &Result::NetCharge,
+                      "tm: the ion's charge state, the sum of its charges; None when no charges "
+                      "were taken.")
         .def_property_readonly(
             "summary", [](const Result& r) { return DecodedText(r.Summary); },
             "The summary line kestrane-cli prints for the structure.")

@@ -595,6 +595,25 @@ def test_a_built_in_radius_set_may_be_named_with_an_underscore(tmp_path, monkeyp
     assert own.radii == "mobcal_he" and own.mean != dashed.mean
 
 
+def test_the_result_says_where_the_charges_came_from_and_the_charge_state(test_data):
+    ion = kestrane.read(test_data / "mfj" / "methylammonium-mobcalmpi.mfj")[0]
+    tm = kestrane.cross_section(ion, method="tm", directions=16)
+    assert (tm.charge_source, tm.net_charge) == ("mfj calc", 1)
+    built = kestrane.Structure(ion.elements, ion.positions, charges=ion.charges)
+    given = kestrane.cross_section(built, method="tm", directions=16)
+    assert (given.charge_source, given.net_charge) == ("given", 1)
+    pa = kestrane.cross_section(ion)
+    assert (pa.charge_source, pa.net_charge) == (None, None)
+
+
+def test_chains_are_refused_where_the_format_names_none(tmp_path):
+    path = tmp_path / "water.xyz"
+    path.write_text("3\n\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n")
+    assert len(kestrane.read(path)[0].elements) == 3
+    with pytest.raises(kestrane.KestraneError, match="^.*XYZ files name no chains"):
+        kestrane.read(path, chains="A")
+
+
 def test_waters_are_left_out_unless_kept(test_data):
     path = test_data / "mmcif" / "hetero-group-pdb.cif"  # 13 atoms, 2 of them waters
     assert len(kestrane.read(path)[0].elements) == 11

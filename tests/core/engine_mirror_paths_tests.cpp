@@ -49,11 +49,13 @@ TEST(MirrorPaths, ParticlesCaughtInACageKeepAUnitDirection) {
 TEST(MirrorPaths, TheLatticeGivesOneSpheresDisc) {
     const std::vector<double> x = {0.4}, y = {-0.3}, z = {0.0}, radius = {2.5};
     const TurnedView view{x, y, z};
+    ShadowCells shadow;
+    shadow.Cover(x, y, radius);
     RandomStream random(3);
     double sum = 0.0;
     const int shifts = 400;
     for (int i = 0; i < shifts; ++i)
-        sum += TransferOverLattice(view, radius, {89, 55}, random.Uniform(), random.Uniform())
+        sum += TransferOverShadow(view, radius, shadow, {89, 55}, random.Uniform(), random.Uniform())
                    .CrossSection;
     EXPECT_NEAR(sum / shifts, std::numbers::pi * 2.5 * 2.5, 0.01 * std::numbers::pi * 2.5 * 2.5);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <vector>
 
 #include "engine/CrossSection.h"
@@ -366,6 +367,10 @@ struct BeyondAnyAtom {
     double Charge, Epsilon, Sigma;
     const char* Message;
 };
+
+void PrintTo(const BeyondAnyAtom& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class PairTermsBeyondAnyAtom : public testing::TestWithParam<BeyondAnyAtom> {};
 

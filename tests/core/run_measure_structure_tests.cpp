@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "model/RadiusSet.h"
@@ -108,6 +109,10 @@ struct FigureCase {
     const char* Untrustworthy;  // empty: the figure is a result
     const char* Missed;         // the warning of a precision not reached; empty: none
 };
+
+void PrintTo(const FigureCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class Figures : public testing::TestWithParam<FigureCase> {};
 
