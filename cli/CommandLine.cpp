@@ -7,6 +7,7 @@
 #include "cli/HelpGroups.h"
 #include "model/RadiusSet.h"
 #include "readers/FormatTable.h"
+#include "run/ListRows.h"
 #include "run/RequestBuilder.h"
 
 namespace kestrane::cli {
@@ -115,6 +116,16 @@ void DeclareCommandLine(CLI::App& app, CommandLine& line) {
     DeclareOptions(*mobility, ForMobility, OnCommandLine, line.Mobility);
     mobility->add_flag("--json", line.Mobility.Flags["json"], "One JSON object");
     line.MobilityCommand = mobility;
+
+    CLI::App* list = app.add_subcommand(
+        "list", "What the program knows of KIND, as its tables hold it: " + ListKindsText());
+    list->add_option("KIND", line.ListKind, "One of " + ListKindsText())
+        ->type_name("KIND")
+        ->required();
+    list->add_option("--format", line.ListFormat, "Output: text (the default) or json")
+        ->type_name("FORMAT")
+        ->capture_default_str();
+    line.ListCommand = list;
 }
 
 GivenOptions GivenOf(const CLI::App& command, const OptionTexts& texts) {

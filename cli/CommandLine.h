@@ -39,6 +39,8 @@ struct CommandLine {
     CLI::App* SigmaCommand = nullptr;
     CLI::App* AtomsCommand = nullptr;
     CLI::App* MobilityCommand = nullptr;
+    std::string ListKind, ListFormat = "text";  // list's KIND and --format
+    CLI::App* ListCommand = nullptr;
 };
 
 // Declares the rows of the option table that the front end offers for the command on app; the

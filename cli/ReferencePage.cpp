@@ -10,14 +10,16 @@ namespace kestrane::cli {
 
 namespace {
 
-const OptionRow* RowNamed(std::string_view name) {
-    for (const OptionRow& row : OptionTable())
-        if (row.Name == name) return &row;
-    return nullptr;  // declared by hand, as --json
-}
-
 std::string LongName(const CLI::Option& option) {
     return option.get_lnames().front();
+}
+
+// The row an option was declared from; none for one declared by hand, as --json, or list's
+// --format, which shares its name with sigma's row but not its choices.
+const OptionRow* RowOf(const CLI::Option& option) {
+    for (const OptionRow& row : OptionTable())
+        if (row.Name == LongName(option) && row.Help == option.get_description()) return &row;
+    return nullptr;
 }
 
 bool IsPositional(const CLI::Option& option) {
@@ -51,8 +53,7 @@ std::vector<std::string> SynopsisWords(const CLI::App& command, std::string_view
         if (IsPositional(*option)) words.push_back(PositionalText(*option));
     for (const CLI::Option* option : options) {
         if (IsPositional(*option) || LongName(*option) == "help") continue;
-        const std::string word =
-            "--" + LongName(*option) + ValueText(*option, RowNamed(LongName(*option)));
+        const std::string word = "--" + LongName(*option) + ValueText(*option, RowOf(*option));
         words.push_back(option->get_required() ? word : "[" + word + "]");
     }
     return words;
@@ -98,7 +99,7 @@ std::string ReferencePage(const CLI::App& command, std::string_view program) {
 
     for (const CLI::Option* option : command.get_options()) {
         if (!IsPositional(*option) && LongName(*option) == "help") continue;
-        const OptionRow* row = IsPositional(*option) ? nullptr : RowNamed(LongName(*option));
+        const OptionRow* row = IsPositional(*option) ? nullptr : RowOf(*option);
         const std::string term = IsPositional(*option)
                                      ? PositionalText(*option)
                                      : "--" + LongName(*option) + ValueText(*option, row);

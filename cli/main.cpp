@@ -14,6 +14,7 @@
 #include "cli/CommandLine.h"
 #include "cli/EscapedText.h"
 #include "cli/ExitStatus.h"
+#include "cli/ListCommand.h"
 #include "cli/MobilityCommand.h"
 #include "cli/NearestName.h"
 #include "cli/SigmaCommand.h"
@@ -28,6 +29,8 @@ int Run(const kestrane::cli::CommandLine& line) {
     if (line.AtomsCommand->parsed())
         return RunAtomsCommand(
             ToAtomsRequest(line.AtomsFile, GivenOf(*line.AtomsCommand, line.Atoms)));
+    if (line.ListCommand->parsed())
+        return RunListCommand(ToListRequest(line.ListKind, line.ListFormat));
     return RunMobilityCommand(ToMobilityRequest(GivenOf(*line.MobilityCommand, line.Mobility)));
 }
 
@@ -46,6 +49,17 @@ std::optional<std::string> UnknownSubcommand(const CLI::App& app, int argc, char
         return word;
     }
     return std::nullopt;
+}
+
+// "sigma, atoms, mobility or list", in the order they were declared.
+std::string SubcommandNames(const CLI::App& app) {
+    const std::vector<const CLI::App*> commands = app.get_subcommands({});
+    std::string text;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (i > 0) text += i + 1 == commands.size() ? " or " : ", ";
+        text += commands[i]->get_name();
+    }
+    return text;
 }
 
 // The long names the command line knows: those of the subcommand given, or of every one.
@@ -88,7 +102,7 @@ int ParseAndRun(CLI::App& app, kestrane::cli::CommandLine& line, int argc, char*
             return ExitOk;
         }
         if (const std::optional<std::string> word = UnknownSubcommand(app, argc, argv)) {
-            PrintUsageError("'" + *word + "' is not a subcommand; use sigma, atoms or mobility");
+            PrintUsageError("'" + *word + "' is not a subcommand; use " + SubcommandNames(app));
             return ExitUsage;
         }
         // CLI11's complaint quotes what was typed; its lines stay lines.

@@ -57,8 +57,8 @@ class RandomStream {
 
 // What the methods that follow gas particles count as they go.
 struct ScatteringTally {
-    long long Trajectories = 0;  // paths followed (trajectories, or rays of the hard spheres)
-    long long Failed = 0;        // paths that did not leave the ion (see the method's row)
+    long long Trajectories = 0;     // paths followed (trajectories, or rays of the hard spheres)
+    long long Failed = 0;           // paths that did not leave the ion (see the method's row)
     double WorstEnergyDrift = 0.0;  // largest |change of total energy| / collision energy
     ScatteringTally& operator+=(const ScatteringTally& other);
 };
@@ -83,15 +83,28 @@ struct MethodSetup {
 
 struct MethodRow {
     MethodKind Kind;
-    std::string_view Name;      // as options and records name it: "pa-grid"
-    std::string_view AreaName;  // the projected area it measures, as records name it: "grid"
-    std::string_view Label;     // as texts name it
-    bool UsesGrid = false;      // measures on the frame's grid, whose fit is then checked
+    std::string_view Name;           // as options and records name it: "pa-grid"
+    std::string_view AreaName = {};  // the projected area it measures, as records name it: "grid"
+    std::string_view Label;          // as texts name it
+    bool UsesGrid = false;           // measures on the frame's grid, whose fit is then checked
     // Follows gas particles: the incoming side matters, so it is averaged over whole rotations
     // (not view directions), and it reports a ScatteringTally.
     bool Scatters = false;
     std::unique_ptr<OrientationMethod> (*Make)(const MethodSetup& setup) = nullptr;
     int PathsPerRotation = 0;  // the paths a scattering method follows in each rotation
+
+    // As the options see it: the --method choice it answers to (both projected areas are "pa",
+    // told apart by --area) and that choice as texts name it.
+    std::string_view Option = {};
+    std::string_view OptionLabel = {};
+    bool NeedsCharges = false;    // partial charges on every atom
+    bool NeedsPotential = false;  // ion-gas pair terms (model/PairPotentials.h)
+    bool TakesRadii = false;      // collision radii: --radii, and --gas-radius under the default
+    bool EveryGas = false;        // any gas; otherwise only the default gas (helium)
+    std::string_view DefaultRadii = {};  // the radius set when none is given; empty for none
+    double DefaultPrecision = 0.0;       // percent, when none is given; 0: the option's default
+    // The gas temperatures it can follow, K; both 0: it takes no temperature.
+    double LowestTemperature = 0.0, HighestTemperature = 0.0;
 };
 
 // The paths of one rotation: the hard spheres' rays (a Fibonacci lattice over the disc), and the

@@ -15,7 +15,11 @@ namespace {
 constexpr std::array<std::string_view, 2> BuiltInNames = {DefaultRadiusSetName, "mobcal-he"};
 
 RadiusSet DefaultSet() {
-    RadiusSet set{std::string(DefaultRadiusSetName), true, {}};
+    RadiusSet set{std::string(DefaultRadiusSetName),
+                  true,
+                  {},
+                  "the program's own element radii (the window's atom styles, else the element "
+                  "table's), each with the gas radius added"};
     for (int z = 1; z <= ElementCount; ++z) set.Radii[z] = StyleOf(z).VdwRadius;
     return set;
 }
@@ -32,7 +36,9 @@ RadiusSet MobcalHeliumSet() {
              {11, 2.853},
              {14, 2.95},
              {16, 3.5},
-             {26, 3.5}}};
+             {26, 3.5}},
+            "MOBCAL's hard-sphere collision distances in helium (Mesleh et al., J. Phys. Chem. 100 "
+            "(1996) 16082; mobcal_He.f, rhs)"};
 }
 
 [[noreturn]] void FailMissing(std::size_t atomIndex, int atomicNumber, const RadiusSet& set) {

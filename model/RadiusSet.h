@@ -19,6 +19,7 @@ struct RadiusSet {
     // radius is added to them. The radii of every other set are collision distances already.
     bool AddsGasRadius = false;
     std::map<int, double> Radii;  // atomic number -> radius, angstrom
+    std::string Source;           // where a built-in set's figures come from
 };
 
 // An atom whose element the chosen radius set lacks.

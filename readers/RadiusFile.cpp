@@ -24,7 +24,7 @@ RadiusSet ParseRadiusFile(std::string_view text, std::string name) {
     text = WithoutByteOrderMark(text);
     RequireText(text);
 
-    RadiusSet set{std::move(name), false, {}};
+    RadiusSet set{std::move(name), false, {}, {}};
     std::map<int, std::size_t> firstLine;  // atomic number -> the line that gave it
     std::size_t lineNumber = 0;
     while (!text.empty()) {

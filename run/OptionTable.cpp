@@ -1,7 +1,11 @@
 #include "run/OptionTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "engine/Methods.h"
+#include "model/Gas.h"
+#include "model/PairPotentials.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -9,6 +13,27 @@ namespace kestrane {
 namespace {
 
 using K = OptionKind;
+
+// The choices of --method, --gas and --potential are the rows' names, in the rows' order.
+std::vector<std::string_view> MethodChoices() {
+    std::vector<std::string_view> names;
+    for (const MethodRow& row : Methods())
+        if (std::find(names.begin(), names.end(), row.Option) == names.end())
+            names.push_back(row.Option);
+    return names;
+}
+
+std::vector<std::string_view> GasChoices() {
+    std::vector<std::string_view> names;
+    for (const Gas& gas : Gases()) names.push_back(gas.Name);
+    return names;
+}
+
+std::vector<std::string_view> PotentialChoices() {
+    std::vector<std::string_view> names;
+    for (const PairPotential& potential : PairPotentials()) names.push_back(potential.Name);
+    return names;
+}
 
 const std::vector<OptionRow>& Rows() {
     // clang-format off
@@ -28,16 +53,15 @@ const std::vector<OptionRow>& Rows() {
          "figure: a fixed grid of --angles orientations, turned by the --alpha/--beta angles, "
          "with no standard error; 5-7 % below the true average)",
          OnEveryFrontEnd},
-        {"method", K::Choice, "pa", {}, {}, false, "", {"pa", "ehss", "tm"}, "METHOD",
+        {"method", K::Choice, "pa", {}, {}, false, "", MethodChoices(), "METHOD",
          "Method: pa (the projection approximation), ehss (exact hard-sphere scattering off the "
          "--radii spheres, mobcal-he unless given) or tm (the trajectory method: gas particles in "
          "the ion's Lennard-Jones and ion-induced dipole potential; needs partial charges). ehss "
          "and tm average over random rotations with a standard error",
          OnEveryFrontEnd},
-        {"gas", K::Choice, "he", {}, {}, false, "", {"he", "n2"}, "GAS",
+        {"gas", K::Choice, "he", {}, {}, false, "", GasChoices(), "GAS",
          "Buffer gas: he (helium) or n2 (nitrogen, --method tm only)", OnEveryFrontEnd},
-        {"potential", K::Choice, "", {}, {}, false, "",
-         {"mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"}, "NAME",
+        {"potential", K::Choice, "", {}, {}, false, "", PotentialChoices(), "NAME",
          "--method tm: the ion-gas pair parameters; in he mobcal2000 (Mesleh et al. 1996, the "
          "default) or mobcal2012 (Campuzano et al. 2012), in n2 kim2008 (Kim et al. 2008, the "
          "default), in either mobcalmpi (MobCal-MPI 2's exp-6 terms from each atom's MMFF94 "

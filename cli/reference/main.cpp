@@ -3,10 +3,12 @@
 // kestrane-cli and kestrane-mpi do, so the pages cannot leave out an option the programs take.
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/ListCommand.h"
 #include "cli/ReferencePage.h"
 #include "run/OptionTable.h"
 
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
     CLI::App program("kestrane-cli");
     cli::CommandLine line;
     cli::DeclareCommandLine(program, line);
-    if (page == "sigma" || page == "atoms" || page == "mobility") {
+    if (page == "sigma" || page == "atoms" || page == "mobility" || page == "list") {
         std::cout << cli::ReferencePage(*program.get_subcommand(page), "kestrane-cli");
         return 0;
     }
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
         std::cout << cli::FormatReferenceTable();
         return 0;
     }
-    std::cerr << "usage: kestrane-reference sigma|atoms|mobility|mpi|formats\n";
+    // What kestrane-cli list prints of the other kinds (the formats have their table above).
+    if (const std::optional<ListValue> list = ListOf(page)) {
+        std::cout << "```text\n" << cli::ListText(*list) << "```\n";
+        return 0;
+    }
+    std::cerr << "usage: kestrane-reference "
+                 "sigma|atoms|mobility|list|mpi|formats|methods|gases|potentials|radii\n";
     return 2;
 }

@@ -2,8 +2,9 @@
 
 - Finds the build folder (`-D kestrane_build_dir=BUILD` or KESTRANE_BUILD_DIR) and puts its Python
   package on sys.path for autodoc, failing at once, with what to do, when the module is not built.
-- ``{kestrane-reference} sigma`` (atoms, mobility, mpi, formats): the Markdown page that the built
-  kestrane-reference prints, made from the programs' own option declarations and format table.
+- ``{kestrane-reference} sigma`` (atoms, mobility, list, mpi, formats; methods, gases, potentials,
+  radii): the Markdown page that the built kestrane-reference prints, made from the programs' own
+  option declarations, the format table and the rows kestrane-cli list prints.
 - The module's docstrings are plain text for help(): "name: text" lines with indented
   continuations, and doctest examples. They are turned into reStructuredText for autodoc (a list of
   the names, the examples as doctest blocks, rST's punctuation escaped); help() keeps them as
@@ -27,7 +28,9 @@ from sphinx.util.docutils import SphinxDirective
 
 logger = logging.getLogger(__name__)
 REPOSITORY = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-PAGES = ("sigma", "atoms", "mobility", "mpi", "formats")
+PAGES = (
+    "sigma", "atoms", "mobility", "list", "mpi", "formats", "methods", "gases", "potentials", "radii"
+)
 
 
 def _find_build(app, config):

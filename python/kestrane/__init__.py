@@ -25,6 +25,11 @@ from kestrane._core import (
     Structure,
     Summary,
     __version__,
+    formats,
+    gases,
+    methods,
+    potentials,
+    radius_sets,
 )
 from kestrane._signatures import with_signature as _with_signature
 
@@ -33,7 +38,7 @@ for _name in ("KestraneError", "KestraneWarning", "Mobility", "Result", "Structu
     globals()[_name].__module__ = "kestrane"
 del _name
 
-BUILT_IN_RADII = ("default", "mobcal-he")
+BUILT_IN_RADII = tuple(radius_set["name"] for radius_set in radius_sets())
 
 
 def _radius_set_alias(arguments):
@@ -119,10 +124,15 @@ __all__ = [
     "Summary",
     "__version__",
     "cross_section",
+    "formats",
     "from_ase",
     "from_mdanalysis",
     "from_rdkit",
+    "gases",
+    "methods",
     "mobility",
+    "potentials",
+    "radius_sets",
     "read",
     "summarize",
 ]

@@ -244,3 +244,90 @@ class _OptionRow(TypedDict):
 
 def _options() -> list[_OptionRow]:
     """The option table every front end takes its options from, one dict per row."""
+
+class _MethodArea(TypedDict):
+    name: Literal["grid", "exact"]
+    label: str
+
+class _MethodDefaults(TypedDict):
+    average: Literal["grid", "sphere"]
+    precision: float
+    radii: Optional[str]
+    gas: str
+    potential: Optional[dict[str, str]]
+
+class _TemperatureRange(TypedDict):
+    lowest: float
+    highest: float
+
+class _MethodRow(TypedDict):
+    name: Literal["pa", "ehss", "tm"]
+    label: str
+    areas: list[_MethodArea]
+    needs: list[Literal["charges", "potential", "radii"]]
+    gases: list[str]
+    averaging: list[Literal["grid", "sphere"]]
+    defaults: _MethodDefaults
+    temperature_range: Optional[_TemperatureRange]  # K
+    paths_per_rotation: Optional[int]
+
+class _Diatomic(TypedDict):
+    half_bond: float
+    atom_charge: float
+    centre_charge: float
+    weight_temperature: float
+
+class _GasRow(TypedDict):
+    name: Literal["he", "n2"]
+    label: str
+    methods: list[Literal["pa", "ehss", "tm"]]
+    mass: float
+    standard_mass: float
+    radius: Optional[float]
+    polarizability: Optional[float]
+    potentials: list[str]
+    default_potential: Optional[str]
+    diatomic: Optional[_Diatomic]
+    source: str
+
+class _PotentialRow(TypedDict):
+    name: Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]
+    gases: list[str]
+    default_for: list[str]
+    form: Literal["lennard-jones", "exp-6"]
+    from_mmff94: bool
+    elements: list[str]
+    source: str
+
+class _RadiusSetRow(TypedDict):
+    name: str
+    adds_gas_radius: bool
+    radii: dict[str, float]
+    source: str
+
+class _FormatRow(TypedDict):
+    name: str
+    label: str
+    extensions: list[str]
+    mime_types: list[str]
+    several_structures: bool
+    energies: bool
+    filters: bool
+    gzipped: bool
+    layouts: bool
+    all_tables_on_request: bool
+
+def methods() -> list[_MethodRow]:
+    """The methods cross_section takes, one dict each (as kestrane-cli list methods)."""
+
+def gases() -> list[_GasRow]:
+    """The buffer gases, one dict each (as kestrane-cli list gases)."""
+
+def potentials() -> list[_PotentialRow]:
+    """The trajectory method's ion-gas potentials, one dict each (as kestrane-cli list potentials)."""
+
+def radius_sets() -> list[_RadiusSetRow]:
+    """The built-in radius sets, one dict each (as kestrane-cli list radii)."""
+
+def formats() -> list[_FormatRow]:
+    """The file formats read reads, one dict each (as kestrane-cli list formats)."""

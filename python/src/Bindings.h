@@ -9,5 +9,6 @@ void DeclareStructure(pybind11::module_& module);     // Structure
 void DeclareRead(pybind11::module_& module);          // read
 void DeclareCrossSection(pybind11::module_& module);  // cross_section, Result
 void DeclareTransport(pybind11::module_& module);     // mobility, summarize
+void DeclareLists(pybind11::module_& module);  // methods, gases, potentials, radius_sets, formats
 
 }  // namespace kestrane::python

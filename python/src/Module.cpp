@@ -29,4 +29,5 @@ PYBIND11_MODULE(_core, module) {
     kestrane::python::DeclareCrossSection(module);
     kestrane::python::DeclareTransport(module);
     kestrane::python::DeclareOptions(module);
+    kestrane::python::DeclareLists(module);
 }

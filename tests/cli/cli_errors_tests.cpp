@@ -47,8 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoSubcommand", {}, ""},
         UsageCase{"UnknownSubcommand",
                   {"frobnicate"},
-                  "kestrane-cli: 'frobnicate' is not a subcommand; use sigma, atoms or mobility\n"},
+                  "kestrane-cli: 'frobnicate' is not a subcommand; use sigma, atoms, mobility or "
+                  "list\n"},
         UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
+        UsageCase{"ListWithoutKind", {"list"}, ""},
+        UsageCase{"ListUnknownKind",
+                  {"list", "method"},
+                  "kestrane-cli: list: 'method' is not a kind; use methods, gases, potentials, "
+                  "radii or formats\n"},
+        UsageCase{"ListAsCsv",
+                  {"list", "gases", "--format", "csv"},
+                  "kestrane-cli: --format: 'csv' is not one of text, json\n"},
         UsageCase{"UnknownOption", {"sigma", "--average", "grid", kCarbon, "--colour", "red"}, ""},
         UsageCase{"UnknownXyzFormat", {"sigma", "--average", "grid", kCarbon, "--xyz-format", "pdb"}, ""},
         // A mistyped option: the nearest that exists, after CLI11's own complaint.
@@ -491,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"\x1b[2J"},
             2,
             "",
-            "kestrane-cli: '\\x1b[2J' is not a subcommand; use sigma, atoms or mobility\n"}),
+            "kestrane-cli: '\\x1b[2J' is not a subcommand; use sigma, atoms, mobility or list\n"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
 
 // Standard output that cannot be written fails the run, whatever the command.

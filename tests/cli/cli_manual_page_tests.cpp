@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -17,6 +18,7 @@
 #include "cli/ManPage.h"
 #include "cli/ReferencePage.h"
 #include "readers/FormatTable.h"
+#include "run/ListRows.h"
 #include "run/OptionTable.h"
 
 namespace {
@@ -50,6 +52,12 @@ TEST(ManualPages, TheOptionsSectionsAreTheOptionTables) {
               cli::ManualOptionEntries(ForMobility, OnCommandLine) + JsonEntry);
     EXPECT_NE(page.find(cli::TroffText(ExpectedExtensionsText())), std::string::npos)
         << "the sigma command's FILE: " << cli::TroffText(ExpectedExtensionsText());
+    // list's options are its own, declared by hand; the page names every kind it takes.
+    EXPECT_EQ(Section(page, "OPTIONS OF LIST"),
+              ".TP\n.BI \\-\\-format \" FORMAT\"\nOutput: text (the default) or json.\n");
+    std::string commands = Section(page, "COMMANDS");
+    std::replace(commands.begin(), commands.end(), '\n', ' ');
+    EXPECT_NE(commands.find(ListKindsText()), std::string::npos) << ListKindsText();
     // The window's page names the formats as its --help does (the format table's list).
     std::string window = ManualPage("kestrane");
     std::replace(window.begin(), window.end(), '\n', ' ');
@@ -73,16 +81,15 @@ TEST(ManualPages, NameTheOptionsThatHelpLists) {
     const std::string page = ManualPage("kestrane-cli");
     const std::regex helpOption(R"(\n  (?:-h,)?--([a-z0-9-]+))");
     const std::regex pageOption(R"(\n\.BI? \\-\\-([a-z0-9\\-]+))");
-    for (const char* command : {"sigma", "atoms", "mobility"}) {
+    for (const std::string command : {"sigma", "atoms", "mobility", "list"}) {
         SCOPED_TRACE(command);
         const CliRun help = RunCli({command, "--help"});
         ASSERT_EQ(help.Status, 0) << help.Err;
         std::set<std::string> listed = OptionsIn("\n" + help.Out, helpOption);
         listed.erase("help");
-        const std::string heading =
-            "OPTIONS OF " + std::string(command == std::string("sigma")   ? "SIGMA"
-                                        : command == std::string("atoms") ? "ATOMS"
-                                                                          : "MOBILITY");
+        std::string heading = "OPTIONS OF " + command;
+        std::transform(heading.begin(), heading.end(), heading.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         std::set<std::string> documented;
         for (std::string name : OptionsIn("\n" + Section(page, heading), pageOption)) {
             name.erase(std::remove(name.begin(), name.end(), '\\'), name.end());
@@ -163,7 +170,9 @@ TEST(Reference, NamesEveryOptionOfEachCommand) {
     } commands[] = {        // mobility's --sigma is required, so it stands without brackets.
                     {"sigma", ForSigma, nullptr, "kestrane-cli sigma FILE... [--"},
                     {"atoms", ForAtoms, "json", "kestrane-cli atoms FILE [--"},
-                    {"mobility", ForMobility, "json", "kestrane-cli mobility --sigma S [--"}};
+                    {"mobility", ForMobility, "json", "kestrane-cli mobility --sigma S [--"},
+                    // list takes no row of the option table.
+                    {"list", 0, "format", "kestrane-cli list KIND [--"}};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.Name);
         const std::string page = cli::ReferencePage(*app.get_subcommand(c.Name), "kestrane-cli");
@@ -181,6 +190,9 @@ TEST(Reference, NamesEveryOptionOfEachCommand) {
         EXPECT_NE(docsPage.find("```{kestrane-reference} " + std::string(c.Name) + "\n"),
                   std::string::npos);
     }
+    // list's --format is its own, not sigma's row of that name.
+    const std::string list = cli::ReferencePage(*app.get_subcommand("list"), "kestrane-cli");
+    EXPECT_EQ(list.find("csv"), std::string::npos) << list;
 }
 
 // kestrane-mpi's page (docs/mpi.md) names every option of the table that kestrane-mpi offers.
@@ -216,6 +228,15 @@ TEST(Reference, NamesEveryFormatWithItsExtensions) {
     }
     EXPECT_NE(SourceFile("docs/formats.md").find("```{kestrane-reference} formats\n"),
               std::string::npos);
+}
+
+// The methods page shows the method and potential rows as kestrane-cli list prints them.
+TEST(Reference, ShowsTheListsOfTheRows) {
+    const std::string methods = SourceFile("docs/methods.md");
+    for (const char* kind : {"methods", "potentials"})
+        EXPECT_NE(methods.find("```{kestrane-reference} " + std::string(kind) + "\n"),
+                  std::string::npos)
+            << kind;
 }
 
 }  // namespace
