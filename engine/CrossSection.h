@@ -16,6 +16,7 @@
 #include "engine/OrientationSets.h"
 #include "engine/ProjectionGrid.h"
 #include "model/MoleculeState.h"
+#include "model/Units.h"
 
 namespace kestrane {
 
@@ -62,7 +63,8 @@ struct CrossSectionSettings {
     MethodKind Method = MethodKind::ProjectionGrid;
     int GridSteps = 300;  // the frame's grid: "Number of steps"
     Gas BufferGas = DefaultGas();
-    double Temperature = 298.15;  // K, for the methods that follow the gas's motion
+    // K, for the methods that follow the gas's motion; every front end gives the option's.
+    double Temperature = StandardAmbientTemperature;
 
     // Grid averaging.
     int OrientationCount = 100;  // "Number of angles"

@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "model/Units.h"
+
 namespace kestrane {
 
-// The Boltzmann constant in hartree per kelvin (CODATA 2018).
-inline constexpr double BoltzmannHartreePerKelvin = 3.1668115634556e-6;
-inline constexpr double DefaultBoltzmannTemperature = 298.15;  // kelvin
+inline constexpr double DefaultBoltzmannTemperature = StandardAmbientTemperature;  // kelvin
 
 struct EnsembleMember {
     double Sigma = 0.0;                   // A^2

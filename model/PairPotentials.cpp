@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "model/ElementMasses.h"
+#include "model/Units.h"
 
 namespace kestrane {
 
 namespace {
-
-constexpr double MilliElectronVolt = 1e-3;
 
 // The sodium well sits at 3.97 A, so sigma is that over 2^(1/6) as its authors give it.
 constexpr double SodiumSigma = 3.97 / 1.12246;
@@ -180,10 +179,9 @@ AtomPairTerms PairTermsOf(std::span<const int> atomicNumbers, const PairPotentia
 AtomPairTerms MmffPairTermsOf(std::span<const MmffParameters> atoms, std::string_view gas) {
     const MmffGas& partner = MmffGasNamed(gas);
     // MobCal-MPI's eps is MMFF94's well depth; MM3's exp-6 at R* is 1.84e5 exp(-12) - 2.25 =
-    // -1.1195 times its factor, so the factor is eps / 1.1195.
+    // -1.119465 times its factor, so the factor is eps over that depth, kept at the four decimals
+    // this potential's figures in docs/methods.md were measured with (3e-5 above the exact depth).
     constexpr double Mm3WellDepth = 1.1195;
-    // 4.184 kJ per kcal (thermochemical) over the Faraday constant (CODATA 2018).
-    constexpr double ElectronVoltPerKcalMol = 4184.0 / 96485.33212;
     AtomPairTerms terms;
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const MmffParameters& atom = atoms[i];

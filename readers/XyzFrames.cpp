@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/ElementMasses.h"
+#include "model/Units.h"
 #include "readers/FileFormatError.h"
 #include "readers/FileText.h"
 #include "readers/FormatReaders.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr std::size_t ChunkSize = 65536;
 constexpr char CtrlZ = '\x1A';
-
-// CODATA 2018: 1 Eh = 627.509474 kcal/mol = 2625.49964 kJ/mol.
-constexpr double KcalPerMolPerHartree = 627.509474;
-constexpr double KjPerMolPerHartree = 2625.49964;
 
 // Blanks and tabs around a comment or a count; the line ends are already gone.
 std::string_view Trimmed(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/CrossSection.h"
+#include "engine/EnsembleStatistics.h"
 #include "readers/FrameSelection.h"
 #include "readers/StructureStream.h"
 #include "transport/Mobility.h"
@@ -45,7 +46,7 @@ struct SigmaRequest {
         "a Gaussian output with --charges, or spread the --charge evenly with "
         "--charge-distribution equal";
     bool IonMassFromStructure = false;  // no ion mass given: each structure's own
-    double BoltzmannTemperature = 298.15;  // kelvin
+    double BoltzmannTemperature = DefaultBoltzmannTemperature;  // kelvin
 
     std::string LogPath;  // empty: no orientation log
     bool Verbose = false;  // say what each load gave (Composition.h's line)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/Units.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -22,9 +23,6 @@ QString Number(double value, int decimals, char decimal) {
     if (!std::isfinite(value)) return {};
     return QString::fromStdString(FormatFixed(value, decimals, decimal));
 }
-
-// As the XYZ reader converts comment energies (readers/XyzFrames.cpp).
-constexpr double KcalPerMolPerHartree = 627.509474;
 
 QString CsvCell(const QString& cell) {
     if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') &&

@@ -49,7 +49,7 @@ constexpr std::size_t GroupedAtoms = 64;
 class TrajectoryMethod final : public OrientationMethod {
   public:
     explicit TrajectoryMethod(const MethodSetup& setup)
-        : thermalEnergy_(BoltzmannEv * setup.Temperature) {
+        : thermalEnergy_(BoltzmannEvPerKelvin * setup.Temperature) {
         const std::size_t count = setup.Atoms.Radius.size();
         ion_.X.resize(count);
         ion_.Y.resize(count);
@@ -64,7 +64,7 @@ class TrajectoryMethod final : public OrientationMethod {
             epsilon_.push_back(setup.Atoms.Epsilon[i]);
             // The exp-6 terms' R* is the well's position, 2^(1/6) sigma of a Lennard-Jones term.
             sigma_.push_back(setup.BufferGas.PairTerm == PairForm::Exp6
-                                 ? setup.Atoms.Sigma[i] / std::pow(2.0, 1.0 / 6.0)
+                                 ? setup.Atoms.Sigma[i] / LennardJonesWellOverSigma
                                  : setup.Atoms.Sigma[i]);
             ion_.FourEpsilon[i] = 4.0 * setup.Atoms.Epsilon[i];
             ion_.Sigma6[i] = std::pow(setup.Atoms.Sigma[i], 6);
@@ -75,13 +75,13 @@ class TrajectoryMethod final : public OrientationMethod {
             if (!setup.Atoms.Charge.empty()) ion_.Charge[i] = setup.Atoms.Charge[i];
         }
         ion_.HalfPolarizability =
-            0.5 * setup.BufferGas.Polarizability.value_or(0.0) * CoulombConstant;
+            0.5 * setup.BufferGas.Polarizability.value_or(0.0) * CoulombConstantEvAngstrom;
         if (const auto& diatomic = setup.BufferGas.Diatomic) {
             ion_.HalfBond = diatomic->HalfBond;
             ion_.AtomCharge = diatomic->AtomCharge;
             ion_.CentreCharge = diatomic->CentreCharge;
             // No temperature of its own: weighted at the bath's, as MobCal-MPI weights them.
-            ion_.WeightEnergy = BoltzmannEv * (diatomic->WeightTemperature > 0.0
+            ion_.WeightEnergy = BoltzmannEvPerKelvin * (diatomic->WeightTemperature > 0.0
                                                    ? diatomic->WeightTemperature
                                                    : setup.Temperature);
         }

@@ -11,11 +11,9 @@
 // strata, gives an estimate with no quadrature error at all.
 
 #include "engine/trajectory/IonGasPotential.h"
+#include "model/Units.h"
 
 namespace kestrane {
-
-// Boltzmann's constant, eV per kelvin (CODATA 2018, exact).
-inline constexpr double BoltzmannEv = 8.617333262e-5;
 
 // The x with P(x) = p of the Gamma(3) distribution, P(x) = 1 - e^-x (1 + x + x^2/2); p in [0, 1).
 double ReducedEnergyQuantile(double p);

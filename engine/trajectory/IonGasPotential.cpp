@@ -144,7 +144,7 @@ PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, dou
     // The dipole term at the centre, -c |E|^2 with force 2c J E, and the centre's charge in the
     // ion's field: one pass over the atoms, shared by the three orientations.
     const CentreSums at = CentreSumsAt(ion, x, y, z);
-    const double c = ion.HalfPolarizability, k = CoulombConstant;
+    const double c = ion.HalfPolarizability, k = CoulombConstantEvAngstrom;
     PotentialAt centre;
     centre.Energy = -c * (at.Ex * at.Ex + at.Ey * at.Ey + at.Ez * at.Ez) +
                     k * ion.CentreCharge * at.Phi;
@@ -170,7 +170,7 @@ PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, dou
     // U = sum w_k U_k with w_k = exp(-U_k / kT) / Z, and the force sum w_k F_k: the weights are
     // held fixed in the gradient, as the model was fitted with. (The exact gradient would add
     // -(U_k - U) / kT to each weight's factor; it conserves the energy to the last digit but
-    // gives figures 3 % higher than the model's own.)
+    // gives figures 2.4 % higher than the model's own on choline.)
     const double lowest = std::min({along[0].Energy, along[1].Energy, along[2].Energy});
     std::array<double, 3> weight{};
     double total = 0.0;

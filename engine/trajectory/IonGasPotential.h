@@ -7,17 +7,17 @@
 // A diatomic gas molecule (nitrogen) is two Lennard-Jones sites at +-HalfBond from its centre, with
 // point charges on them and at the centre that meet the ion's charges, and the dipole term at the
 // centre. It lies along x, y or z; the potential is the Boltzmann-weighted mean of the three, and
-// the force its exact gradient, so that the energy is conserved.
+// the force the same weighted mean of their forces, the weights held fixed as the model was fitted
+// with: not the exact gradient, so a long path through a large ion's field drifts in energy
+// (docs/methods.md, "Nitrogen's force").
 
 #include <span>
 #include <vector>
 
 #include "model/Gas.h"
+#include "model/Units.h"
 
 namespace kestrane {
-
-// e^2 / (4 pi eps0), eV angstrom (CODATA 2018).
-inline constexpr double CoulombConstant = 14.3996454784;
 
 struct IonGasPotential {
     // One entry per ion atom, structure of arrays so that the force loop vectorises.

@@ -33,7 +33,8 @@ struct TrajectoryOutcome {
 
 // The particle's path from (bx, by, -StartDistance) with speed sqrt(2 energy) along +Z.
 // With a tree of the same ion, each step sums the atoms near it exactly and the far boxes grouped
-// (IonTree); the energy drift is still measured with the full sum.
+// (IonTree); the energy drift is then measured with the grouped potential whose steps the speed
+// takes up, so that it is the integrator's own.
 TrajectoryOutcome FlyPast(const IonGasPotential& ion, double energy, double bx, double by,
                           const TrajectoryLimits& limits, const IonTree* tree = nullptr);
 

@@ -49,7 +49,7 @@ IonGasPotential Globule(int count, Charges charges, PairForm form, bool nitrogen
         }
         SetExp6Terms(ion, epsilon, rStar);
     }
-    ion.HalfPolarizability = 0.5 * (nitrogen ? 1.7403 : 0.204956) * CoulombConstant;
+    ion.HalfPolarizability = 0.5 * (nitrogen ? 1.7403 : 0.204956) * CoulombConstantEvAngstrom;
     if (nitrogen) {
         ion.HalfBond = 0.549;
         ion.AtomCharge = -0.4825;

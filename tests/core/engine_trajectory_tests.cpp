@@ -72,7 +72,7 @@ IonGasPotential BentIon() {
     for (const double sigma : {3.0, 2.4, 3.3}) ion.Sigma6.push_back(std::pow(sigma, 6));
     ion.FourEpsilon = {4 * 1.34e-3, 4 * 0.65e-3, 4 * 1.34e-3};
     ion.Charge = {0.6, -0.2, 0.6};
-    ion.HalfPolarizability = 0.5 * 0.204956 * CoulombConstant;
+    ion.HalfPolarizability = 0.5 * 0.204956 * CoulombConstantEvAngstrom;
     return ion;
 }
 
@@ -87,11 +87,11 @@ TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
     ion.FourEpsilon = {4 * epsilon};
     ion.Sigma6 = {std::pow(sigma, 6)};
     ion.Charge = {q};
-    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstant;
+    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstantEvAngstrom;
     ion.HalfBond = 0.5488;
     ion.AtomCharge = -0.4825;
     ion.CentreCharge = 0.965;
-    ion.WeightEnergy = BoltzmannEv * 500.0;
+    ion.WeightEnergy = BoltzmannEvPerKelvin * 500.0;
     const auto distance = [&](double x, double y, double z) {
         return std::hypot(x - ion.X[0], y - ion.Y[0], z - ion.Z[0]);
     };
@@ -101,12 +101,12 @@ TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
         double energies[3], weights[3], total = 0.0;
         for (int axis = 0; axis < 3; ++axis) {
             double u = -ion.HalfPolarizability * q * q / std::pow(centre, 4) +
-                       CoulombConstant * q * ion.CentreCharge / centre;
+                       CoulombConstantEvAngstrom * q * ion.CentreCharge / centre;
             for (const double side : {-ion.HalfBond, ion.HalfBond}) {
                 const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
                                           z + (axis == 2) * side);
                 u += 4 * epsilon * (std::pow(sigma / r, 12) - std::pow(sigma / r, 6)) +
-                     CoulombConstant * q * ion.AtomCharge / r;
+                     CoulombConstantEvAngstrom * q * ion.AtomCharge / r;
             }
             energies[axis] = u;
         }
@@ -156,7 +156,7 @@ TEST(IonGasPotential, Exp6ForceIsMinusTheNumericalGradient) {
     for (const bool nitrogen : {false, true}) {
         IonGasPotential ion = BentExp6Ion();
         if (nitrogen) {
-            ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstant;
+            ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstantEvAngstrom;
             ion.HalfBond = 0.5488;
             ion.AtomCharge = -0.4825;
             ion.CentreCharge = 0.965;
@@ -191,11 +191,11 @@ TEST(IonGasPotential, Exp6NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
     const double epsilon = 3.148e-3 / 2, rStar = 3.2714, q = 0.8;
     SetExp6Terms(ion, std::vector<double>{epsilon}, std::vector<double>{rStar});
     ion.Charge = {q};
-    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstant;
+    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstantEvAngstrom;
     ion.HalfBond = 0.5488;
     ion.AtomCharge = -0.4825;
     ion.CentreCharge = 0.965;
-    ion.WeightEnergy = BoltzmannEv * 300.0;
+    ion.WeightEnergy = BoltzmannEvPerKelvin * 300.0;
     const auto distance = [&](double x, double y, double z) {
         return std::hypot(x - ion.X[0], y - ion.Y[0], z - ion.Z[0]);
     };
@@ -205,11 +205,11 @@ TEST(IonGasPotential, Exp6NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
         double energies[3], weights[3], total = 0.0;
         for (int axis = 0; axis < 3; ++axis) {
             double u = -ion.HalfPolarizability * q * q / std::pow(centre, 4) +
-                       CoulombConstant * q * ion.CentreCharge / centre;
+                       CoulombConstantEvAngstrom * q * ion.CentreCharge / centre;
             for (const double side : {-ion.HalfBond, ion.HalfBond}) {
                 const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
                                           z + (axis == 2) * side);
-                u += PublishedExp6(epsilon, rStar, r) + CoulombConstant * q * ion.AtomCharge / r;
+                u += PublishedExp6(epsilon, rStar, r) + CoulombConstantEvAngstrom * q * ion.AtomCharge / r;
             }
             energies[axis] = u;
         }

@@ -45,7 +45,7 @@ TEST(TrajectoryMethod, OneLennardJonesAtomGivesTheTabulatedCollisionIntegral) {
         atom.X = atom.Y = atom.Z = {0.0};
         atom.CollisionRadius = {sigma};
         atom.CollisionRadiusSq = {sigma * sigma};
-        atom.PairEpsilon = {BoltzmannEv * temperature / reducedTemperature};
+        atom.PairEpsilon = {BoltzmannEvPerKelvin * temperature / reducedTemperature};
         atom.PairSigma = {sigma};
         const CrossSectionResult result = ComputeCrossSection(atom, settings);
         const double expected = Pi * sigma * sigma * NeufeldOmega11(reducedTemperature);
