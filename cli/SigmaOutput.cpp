@@ -33,7 +33,7 @@ Json SigmaObject(const SigmaResult& result, const std::function<void(Json&)>& af
     if (!result.Composition.Chains.empty()) object["chains"] = result.Composition.Chains;
     object["average"] = AveragingName(result.Average);
     const MethodRow& method = MethodOf(result.Method);
-    object["method"] = method.Scatters ? method.Name : "pa";
+    object["method"] = method.Option;
     if (!method.Scatters) object["area"] = method.AreaName;
     if (method.Scatters) {
         object["gas"] = result.Gas;

@@ -274,7 +274,7 @@ std::string SigmaPrinter::Row(const SigmaResult& result, std::optional<double> w
             }
             // What the figure is, as the JSON says it: a TM row is not a PA row.
             const MethodRow& method = MethodOf(result.Method);
-            fields[Column("method")] = method.Scatters ? std::string(method.Name) : "pa";
+            fields[Column("method")] = std::string(method.Option);
             if (method.Scatters) {
                 fields[Column("gas")] = CsvCell(result.Gas);
                 fields[Column("potential")] = CsvCell(result.Potential);

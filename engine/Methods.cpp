@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
 namespace kestrane {
 
@@ -16,6 +18,8 @@ constexpr std::array<MethodRow, 4> Rows = {{
      .Make = &MakeProjectionGridCount,
      .Option = "pa",
      .OptionLabel = "projection approximation",
+     .ShortLabel = "PA",
+     .DefaultUnder = "grid",
      .TakesRadii = true,
      .DefaultRadii = "default"},
     {.Kind = MethodKind::ProjectionExact,
@@ -25,6 +29,8 @@ constexpr std::array<MethodRow, 4> Rows = {{
      .Make = &MakeProjectionExactArea,
      .Option = "pa",
      .OptionLabel = "projection approximation",
+     .ShortLabel = "PA",
+     .DefaultUnder = "sphere",
      .TakesRadii = true,
      .DefaultRadii = "default"},
     // MOBCAL's hard spheres unless other radii are given.
@@ -36,6 +42,7 @@ constexpr std::array<MethodRow, 4> Rows = {{
      .PathsPerRotation = HardSphereRaysPerRotation,
      .Option = "ehss",
      .OptionLabel = "exact hard-sphere scattering",
+     .ShortLabel = "EHSS",
      .TakesRadii = true,
      .DefaultRadii = "mobcal-he"},
     // Its atoms' sizes come from the potential. Far below 1 K the particles would take forever to
@@ -48,6 +55,7 @@ constexpr std::array<MethodRow, 4> Rows = {{
      .PathsPerRotation = TrajectoriesPerRotation,
      .Option = "tm",
      .OptionLabel = "trajectory method",
+     .ShortLabel = "TM",
      .NeedsCharges = true,
      .NeedsPotential = true,
      .EveryGas = true,
@@ -90,6 +98,28 @@ std::optional<MethodKind> MethodNamed(std::string_view name) {
     for (const MethodRow& row : Rows)
         if (row.Name == name || (!row.AreaName.empty() && row.AreaName == name)) return row.Kind;
     return std::nullopt;
+}
+
+const MethodRow& FirstMethodOf(std::string_view option) {
+    for (const MethodRow& row : Rows)
+        if (row.Option == option) return row;
+    throw std::invalid_argument("no method answers to " + std::string(option));
+}
+
+const MethodRow& MethodOfChoice(std::string_view option, std::string_view area,
+                                std::string_view averaging) {
+    const MethodRow* only = nullptr;
+    int rows = 0;
+    for (const MethodRow& row : Rows) {
+        if (row.Option != option) continue;
+        ++rows;
+        only = &row;
+        if (!area.empty() ? row.AreaName == area : row.DefaultUnder == averaging) return row;
+    }
+    if (rows == 1 && area.empty()) return *only;
+    throw std::invalid_argument("no method answers to " + std::string(option) +
+                                (area.empty() ? "" : " with the area " + std::string(area)) +
+                                " under " + std::string(averaging));
 }
 
 }  // namespace kestrane

@@ -97,6 +97,10 @@ struct MethodRow {
     // told apart by --area) and that choice as texts name it.
     std::string_view Option = {};
     std::string_view OptionLabel = {};
+    std::string_view ShortLabel = {};  // as result lines abbreviate the choice: "TM"
+    // Of a choice of several rows, the averaging ("sphere" or "grid") that measures with this one
+    // when no area is given.
+    std::string_view DefaultUnder = {};
     bool NeedsCharges = false;    // partial charges on every atom
     bool NeedsPotential = false;  // ion-gas pair terms (model/PairPotentials.h)
     bool TakesRadii = false;      // collision radii: --radii, and --gas-radius under the default
@@ -117,6 +121,14 @@ std::span<const MethodRow> Methods();
 const MethodRow& MethodOf(MethodKind kind);
 // The row of that name or area name; none for a name no row has.
 std::optional<MethodKind> MethodNamed(std::string_view name);
+// The row a --method choice measures with: its only row; of a choice of several, the one of the
+// area given, else the averaging's default. Throws std::invalid_argument for a choice, area or
+// averaging no row answers to, so that no name falls through to another method.
+const MethodRow& MethodOfChoice(std::string_view option, std::string_view area,
+                                std::string_view averaging);
+// The first row of a --method choice (the rows of one choice share all but their area). Throws
+// std::invalid_argument for a choice no row has.
+const MethodRow& FirstMethodOf(std::string_view option);
 
 // The makers of the rows, each in its own file of engine/methods/.
 std::unique_ptr<OrientationMethod> MakeProjectionGridCount(const MethodSetup& setup);

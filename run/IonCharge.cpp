@@ -62,7 +62,8 @@ std::string_view ChargeSourceName(ChargeSource source) {
 
 IonCharge ResolveIonCharge(const Structure& structure, const SigmaRequest& request) {
     IonCharge ion;
-    const bool trajectory = request.Measure.Method == MethodKind::Trajectory;
+    // The method that takes partial charges (the trajectory method) spreads them over the atoms.
+    const bool trajectory = MethodOf(request.Measure.Method).NeedsCharges;
     if (!trajectory && !request.Mobility) return ion;
     const int stated = request.Transport.Charge;
     const std::size_t atoms = structure.Atoms.Atoms.size();

@@ -109,7 +109,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     const IonCharge ion = ResolveIonCharge(structure, request);
     PreparedStructure prepared =
         PrepareStructure(structure, measure.OrientationCount, measure.BufferGas, radii);
-    if (measure.Method == MethodKind::Trajectory)
+    if (MethodOf(measure.Method).NeedsPotential)
         AddPotential(prepared, request, structure, path, ion);
     const MoleculeState& state = prepared.State;
     CrossSectionSettings settings = measure;
@@ -200,8 +200,7 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
 
 std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparator) {
     const double relative = 100.0 * result.StandardError / result.MeanSigma;
-    std::string line =
-        std::string(result.Method == MethodKind::Trajectory ? "TM" : "EHSS") + " in " + result.Gas;
+    std::string line = std::string(MethodOf(result.Method).ShortLabel) + " in " + result.Gas;
     if (!result.Potential.empty()) line += " (" + result.Potential + ")";
     line += ", T = " + FormatGeneral(result.Temperature, decimalSeparator) +
             " K,  Sigma = " + FormatFixed(result.MeanSigma, 3, decimalSeparator) +

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
+#include "engine/Methods.h"
+#include "model/Gas.h"
 #include "model/PairPotentials.h"
-#include "text/TextConversions.h"
 #include "model/RadiusSet.h"
 #include "readers/FormatTable.h"
+#include "text/TextConversions.h"
 
 namespace kestrane {
 
@@ -23,6 +26,26 @@ std::string Name(const GivenOptions& given, std::string_view option) {
 
 std::string Setting(const GivenOptions& given, std::string_view option, std::string_view value) {
     return given.Spelling.Setting(option, value);
+}
+
+// "--method pa and --method ehss": the choices whose rows the test holds, in the rows' order.
+template <typename Test>
+std::string MethodSettings(const GivenOptions& given, Test test) {
+    std::vector<std::string_view> options;
+    for (const MethodRow& row : Methods())
+        if (test(row) && std::find(options.begin(), options.end(), row.Option) == options.end())
+            options.push_back(row.Option);
+    std::string text;
+    for (const std::string_view option : options)
+        text += (text.empty() ? "" : " and ") + Setting(given, "method", option);
+    return text;
+}
+
+// "the projection approximation": what the methods that follow no gas particles are.
+std::string ProjectionLabel() {
+    for (const MethodRow& row : Methods())
+        if (!row.Scatters) return "the " + std::string(row.OptionLabel);
+    return {};
 }
 
 // Options that make no sense together are refused before any work, saying why.
@@ -56,18 +79,19 @@ void RequireScatteringFits(const GivenOptions& given) {
     const std::string method = Setting(given, "method", ChoiceValue(given, "method"));
     if (given.Has("average") && ChoiceValue(given, "average") == "grid")
         FailOption(given, "average",
-                   "grid applies only to the projection approximation; " + method +
+                   "grid applies only to " + ProjectionLabel() + "; " + method +
                        " averages over random rotations");
     for (const std::string_view option : {"area", "steps", "angles", "alpha", "beta", "log",
                                           "point-set"})
         if (given.Has(option))
-            FailOption(given, option, "applies only to the projection approximation, not " + method);
+            FailOption(given, option, "applies only to " + ProjectionLabel() + ", not " + method);
 }
 
-// The trajectory method's thermal energies: at 0 K or below there are none, and far below 1 K the
-// particles would take forever to arrive. Said in the method's own range rather than the wider
-// one of the mobility's temperature.
-void RequireTrajectoryTemperature(const GivenOptions& given) {
+// A method that follows the gas at its temperature takes only its own range (the trajectory
+// method: at 0 K or below there are no thermal energies, and far below 1 K the particles would
+// take forever to arrive). Said in the method's own range rather than the wider one of the
+// mobility's temperature.
+void RequireMethodTemperature(const GivenOptions& given, const MethodRow& row) {
     const auto found = given.Values.find("temperature");
     if (found == given.Values.end()) return;
     OptionRow unbounded = OptionNamed("temperature");
@@ -79,9 +103,11 @@ void RequireTrajectoryTemperature(const GivenOptions& given) {
     } catch (const OptionError& error) {
         FailOption(given, "temperature", error.what());
     }
-    if (!(temperature >= 1.0 && temperature <= 100000.0))
+    if (!(temperature >= row.LowestTemperature && temperature <= row.HighestTemperature))
         FailOption(given, "temperature",
-                   "the trajectory method takes 1 to 100000 K, not " +
+                   "the " + std::string(row.OptionLabel) + " takes " +
+                       FormatGeneral(row.LowestTemperature, given.Decimal) + " to " +
+                       FormatGeneral(row.HighestTemperature, given.Decimal) + " K, not " +
                        FormatGeneral(temperature, given.Decimal));
 }
 
@@ -205,17 +231,27 @@ std::optional<FrameSelection> BuildFrames(const GivenOptions& given) {
 SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     SigmaRequest request;
     CrossSectionSettings& measure = request.Measure;
-    const std::string method = ChoiceValue(given, "method");
-    const bool scatters = method != "pa";
+    // The choices are the rows' (OptionTable), so the choice has a row; which of a choice's rows
+    // measures depends on the averaging and the area, below.
+    const MethodRow& chosen = FirstMethodOf(ChoiceValue(given, "method"));
+    const bool scatters = chosen.Scatters;
     if (scatters) RequireScatteringFits(given);
-    for (const std::string_view option : {"potential", "charge-distribution"})
-        if (method != "tm" && given.Has(option))
-            FailOption(given, option, "applies only to " + Setting(given, "method", "tm"));
+    if (!chosen.NeedsPotential && given.Has("potential"))
+        FailOption(given, "potential",
+                   "applies only to " + MethodSettings(given, [](const MethodRow& row) {
+                       return row.NeedsPotential;
+                   }));
+    // The charges spread evenly are charges: for the methods that take them.
+    if (!chosen.NeedsCharges && given.Has("charge-distribution"))
+        FailOption(given, "charge-distribution",
+                   "applies only to " + MethodSettings(given, [](const MethodRow& row) {
+                       return row.NeedsCharges;
+                   }));
     if (!scatters && given.Has("trajectories"))
         FailOption(given, "trajectories",
                    "applies only to " + Setting(given, "method", "tm") + " and " +
-                       Setting(given, "method", "ehss") + "; the projection approximation "
-                       "follows no paths");
+                       Setting(given, "method", "ehss") + "; " + ProjectionLabel() +
+                       " follows no paths");
     for (const std::string_view option : {"directions", "precision"})
         if (given.Has("trajectories") && given.Has(option))
             throw OptionError(Name(given, "trajectories") + " and " + Name(given, option) +
@@ -224,31 +260,35 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.Average = scatters || ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere
                                                                              : Averaging::Grid;
     const bool sphere = measure.Average == Averaging::Sphere;
-    if (scatters)
-        measure.Method = method == "tm" ? MethodKind::Trajectory : MethodKind::HardSphere;
-    else if (given.Has("area"))
-        measure.Method = *MethodNamed(ChoiceValue(given, "area"));
-    else
-        measure.Method = sphere ? MethodKind::ProjectionExact : MethodKind::ProjectionGrid;
-    // The trajectory method takes its atoms' sizes from the potential: radii would change nothing
-    // of its figure, and a set that lacked an element would fail a molecule it can measure.
-    if (method == "tm")
+    const std::string area = given.Has("area") ? ChoiceValue(given, "area") : "";
+    try {
+        measure.Method = MethodOfChoice(chosen.Option, area, sphere ? "sphere" : "grid").Kind;
+    } catch (const std::invalid_argument& error) {
+        throw std::logic_error(error.what());  // the choices are the rows': a fault of the rows
+    }
+    const MethodRow& row = MethodOf(measure.Method);
+    // A method that takes its atoms' sizes from the potential: radii would change nothing of its
+    // figure, and a set that lacked an element would fail a molecule it can measure.
+    if (!row.TakesRadii)
         for (const std::string_view option : {"radii", "gas-radius"})
             if (given.Has(option))
                 FailOption(given, option,
-                           "applies only to " + Setting(given, "method", "pa") + " and " +
-                               Setting(given, "method", "ehss") +
-                               "; the trajectory method takes its atoms' sizes from the potential");
+                           "applies only to " +
+                               MethodSettings(
+                                   given, [](const MethodRow& other) { return other.TakesRadii; }) +
+                               "; the " + std::string(row.OptionLabel) +
+                               " takes its atoms' sizes from the potential");
     request.Radii = *TextValue(given, "radii");
-    // The hard spheres are MOBCAL's unless other radii are given.
-    if (method == "ehss" && !given.Has("radii")) request.Radii = "mobcal-he";
+    // The method's own radii unless others are given (the hard spheres are MOBCAL's).
+    if (row.TakesRadii && !given.Has("radii")) request.Radii = row.DefaultRadii;
     const std::string gas = ChoiceValue(given, "gas");
     measure.BufferGas = *FindGas(gas);
-    if (gas != "he" && method != "tm")
+    if (gas != DefaultGas().Name && !row.EveryGas)
         FailOption(given, "gas",
-                   gas + " applies only to " + Setting(given, "method", "tm") +
-                       "; the projection approximation and the hard spheres are helium's");
-    if (method == "tm") {
+                   gas + " applies only to " + MethodSettings(given, [](const MethodRow& other) {
+                       return other.EveryGas;
+                   }) + "; the projection approximation and the hard spheres are helium's");
+    if (row.NeedsPotential) {
         request.Potential =
             given.Has("potential") ? ChoiceValue(given, "potential") : measure.BufferGas.PairParameters;
         const PairPotential& potential = *FindPairPotential(request.Potential);
@@ -266,7 +306,8 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.BufferGas.Mass = *RealValue(given, "gas-mass");
     measure.PointSet = PointSetNamed(ChoiceValue(given, "point-set"));
     measure.PrecisionPercent = *RealValue(given, "precision");
-    if (method == "tm" && !given.Has("precision")) measure.PrecisionPercent = 1.0;
+    if (row.DefaultPrecision > 0.0 && !given.Has("precision"))
+        measure.PrecisionPercent = row.DefaultPrecision;
     measure.Directions = IntegerValue(given, "directions").value_or(0);
     // Paths come in whole rotations.
     if (const auto paths = IntegerValue(given, "trajectories")) {
@@ -279,7 +320,7 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
     measure.BetaDegrees = AsInt(IntegerValue(given, "beta"));
     measure.Threads = BuildThreads(given);
 
-    if (method == "tm") RequireTrajectoryTemperature(given);
+    if (row.HighestTemperature > 0.0) RequireMethodTemperature(given, row);
     request.Transport = BuildTransport(given);
     request.ChargeGiven = given.Has("charge");
     request.ChargeOption = Name(given, "charge");

@@ -56,7 +56,7 @@ Result ResultOf(SigmaResult&& measured) {
     result.Mean = measured.MeanSigma;
     result.Orientations = measured.MeasuredOrientations;
     const MethodRow& method = MethodOf(measured.Method);
-    result.Method = method.Scatters ? method.Name : "pa";
+    result.Method = method.Option;
     result.Average = AveragingName(measured.Average);
     if (!method.Scatters) result.Area = std::string(method.AreaName);
     result.Radii = std::move(measured.Radii);
