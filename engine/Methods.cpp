@@ -9,6 +9,10 @@ namespace kestrane {
 
 namespace {
 
+// Each row names only what differs from MethodRow's defaults; GCC 12 warns of every field a
+// designated initializer leaves to its default, which is the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 constexpr std::array<MethodRow, 4> Rows = {{
     {.Kind = MethodKind::ProjectionGrid,
      .Name = "pa-grid",
@@ -63,6 +67,7 @@ constexpr std::array<MethodRow, 4> Rows = {{
      .LowestTemperature = 1.0,
      .HighestTemperature = 100000.0},
 }};
+#pragma GCC diagnostic pop
 
 }  // namespace
 
