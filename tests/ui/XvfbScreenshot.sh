@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Under a real X server: the program opens a PDB protein, averages it over the sphere to the end
-# and saves a screenshot. Exit 77 (skipped) when Xvfb cannot start here.
+# and saves a screenshot. Exit 77 (skipped) when Xvfb cannot start here, or when the third-party
+# protein is not beside the checkout (as the other tests of shared files skip).
 # Usage: XvfbScreenshot.sh PROGRAM INPUT PICTURE
 set -u
 program=$1 input=$2 picture=$3
+if [ ! -f "$input" ]; then
+    echo "skipped: $input is not here"
+    exit 77
+fi
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "skipped: xvfb-run is not installed (Debian package xvfb)"
     exit 77
