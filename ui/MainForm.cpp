@@ -346,19 +346,19 @@ void TForm1::BuildLeftPanel() {
     seNumAngles = new IntSpinEdit(LowestOf(angles), HighestOf(angles), 100,
                                   DefaultIntegerOf(angles), decimalSeparator_, GroupBox2);
     seNumAngles->setObjectName("seNumAngles");
-    seNumAngles->setToolTip("Number of angles");
+    seNumAngles->setToolTip(FieldLabelText(angles.Name));
     const OptionRow& steps = OptionNamed("steps");
     Label2 = NamedLabel("Label2", FieldLabelText(steps.Name), GroupBox2);
     NumberStep = new IntSpinEdit(LowestOf(steps), HighestOf(steps), 50, DefaultIntegerOf(steps),
                                  decimalSeparator_, GroupBox2);
     NumberStep->setObjectName("NumberStep");
-    NumberStep->setToolTip("Number of steps");
+    NumberStep->setToolTip(FieldLabelText(steps.Name));
     for (IntSpinEdit* spin : {seNumAngles, NumberStep})
         spin->setMinimumSize(QSize(73, 22).expandedTo(spin->minimumSizeHint()));
-    Label3 = NamedLabel("Label3", FieldLabelText("gas-radius"), GroupBox2);
+    const OptionRow& gasRadius = OptionNamed("gas-radius");
+    Label3 = NamedLabel("Label3", FieldLabelText(gasRadius.Name), GroupBox2);
     edAtomRadius =
-        Field("edAtomRadius", QString::fromStdString(FormatGeneral(1.2, decimalSeparator_)), 73,
-              GroupBox2);
+        Field("edAtomRadius", DefaultTextOf(gasRadius, decimalSeparator_), 73, GroupBox2);
     ShowPicture = new QCheckBox("Show picture during calculation", GroupBox2);
     ShowPicture->setObjectName("ShowPicture");
     ShowPicture->setChecked(true);
@@ -384,11 +384,15 @@ void TForm1::BuildLeftPanel() {
     // Diffusion and mobility.
     GroupBox3 = new QGroupBox("Diffusion and mobility", Panel1);
     GroupBox3->setObjectName("GroupBox3");
-    auto initial = [this](double value) {
-        return QString::fromStdString(FormatGeneral(value, decimalSeparator_));
+    // Named and started as the option table's rows, in the window's decimal form.
+    const auto label = [this](const char* name, std::string_view option) {
+        return NamedLabel(name, FieldLabelText(option), GroupBox3);
     };
-    Label7 = NamedLabel("Label7", "Ion mass (u)", GroupBox3);
-    edIonMass = Field("edIonMass", initial(19), 80, GroupBox3);
+    const auto field = [this](const char* name, std::string_view option) {
+        return Field(name, DefaultTextOf(OptionNamed(option), decimalSeparator_), 80, GroupBox3);
+    };
+    Label7 = label("Label7", "ion-mass");
+    edIonMass = field("edIonMass", "ion-mass");
     btIonMassFromMolecule = new QToolButton(GroupBox3);
     btIonMassFromMolecule->setObjectName("btIonMassFromMolecule");
     btIonMassFromMolecule->setText("Molecule");
@@ -398,14 +402,14 @@ void TForm1::BuildLeftPanel() {
     btIonMassFromMolecule->setEnabled(false);
     connect(btIonMassFromMolecule, &QToolButton::clicked, this,
             &TForm1::IonMassFromMoleculeClick);
-    Label8 = NamedLabel("Label8", "Neutral mass (u)", GroupBox3);
-    edGasMass = Field("edGasMass", initial(4), 80, GroupBox3);
-    Label10 = NamedLabel("Label10", "Temperature (K)", GroupBox3);
-    edTemperature = Field("edTemperature", initial(300), 80, GroupBox3);
-    Label11 = NamedLabel("Label11", "Pressure (Torr)", GroupBox3);
-    edPressure = Field("edPressure", initial(1), 80, GroupBox3);
+    Label8 = label("Label8", "gas-mass");
+    edGasMass = field("edGasMass", "gas-mass");
+    Label10 = label("Label10", "temperature");
+    edTemperature = field("edTemperature", "temperature");
+    Label11 = label("Label11", "pressure");
+    edPressure = field("edPressure", "pressure");
     const OptionRow& charge = OptionNamed("charge");
-    Label12 = NamedLabel("Label12", FieldLabelText(charge.Name), GroupBox3);
+    Label12 = label("Label12", charge.Name);
     seCharge = new QSpinBox(GroupBox3);
     seCharge->setObjectName("seCharge");
     seCharge->setRange(LowestOf(charge), HighestOf(charge));
@@ -547,6 +551,14 @@ void TForm1::ConnectSlider(QSlider* slider, void (TForm1::*handler)()) {
             [this, handler] { (this->*handler)(); });
 }
 
+void TForm1::PrepareWindowAtoms(MoleculeState& state, int count) const {
+    // The count first: a radius that does not convert leaves it stored, as PrepareAtoms does.
+    state.OrientationCount = count;
+    const double gasRadius =
+        CheckedReal(OptionNamed("gas-radius"), FieldValue(edAtomRadius->text()), decimalSeparator_);
+    PrepareAtoms(state, count, gasRadius);
+}
+
 bool TForm1::RunCommand(const std::function<void()>& command) {
     try {
         command();
@@ -617,14 +629,9 @@ void TForm1::RunScan(bool addSummary) {
     RunDeferredCommands();
 }
 
-namespace {
-
-// A file of the command line that gave no molecule, named as the user wrote it.
-[[noreturn]] void FailFile(const QString& path, const std::string& message) {
+void TForm1::FailFile(const QString& path, const std::string& message) {
     throw std::runtime_error(path.toStdString() + ": " + message);
 }
-
-}  // namespace
 
 QString IgnoredFilesLine(const QStringList& ignored) {
     if (ignored.isEmpty()) return {};
@@ -724,7 +731,7 @@ bool TForm1::OpenSteps(const QString& path, OpenedFrom from) {
     } follow{*this};
     return RunCommand([&] {
         if (!path.isEmpty()) LoadGeometry(path, from);
-        PrepareAtoms(State, 1, edAtomRadius->text().toStdString(), decimalSeparator_);
+        PrepareWindowAtoms(State, 1);
         // The panels take their room before the first painting, which takes the view's size.
         Panel1->show();
         Panel2->show();
@@ -757,17 +764,13 @@ bool TForm1::OpenCommandLineFiles(const QStringList& files) {
 void TForm1::CalcClick() {
     if (DeferWhileScanning(Deferred::Calc)) return;
     RunCommand([this] {
-        if (ScatteringChosen()) {
-            RunScattering();
+        if (ScatteringChosen() || SphereChosen()) {
+            RunMeasure();
             return;
         }
         const int count = seNumAngles->Value();
         const RadiusSet radii = ChosenRadiusSet();
-        if (SphereChosen()) {
-            RunSphere(radii);
-            return;
-        }
-        PrepareAtoms(State, count, edAtomRadius->text().toStdString(), decimalSeparator_);
+        PrepareWindowAtoms(State, count);
         ApplyRadiusSet(radii);
         sphereResult_.reset();
         scatteringResult_.reset();
@@ -813,14 +816,10 @@ void TForm1::IonMassFromMoleculeClick() {
 
 void TForm1::Button4Click() {
     RunCommand([this] {
-        MobilityInputs inputs =
-            ParseMobilityInputs(edIonMass->text().toStdString(), edGasMass->text().toStdString(),
-                                edTemperature->text().toStdString(),
-                                edPressure->text().toStdString(), decimalSeparator_);
-        // The spin box holds the row's range; 0 lies in it but is no charge state.
-        GivenOptions given = WindowGivenOptions(decimalSeparator_);
-        given.Set("charge", WholeValue(seCharge->value()));
-        inputs.Charge = static_cast<int>(*IntegerValue(given, "charge"));
+        // The fields by their rows, in the order the classic command reads them.
+        const MobilityInputs inputs =
+            WindowMobilityInputs(edIonMass->text(), edGasMass->text(), edTemperature->text(),
+                                 edPressure->text(), seCharge->value(), decimalSeparator_);
         const MobilityResult result = ComputeMobility(State.MeanSigma, inputs);
         for (const std::string& line : MobilityLines(result, inputs, decimalSeparator_))
             Memo1->appendPlainText(QString::fromStdString(line));

@@ -13,9 +13,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/CrossSection.h"
+#include "engine/Methods.h"
 #include "engine/MoleculePicture.h"
 #include "model/MoleculeState.h"
 #include "model/RadiusSet.h"
@@ -39,6 +42,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QVariant;
 class QToolButton;
 
 namespace kestrane {
@@ -152,6 +156,9 @@ class TForm1 : public QMainWindow {
 
     bool ScanRunning() const { return scanRunning_; }
     bool SphereChosen() const;
+    // The --method choice of the method chosen ("pa", "ehss", "tm"), and its first row.
+    QString ChosenMethod() const;
+    const MethodRow& ChosenMethodRow() const;
     // Exact hard-sphere scattering or the trajectory method rather than the projection
     // approximation: they average over random rotations, whatever the averaging chosen.
     bool ScatteringChosen() const;
@@ -161,7 +168,7 @@ class TForm1 : public QMainWindow {
     // what "Calculate sigma" and "Calculate ensemble" give the request layer.
     GivenOptions MeasureOptions() const;
     // The sphere averaging's last result, when "Calculate sigma" ran it.
-    const std::optional<CrossSectionResult>& SphereResult() const { return sphereResult_; }
+    const std::optional<SigmaResult>& SphereResult() const { return sphereResult_; }
     int StructureCount() const { return static_cast<int>(structures_.size()); }
     int ShownStructure() const { return shownStructure_; }
     char DecimalSeparator() const { return decimalSeparator_; }
@@ -233,7 +240,7 @@ class TForm1 : public QMainWindow {
 
     // Added beside the original controls.
     QGroupBox* AveragingGroup;
-    QComboBox* cbMethod;     // "Projection approximation", "Exact hard-sphere scattering", ...
+    QComboBox* cbMethod;  // the method rows' choices, each holding its name ("pa", ...)
     QLabel* lbGas;
     QComboBox* cbGas;  // the trajectory method's buffer gas: the gas row's choices, by name
     QLabel* lbPotential;
@@ -275,16 +282,26 @@ class TForm1 : public QMainWindow {
     void BuildAveragingGroup();
     void BuildEnsembleGroup();
     void BuildDesktopMenus();
+    // The method of the settings: kept by its name; a file of older runs keeps its place in the
+    // list, which is read as the method that place held then.
+    void RestoreMethod(const QVariant& saved);
+    // The text fields the settings keep, by the options they set.
+    std::vector<std::pair<std::string_view, QLineEdit*>> TextFields() const;
     void AddRecentFile(const QString& path);
     void RefreshRecentMenu();
+    // PrepareAtoms of the window's molecule (or of the next one shown) with the "Gas atom radius"
+    // field read by its option row.
+    void PrepareWindowAtoms(MoleculeState& state, int count) const;
     // The radius set chosen in the averaging group: the built-in default set adds the gas radius.
     RadiusSet ChosenRadiusSet() const;
+    // The radius choice as the option names it ("default", "mobcal-he" or the file's path), and
+    // the choice of that name shown.
+    QString ChosenRadii() const;
+    void ShowRadii(const QString& radii);
     void ApplyRadiusSet(const RadiusSet& set);
     // The averaging fields as the options of a request (the sphere's or the grid's), read with the
     // window's decimal separator and named by the fields' labels in messages.
     GivenOptions AveragingOptions(bool sphere) const;
-    // The sphere averaging of the molecule held, with its live plot.
-    void RunSphere(const RadiusSet& radii);
     GivenOptions ScatteringOptions() const;
     // Greys out what the method chosen does not take; a field that still holds the default of the
     // method left takes that of the method chosen.
@@ -297,8 +314,9 @@ class TForm1 : public QMainWindow {
     void GasChange();
     void FillPotentials();
     QString DefaultGasMassText(const QString& gas) const;
-    // Exact hard-sphere scattering or the trajectory method on the molecule held, with its plot.
-    void RunScattering();
+    // The sphere averaging or a scattering method on the molecule shown, through the request
+    // layer's step, with its live plot.
+    void RunMeasure();
     // The molecule held as a structure of its file, with the partial charges the file gives.
     Structure StructureShown() const;
     // The energy unit chosen, for the structures of the next file read.
@@ -323,6 +341,8 @@ class TForm1 : public QMainWindow {
     // A command that starts a full scan while one runs stops that scan and waits for its end.
     bool DeferWhileScanning(Deferred command);
     void RunDeferredCommands();
+    // A file that gave no molecule, named as the user wrote it.
+    [[noreturn]] static void FailFile(const QString& path, const std::string& message);
     void LoadGeometry(const QString& path, OpenedFrom from);
     bool OpenSteps(const QString& path, OpenedFrom from);
     void RunScan(bool addSummary);
@@ -341,9 +361,9 @@ class TForm1 : public QMainWindow {
     char decimalSeparator_;
     bool scanRunning_ = false;
     bool plotting_ = false;  // a "Calculate sigma" grid scan feeds the plot
-    std::optional<CrossSectionResult> sphereResult_;
+    std::optional<SigmaResult> sphereResult_;
     std::optional<SigmaResult> scatteringResult_;
-    int shownMethod_ = 0;  // the method whose defaults the fields hold
+    QString shownMethod_;   // the method whose defaults the fields hold
     QString shownGas_;      // the gas whose default mass the field may hold
     QString trajectoryGas_;  // the gas the trajectory method had, while another method shows helium
     QString radiusFile_;

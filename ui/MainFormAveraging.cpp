@@ -14,15 +14,15 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <cmath>
-#include <mutex>
 
 #include "BackgroundRun.h"
 #include "ConvergencePlot.h"
 #include "IntSpinEdit.h"
+#include "LiveMeasure.h"
 #include "MainForm.h"
-#include "ScatteringRun.h"
 #include "WindowOptions.h"
 #include "engine/CrossSection.h"
+#include "engine/Methods.h"
 #include "engine/ScanTexts.h"
 #include "model/Gas.h"
 #include "model/PairPotentials.h"
@@ -37,20 +37,10 @@ namespace {
 
 enum AveragingIndex { GridIndex = 0, SphereIndex = 1 };
 enum RadiusIndex { DefaultRadii = 0, HeliumRadii = 1, RadiusFileIndex = 2 };
-enum MethodIndex { ProjectionIndex = 0, HardSphereIndex = 1, TrajectoryIndex = 2 };
 
-struct MethodChoice {
-    const char* Label;
-    const char* Option;  // the method row's choice
-};
-
-constexpr MethodChoice MethodChoices[] = {{"Projection approximation", "pa"},
-                                          {"Exact hard-sphere scattering", "ehss"},
-                                          {"Trajectory method", "tm"}};
-
-GivenOptions MethodDefaults(const char* method) {
+GivenOptions MethodDefaults(const QString& method) {
     GivenOptions given = WindowGivenOptions('.');
-    given.Set("method", OptionValue::Text(method));
+    given.Set("method", OptionValue::Text(method.toStdString()));
     return given;
 }
 
@@ -60,8 +50,8 @@ struct DefaultFields {
     int Radii;
 };
 
-DefaultFields DefaultFieldsOf(int method, char decimalSeparator) {
-    const SigmaRequest request = BuildSigmaRequest(MethodDefaults(MethodChoices[method].Option));
+DefaultFields DefaultFieldsOf(const QString& method, char decimalSeparator) {
+    const SigmaRequest request = BuildSigmaRequest(MethodDefaults(method));
     return {QString::fromStdString(FormatGeneral(request.Measure.PrecisionPercent, decimalSeparator)),
             request.Radii == "mobcal-he" ? HeliumRadii : DefaultRadii};
 }
@@ -74,7 +64,15 @@ void TForm1::BuildAveragingGroup() {
     auto* methodLabel = new QLabel(FieldLabelText("method"), AveragingGroup);
     cbMethod = new QComboBox(AveragingGroup);
     cbMethod->setObjectName("cbMethod");
-    for (const MethodChoice& choice : MethodChoices) cbMethod->addItem(choice.Label);
+    // One item per --method choice, in the rows' order, named by the choice's label.
+    for (const std::string_view option : OptionNamed("method").Choices) {
+        QString label = QString::fromStdString(std::string(FirstMethodOf(option).OptionLabel));
+        if (!label.isEmpty()) label[0] = label[0].toUpper();
+        cbMethod->addItem(label, QString::fromStdString(std::string(option)));
+    }
+    cbMethod->setCurrentIndex(
+        cbMethod->findData(QString::fromStdString(std::string(OptionNamed("method").Default))));
+    shownMethod_ = ChosenMethod();
     cbMethod->setToolTip(
         "The projected area, or gas particles followed past the molecule: off hard spheres, or "
         "through its Lennard-Jones and ion-induced dipole potential (which needs partial "
@@ -103,7 +101,9 @@ void TForm1::BuildAveragingGroup() {
     lbAveraging = new QLabel(FieldLabelText("average"), AveragingGroup);
     cbAveraging = new QComboBox(AveragingGroup);
     cbAveraging->setObjectName("cbAveraging");
-    cbAveraging->addItems({"Alpha/Beta grid", "Sphere (exact area)"});
+    // Each holds its choice of the option, by which the settings keep it.
+    cbAveraging->addItem("Alpha/Beta grid", QStringLiteral("grid"));
+    cbAveraging->addItem("Sphere (exact area)", QStringLiteral("sphere"));
     cbAveraging->setToolTip(
         "The program's own grid of Alpha and Beta turns, or view directions over the whole "
         "sphere with the exact projected area and a standard error");
@@ -195,8 +195,16 @@ bool TForm1::SphereChosen() const {
     return cbAveraging->currentIndex() == SphereIndex;
 }
 
+QString TForm1::ChosenMethod() const {
+    return cbMethod->currentData().toString();
+}
+
+const MethodRow& TForm1::ChosenMethodRow() const {
+    return FirstMethodOf(ChosenMethod().toStdString());
+}
+
 bool TForm1::ScatteringChosen() const {
-    return cbMethod->currentIndex() != ProjectionIndex;
+    return ChosenMethodRow().Scatters;
 }
 
 bool TForm1::CentredPicture() const {
@@ -204,8 +212,8 @@ bool TForm1::CentredPicture() const {
 }
 
 void TForm1::MethodChange() {
-    const int chosen = cbMethod->currentIndex();
-    if (chosen < 0 || chosen == shownMethod_) return;
+    const QString chosen = ChosenMethod();
+    if (chosen.isEmpty() || chosen == shownMethod_) return;
     const DefaultFields left = DefaultFieldsOf(shownMethod_, decimalSeparator_);
     const DefaultFields now = DefaultFieldsOf(chosen, decimalSeparator_);
     if (edPrecision->text() == left.Precision) edPrecision->setText(now.Precision);
@@ -215,8 +223,8 @@ void TForm1::MethodChange() {
 }
 
 void TForm1::ShowMethodControls() {
-    const bool scattering = ScatteringChosen();
-    const bool trajectory = cbMethod->currentIndex() == TrajectoryIndex;
+    const MethodRow& method = ChosenMethodRow();
+    const bool scattering = method.Scatters;
     // Random rotations replace the grid's turns and cells. The sliders stay: they turn the picture.
     for (QWidget* control : {static_cast<QWidget*>(lbAveraging), static_cast<QWidget*>(cbAveraging),
                              static_cast<QWidget*>(Label1), static_cast<QWidget*>(seNumAngles),
@@ -225,26 +233,27 @@ void TForm1::ShowMethodControls() {
     // The trajectory method's atoms are as large as its potential makes them.
     for (QWidget* control : {static_cast<QWidget*>(lbRadiusSet), static_cast<QWidget*>(cbRadiusSet),
                              static_cast<QWidget*>(lbRadiusFile)})
-        control->setEnabled(!trajectory);
-    lbPotential->setVisible(trajectory);
-    cbPotential->setVisible(trajectory);
-    // Another gas than helium is the trajectory method's only: the other methods show helium,
-    // and the gas chosen for the trajectory method comes back with it.
+        control->setEnabled(method.TakesRadii);
+    lbPotential->setVisible(method.NeedsPotential);
+    cbPotential->setVisible(method.NeedsPotential);
+    // Another gas than helium is for the methods that take any gas: the others show helium, and
+    // the gas chosen for such a method comes back with it.
+    const bool everyGas = method.EveryGas;
     const QString helium = QString::fromStdString(std::string(OptionNamed("gas").Default));
     if (auto* items = qobject_cast<QStandardItemModel*>(cbGas->model()))
         for (int row = 0; row < items->rowCount(); ++row)
             if (QStandardItem* item = items->item(row))
-                item->setEnabled(trajectory || cbGas->itemData(row).toString() == helium);
-    if (!trajectory && ChosenGas() != helium) {
+                item->setEnabled(everyGas || cbGas->itemData(row).toString() == helium);
+    if (!everyGas && ChosenGas() != helium) {
         trajectoryGas_ = ChosenGas();
         cbGas->setCurrentIndex(cbGas->findData(helium));
-    } else if (trajectory && !trajectoryGas_.isEmpty()) {
+    } else if (everyGas && !trajectoryGas_.isEmpty()) {
         const int kept = cbGas->findData(trajectoryGas_);
         trajectoryGas_.clear();
         if (kept >= 0) cbGas->setCurrentIndex(kept);
     }
-    lbGas->setEnabled(trajectory);
-    cbGas->setEnabled(trajectory);
+    lbGas->setEnabled(everyGas);
+    cbGas->setEnabled(everyGas);
 }
 
 void TForm1::RadiusSetChange() {
@@ -267,6 +276,29 @@ void TForm1::RadiusSetChange() {
     lbRadiusFile->setText(QFileInfo(path).fileName());
     lbRadiusFile->setToolTip(path);
     lbRadiusFile->show();
+}
+
+QString TForm1::ChosenRadii() const {
+    switch (cbRadiusSet->currentIndex()) {
+        case HeliumRadii:
+            return QStringLiteral("mobcal-he");
+        case RadiusFileIndex:
+            if (!radiusFile_.isEmpty()) return radiusFile_;
+            break;
+    }
+    return QString::fromStdString(std::string(DefaultRadiusSetName));
+}
+
+void TForm1::ShowRadii(const QString& radii) {
+    const bool file = !radii.isEmpty() && radii.toStdString() != DefaultRadiusSetName &&
+                      radii != QStringLiteral("mobcal-he");
+    if (file) radiusFile_ = radii;
+    cbRadiusSet->setCurrentIndex(file                                   ? RadiusFileIndex
+                                 : radii == QStringLiteral("mobcal-he") ? HeliumRadii
+                                                                        : DefaultRadii);
+    lbRadiusFile->setText(file ? QFileInfo(radii).fileName() : QString());
+    lbRadiusFile->setToolTip(file ? radii : QString());
+    lbRadiusFile->setVisible(file);
 }
 
 RadiusSet TForm1::ChosenRadiusSet() const {
@@ -315,20 +347,19 @@ GivenOptions TForm1::AveragingOptions(bool sphere) const {
 
 GivenOptions TForm1::ScatteringOptions() const {
     GivenOptions given = WindowGivenOptions(decimalSeparator_);
-    const int method = cbMethod->currentIndex();
-    given.Set("method", OptionValue::Text(MethodChoices[method].Option));
-    if (method == TrajectoryIndex) {
-        given.Set("gas", OptionValue::Text(ChosenGas().toStdString()));
-        given.Set("potential", FieldValue(cbPotential->currentText()));
-    } else {
+    const MethodRow& row = ChosenMethodRow();
+    given.Set("method", FieldValue(ChosenMethod()));
+    if (row.EveryGas) given.Set("gas", OptionValue::Text(ChosenGas().toStdString()));
+    if (row.NeedsPotential) given.Set("potential", FieldValue(cbPotential->currentText()));
+    // A method whose atoms are as large as its potential makes them takes no radii, and so no gas
+    // radius either.
+    if (row.TakesRadii) {
         // The set shown is the set used, though the hard spheres' own default is MOBCAL's.
         std::string radii = "default";
         if (cbRadiusSet->currentIndex() == HeliumRadii) radii = "mobcal-he";
         if (cbRadiusSet->currentIndex() == RadiusFileIndex && !radiusFile_.isEmpty())
             radii = QFile::encodeName(radiusFile_).toStdString();
         given.Set("radii", OptionValue::Text(radii));
-        // The trajectory method's atoms are as large as its potential makes them: it takes no
-        // radii, and so no gas radius either.
         if (radii == "default") given.Set("gas-radius", FieldValue(edAtomRadius->text()));
     }
     given.Set("precision", FieldValue(edPrecision->text()));
@@ -347,96 +378,6 @@ EnergyUnit TForm1::ChosenEnergyUnit() const {
     GivenOptions given = WindowGivenOptions(decimalSeparator_);
     given.Set("energy-unit", FieldValue(cbEnergyUnit->currentText()));
     return BuildReading(given).Energy;
-}
-
-void TForm1::RunSphere(const RadiusSet& radii) {
-    // Every field is checked before the molecule held is touched.
-    const SigmaRequest request = BuildSigmaRequest(AveragingOptions(true));
-    CrossSectionSettings settings = request.Measure;
-    settings.KeepAreas = true;  // the convergence plot draws every set's areas
-    SetCollisionRadii(State, seNumAngles->Value(), settings.BufferGas, radii);
-    const CollisionAtoms atoms = CollisionAtomsOf(State);
-    sphereResult_.reset();
-    scatteringResult_.reset();
-    Plot->Clear();
-    PictureTabs->setCurrentWidget(Plot);
-    if (ShowPicture->isChecked()) {
-        // The molecule as the sliders turn it, in the sphere's centred frame.
-        State.OrientationCount = 1;
-        RunScan(false);
-    }
-
-    // The worker hands over what it has; the window takes it at each look.
-    struct Handover {
-        std::mutex Lock;
-        long long Done = 0, Total = 0;
-        std::vector<CrossSectionResult> Sets;
-    } handover;
-    const auto takeOver = [&] {
-        std::vector<CrossSectionResult> sets;
-        long long done, total;
-        {
-            std::lock_guard lock(handover.Lock);
-            sets.swap(handover.Sets);
-            done = handover.Done;
-            total = handover.Total;
-        }
-        for (const CrossSectionResult& set : sets) {
-            Plot->SetAreas(set.Areas);
-            Plot->AddEstimate(static_cast<double>(set.Directions), set.Mean, set.StandardError);
-        }
-        if (total > 0)
-            lbAngle->setText(QStringLiteral("Directions: %1 of %2").arg(done).arg(total));
-    };
-
-    CrossSectionResult result;
-    State.StopRequested = false;
-    {
-        const RaisedFlag running(scanRunning_);
-        RunInBackground(
-            [&](std::stop_token stop) {
-                result = ComputeCrossSection(
-                    atoms, settings, stop,
-                    [&](long long done, long long total) {
-                        std::lock_guard lock(handover.Lock);
-                        handover.Done = done;
-                        handover.Total = total;
-                    },
-                    [&](const CrossSectionResult& set) {
-                        CrossSectionResult copy = set;
-                        std::lock_guard lock(handover.Lock);
-                        handover.Sets.push_back(std::move(copy));
-                    });
-            },
-            [&] {
-                if (OnYield) OnYield();
-                takeOver();
-                return !State.StopRequested;
-            });
-    }
-    takeOver();
-    Plot->Flush();
-
-    const bool measured = std::isfinite(result.Mean);
-    if (measured) {
-        sphereResult_ = result;
-        State.MeanSigma = result.Mean;  // what "Calculate mobility " uses
-        Memo1->appendPlainText(QString::fromStdString(
-            SphereSummaryLine(result.Directions, State.GasRadius, result.Mean, result.StandardError,
-                              decimalSeparator_)));
-    }
-    if (result.Stopped)
-        Memo1->appendPlainText(
-            measured ? QStringLiteral("Stopped; the figure is that of the last whole set of %1 "
-                                      "directions.")
-                           .arg(result.Directions)
-                     : QStringLiteral("Stopped before the first set of directions was complete; "
-                                      "there is no figure."));
-    else if (measured && !result.PrecisionReached)
-        Memo1->appendPlainText(
-            QStringLiteral("The precision asked for was not reached with %1 directions.")
-                .arg(result.Directions));
-    RunDeferredCommands();
 }
 
 Structure TForm1::StructureShown() const {
@@ -466,94 +407,76 @@ Structure TForm1::StructureShown() const {
     return shown;
 }
 
-void TForm1::RunScattering() {
+void TForm1::RunMeasure() {
     // The fields and the molecule are checked before anything is touched.
-    const SigmaRequest request = BuildSigmaRequest(ScatteringOptions());
-    const ScatteringRun run(request, LoadRadiusSet(request.Radii),
-                            QFile::encodeName(heldPath_).toStdString(), StructureShown());
+    SigmaRequest request = BuildSigmaRequest(MeasureOptions());
+    const bool scatters = MethodOf(request.Measure.Method).Scatters;
+    // The plot draws the areas of every set of view directions; paths have none to draw.
+    request.KeepAreas = !scatters;
+    const RadiusSet radii = LoadRadiusSet(request.Radii);
+    const LiveMeasure run(request, radii, QFile::encodeName(heldPath_).toStdString(),
+                          StructureShown());
+    // The picture and the sliders' scans then show the radii measured with (the scattering
+    // methods' atoms are drawn at the radii of the last grid).
+    if (!scatters) SetCollisionRadii(State, seNumAngles->Value(), request.Measure.BufferGas, radii);
     sphereResult_.reset();
     scatteringResult_.reset();
     Plot->Clear();
     PictureTabs->setCurrentWidget(Plot);
     if (ShowPicture->isChecked()) {
+        // The molecule as the sliders turn it, in the sphere's centred frame.
         State.OrientationCount = 1;
         RunScan(false);
     }
 
-    // The worker hands over what it has; the window takes it at each look.
-    struct Handover {
-        std::mutex Lock;
-        long long Done = 0, Total = 0;
-        std::vector<CrossSectionResult> Sets;
-    } handover;
-    const auto takeOver = [&] {
-        std::vector<CrossSectionResult> sets;
-        long long done, total;
-        {
-            std::lock_guard lock(handover.Lock);
-            sets.swap(handover.Sets);
-            done = handover.Done;
-            total = handover.Total;
-        }
-        for (const CrossSectionResult& set : sets)
-            Plot->AddEstimate(static_cast<double>(set.Directions), set.Mean, set.StandardError);
-        if (total > 0)
-            lbAngle->setText(QStringLiteral("Rotations: %1 of %2").arg(done).arg(total));
-    };
-
-    ScatteringRun::Outcome outcome;
+    const QString counted = scatters ? QStringLiteral("rotations") : QStringLiteral("directions");
+    const QString progress =
+        scatters ? QStringLiteral("Rotations: %1 of %2") : QStringLiteral("Directions: %1 of %2");
+    LiveMeasure::Outcome outcome;
     State.StopRequested = false;
     {
         const RaisedFlag running(scanRunning_);
-        RunInBackground(
-            [&](std::stop_token stop) {
-                outcome = run.Measure(
-                    request.Measure.Threads,
-                    [&](long long done, long long total) {
-                        std::lock_guard lock(handover.Lock);
-                        handover.Done = done;
-                        handover.Total = total;
-                    },
-                    [&](const CrossSectionResult& set) {
-                        CrossSectionResult figures;  // the set's areas are not drawn
-                        figures.Mean = set.Mean;
-                        figures.StandardError = set.StandardError;
-                        figures.Directions = set.Directions;
-                        std::lock_guard lock(handover.Lock);
-                        handover.Sets.push_back(std::move(figures));
-                    },
-                    stop);
-            },
-            [&] {
-                if (OnYield) OnYield();
-                takeOver();
-                return !State.StopRequested;
-            });
+        outcome = run.Run([&](LiveMeasure::Progress taken) {
+            if (OnYield) OnYield();
+            for (const CrossSectionResult& set : taken.Sets) {
+                if (!scatters) Plot->SetAreas(set.Areas);
+                Plot->AddEstimate(static_cast<double>(set.Directions), set.Mean, set.StandardError);
+            }
+            if (taken.Total > 0) lbAngle->setText(progress.arg(taken.Done).arg(taken.Total));
+            return !State.StopRequested;
+        });
     }
-    takeOver();
     Plot->Flush();
 
     const SigmaResult& result = outcome.Result;
     const bool measured = std::isfinite(result.MeanSigma);
     if (measured) {
-        scatteringResult_ = result;
         State.MeanSigma = result.MeanSigma;  // what "Calculate mobility " uses
-        Memo1->appendPlainText(
-            QString::fromStdString(ScatteringSummaryLine(result, decimalSeparator_)));
-        if (const std::string failed = FailedPathsWarning(result); !failed.empty())
-            Memo1->appendPlainText(QString::fromStdString(WithFullStop(failed)));
+        if (scatters) {
+            scatteringResult_ = result;
+            Memo1->appendPlainText(
+                QString::fromStdString(ScatteringSummaryLine(result, decimalSeparator_)));
+            if (const std::string failed = FailedPathsWarning(result); !failed.empty())
+                Memo1->appendPlainText(QString::fromStdString(WithFullStop(failed)));
+        } else {
+            sphereResult_ = result;
+            Memo1->appendPlainText(QString::fromStdString(
+                SphereSummaryLine(result.MeasuredOrientations, result.GasRadius, result.MeanSigma,
+                                  result.StandardError, decimalSeparator_)));
+        }
     }
     if (outcome.Stopped)
         Memo1->appendPlainText(
-            measured ? QStringLiteral("Stopped; the figure is that of the last whole set of %1 "
-                                      "rotations.")
+            measured ? QStringLiteral("Stopped; the figure is that of the last whole set of %1 %2.")
                            .arg(result.MeasuredOrientations)
-                     : QStringLiteral("Stopped before the first set of rotations was complete; "
-                                      "there is no figure."));
+                           .arg(counted)
+                     : QStringLiteral("Stopped before the first set of %1 was complete; there is "
+                                      "no figure.")
+                           .arg(counted));
     else if (measured && !result.PrecisionReached)
-        Memo1->appendPlainText(
-            QStringLiteral("The precision asked for was not reached with %1 rotations.")
-                .arg(result.MeasuredOrientations));
+        Memo1->appendPlainText(QStringLiteral("The precision asked for was not reached with %1 %2.")
+                                   .arg(result.MeasuredOrientations)
+                                   .arg(counted));
     RunDeferredCommands();
 }
 

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QImageWriter>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,12 +24,15 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "IntSpinEdit.h"
 #include "MainForm.h"
 #include "PictureView.h"
 #include "readers/FormatTable.h"
 #include "readers/GeometryReaders.h"
+#include "run/OptionTable.h"
 #include "text/TextConversions.h"
 
 namespace kestrane {
@@ -184,6 +187,23 @@ void TForm1::SavePictureClick() {
     if (!saved) ShowError("Cannot save the picture to '" + path + "'.");
 }
 
+std::vector<std::pair<std::string_view, QLineEdit*>> TForm1::TextFields() const {
+    return {
+        {"gas-radius", edAtomRadius},          {"ion-mass", edIonMass},  {"gas-mass", edGasMass},
+        {"temperature", edTemperature},        {"pressure", edPressure}, {"precision", edPrecision},
+        {"boltzmann-temperature", edBoltzmann}};
+}
+
+namespace {
+
+// A field's value is kept under its option's name; older runs kept it under the widget's name.
+QVariant KeptValue(const QSettings& settings, std::string_view option, const QString& older) {
+    const QVariant value = settings.value("fields/" + QString::fromStdString(std::string(option)));
+    return value.isValid() ? value : settings.value("fields/" + older);
+}
+
+}  // namespace
+
 void TForm1::RestoreSettings() {
     QSettings settings;
     if (const QByteArray geometry = settings.value("window/geometry").toByteArray();
@@ -193,39 +213,45 @@ void TForm1::RestoreSettings() {
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) OpenDialog1->setDirectory(folder);
     recentFiles_ = settings.value("files/recent").toStringList();
     RefreshRecentMenu();
-    for (QLineEdit* field : {edAtomRadius, edIonMass, edGasMass, edTemperature, edPressure,
-                             edPrecision, edBoltzmann}) {
-        const QVariant value = settings.value("fields/" + field->objectName());
+    for (const auto& [option, field] : TextFields()) {
+        const QVariant value = KeptValue(settings, option, field->objectName());
         if (value.isValid()) field->setText(value.toString());
     }
     // A value that is no number leaves the charge as it is; the spin box clamps one out of range.
     bool whole = false;
-    const int charge = settings.value("fields/" + seCharge->objectName()).toInt(&whole);
+    const int charge = KeptValue(settings, "charge", seCharge->objectName()).toInt(&whole);
     if (whole) seCharge->setValue(charge);
     // A unit no longer offered leaves the default chosen.
-    if (const int unit = cbEnergyUnit->findText(settings.value("fields/energyUnit").toString());
+    if (const int unit = cbEnergyUnit->findText(
+            KeptValue(settings, "energy-unit", QStringLiteral("energyUnit")).toString());
         unit >= 0)
         cbEnergyUnit->setCurrentIndex(unit);
-    for (IntSpinEdit* spin : {seNumAngles, NumberStep}) {
-        const QVariant value = settings.value("fields/" + spin->objectName());
+    for (const auto& [option, spin] :
+         {std::pair<std::string_view, IntSpinEdit*>{"angles", seNumAngles},
+          {"steps", NumberStep}}) {
+        const QVariant value = KeptValue(settings, option, spin->objectName());
         if (value.isValid()) spin->SetText(value.toString());
     }
-    cbAveraging->setCurrentIndex(
-        std::clamp(settings.value("fields/averaging", 0).toInt(), 0, cbAveraging->count() - 1));
-    radiusFile_ = settings.value("fields/radiusFile").toString();
-    const int radii = settings.value("fields/radii", 0).toInt();
-    // A radius file is read again at each calculation; an empty name falls back to the default.
-    cbRadiusSet->setCurrentIndex(radii == 2 && radiusFile_.isEmpty() ? 0 : std::clamp(radii, 0, 2));
-    if (cbRadiusSet->currentIndex() == 2) {
-        lbRadiusFile->setText(QFileInfo(radiusFile_).fileName());
-        lbRadiusFile->show();
+    // Older runs kept the averaging and the radius set by their places in the lists, and the radius
+    // file apart; the places never change.
+    QString average = settings.value("fields/average").toString();
+    if (average.isEmpty() && settings.value("fields/averaging").toInt() == 1) average = "sphere";
+    if (const int chosen = cbAveraging->findData(average); chosen >= 0)
+        cbAveraging->setCurrentIndex(chosen);
+    QString radii = settings.value("fields/radii").toString();
+    if (settings.contains("fields/radiusFile")) {
+        const int place = settings.value("fields/radii").toInt();
+        radii = place == 1   ? QStringLiteral("mobcal-he")
+                : place == 2 ? settings.value("fields/radiusFile").toString()
+                             : QString();
     }
+    // A radius file is read again at each calculation; an empty name falls back to the default.
+    ShowRadii(radii);
     // The fields restored above are the user's: the method's defaults replace none of them.
     {
         const QSignalBlocker quiet(cbMethod);
-        cbMethod->setCurrentIndex(
-            std::clamp(settings.value("fields/method", 0).toInt(), 0, cbMethod->count() - 1));
-        shownMethod_ = cbMethod->currentIndex();
+        RestoreMethod(settings.value("fields/method"));
+        shownMethod_ = ChosenMethod();
     }
     ShowMethodControls();
     // The gas the trajectory method was last given; its potentials are then offered.
@@ -245,24 +271,46 @@ void TForm1::RestoreSettings() {
     ReadAllGaussian1->setChecked(settings.value("files/allGaussianTables", false).toBool());
 }
 
+void TForm1::RestoreMethod(const QVariant& saved) {
+    // The list's places before the method was kept by name; they never change.
+    static const char* const OldPlaces[] = {"pa", "ehss", "tm"};
+    QString name = saved.toString();
+    bool place = false;
+    const int old = name.toInt(&place);
+    if (place && old >= 0 && old < static_cast<int>(std::size(OldPlaces))) name = OldPlaces[old];
+    const int found = cbMethod->findData(name);
+    // A name no row has any more leaves the default.
+    cbMethod->setCurrentIndex(found >= 0 ? found
+                                         : cbMethod->findData(QString::fromStdString(
+                                               std::string(OptionNamed("method").Default))));
+}
+
 void TForm1::SaveSettings() {
     QSettings settings;
     settings.setValue("window/geometry", saveGeometry());
     settings.setValue("files/lastFolder", OpenDialog1->directory().absolutePath());
     settings.setValue("files/recent", recentFiles_);
-    for (QLineEdit* field :
-         {edAtomRadius, edIonMass, edGasMass, edTemperature, edPressure, edPrecision, edBoltzmann})
-        settings.setValue("fields/" + field->objectName(), field->text());
-    settings.setValue("fields/" + seCharge->objectName(), seCharge->value());
-    settings.setValue("fields/energyUnit", cbEnergyUnit->currentText());
-    for (IntSpinEdit* spin : {seNumAngles, NumberStep})
-        settings.setValue("fields/" + spin->objectName(), spin->text());
-    settings.setValue("fields/averaging", cbAveraging->currentIndex());
-    settings.setValue("fields/radii", cbRadiusSet->currentIndex());
-    settings.setValue("fields/radiusFile", radiusFile_);
-    settings.setValue("fields/method", cbMethod->currentIndex());
-    settings.setValue("fields/gas", trajectoryGas_.isEmpty() ? ChosenGas() : trajectoryGas_);
-    settings.setValue("fields/potential", cbPotential->currentText());
+    // Each field under its option's name; the older runs' names go.
+    const auto keep = [&settings](std::string_view option, const QVariant& value) {
+        settings.setValue("fields/" + QString::fromStdString(std::string(option)), value);
+    };
+    for (const auto& [option, field] : TextFields()) {
+        keep(option, field->text());
+        settings.remove("fields/" + field->objectName());
+    }
+    keep("charge", seCharge->value());
+    keep("energy-unit", cbEnergyUnit->currentText());
+    keep("angles", seNumAngles->text());
+    keep("steps", NumberStep->text());
+    keep("average", cbAveraging->currentData());
+    keep("radii", ChosenRadii());
+    keep("method", ChosenMethod());
+    keep("gas", trajectoryGas_.isEmpty() ? ChosenGas() : trajectoryGas_);
+    keep("potential", cbPotential->currentText());
+    for (const QString& older :
+         {seCharge->objectName(), QStringLiteral("energyUnit"), seNumAngles->objectName(),
+          NumberStep->objectName(), QStringLiteral("averaging"), QStringLiteral("radiusFile")})
+        settings.remove("fields/" + older);
     settings.setValue("files/allGaussianTables", ReadAllGaussian1->isChecked());
 }
 

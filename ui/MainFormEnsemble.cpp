@@ -34,13 +34,6 @@
 #include "text/TextConversions.h"
 
 namespace kestrane {
-namespace {
-
-[[noreturn]] void FailFile(const QString& path, const std::string& message) {
-    throw std::runtime_error(path.toStdString() + ": " + message);
-}
-
-}  // namespace
 
 void TForm1::BuildEnsembleGroup() {
     EnsembleGroup = new QGroupBox("Ensemble", Panel1);
@@ -209,7 +202,7 @@ void TForm1::ShowStructure(int frame) {
     RunCommand([&] {
         MoleculeState next = State;
         CommitAtoms(next, chosen.Atoms);
-        PrepareAtoms(next, 1, edAtomRadius->text().toStdString(), decimalSeparator_);
+        PrepareWindowAtoms(next, 1);
         State = std::move(next);
         shownStructure_ = frame;
         ShowStructureLabel();
@@ -227,8 +220,7 @@ void TForm1::EnsembleClick() {
         given.Set("boltzmann-temperature", FieldValue(edBoltzmann->text()));
         const SigmaRequest request = BuildSigmaRequest(given);
         const bool sphere = request.Measure.Average == Averaging::Sphere;
-        // The trajectory method's radii are the request's whatever the list shows.
-        const RadiusSet radii = ScatteringChosen() ? LoadRadiusSet(request.Radii) : ChosenRadiusSet();
+        const RadiusSet radii = LoadRadiusSet(request.Radii);
         const std::string path = QFile::encodeName(structuresPath_).toStdString();
 
         std::vector<EnsembleRow> rows;

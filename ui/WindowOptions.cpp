@@ -25,7 +25,10 @@ constexpr Field Fields[] = {
     {"gas-radius", "Gas atom radius"},
     {"alpha", "Alpha"},
     {"beta", "Beta"},
+    {"ion-mass", "Ion mass (u)"},
+    {"gas-mass", "Neutral mass (u)"},
     {"temperature", "Temperature (K)"},
+    {"pressure", "Pressure (Torr)"},
     {"charge", "Charge"},
     {"boltzmann-temperature", "Boltzmann T (K)"},
     {"energy-unit", "Energy unit"},
@@ -76,6 +79,27 @@ int HighestOf(const OptionRow& row) {
 
 int DefaultIntegerOf(const OptionRow& row) {
     return ParseInteger(row.Default);
+}
+
+MobilityInputs WindowMobilityInputs(const QString& ionMass, const QString& gasMass,
+                                    const QString& temperature, const QString& pressure, int charge,
+                                    char decimalSeparator) {
+    const auto classic = [decimalSeparator](std::string_view option, const QString& text) {
+        OptionRow unbounded = OptionNamed(option);
+        unbounded.Lowest.reset();
+        unbounded.Highest.reset();
+        return CheckedReal(unbounded, FieldValue(text), decimalSeparator);
+    };
+    MobilityInputs inputs;
+    inputs.IonMass = classic("ion-mass", ionMass);
+    inputs.GasMass = classic("gas-mass", gasMass);
+    inputs.Temperature = classic("temperature", temperature);
+    inputs.Pressure = classic("pressure", pressure);
+    // The spin box holds the row's range; 0 lies in it but is no charge state.
+    GivenOptions given = WindowGivenOptions(decimalSeparator);
+    given.Set("charge", WholeValue(charge));
+    inputs.Charge = static_cast<int>(*IntegerValue(given, "charge"));
+    return inputs;
 }
 
 QString DefaultTextOf(const OptionRow& row, char decimalSeparator) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "run/OptionValues.h"
+#include "transport/Mobility.h"
 
 namespace kestrane {
 
@@ -26,6 +27,15 @@ GivenOptions WindowGivenOptions(char decimalSeparator);
 OptionValue FieldValue(const QString& text);
 // A whole number a widget holds (a slider's position, a spin box's value).
 OptionValue WholeValue(long long value);
+
+// "Calculate mobility "'s inputs from its fields, each read by its row. The classic fields take any
+// number, as they always have (the rows' ranges are the command lines', which refuse what the
+// mobility cannot divide by); a text that does not convert is refused in the classic words: "'abc'
+// is not a valid floating point value". A charge of 0 is refused as the row refuses it. Throws
+// OptionError.
+MobilityInputs WindowMobilityInputs(const QString& ionMass, const QString& gasMass,
+                                    const QString& temperature, const QString& pressure, int charge,
+                                    char decimalSeparator);
 
 // The bounds and default of an integer row, as a widget takes them.
 int LowestOf(const OptionRow& row);

@@ -66,10 +66,10 @@ TEST_P(SphereMatchesTheCommandLine, BitForBit) {
 
     const SigmaResult expected = CommandLineSphere(UiData(c.File), c.Radii, c.Precision);
     ASSERT_TRUE(Form->SphereResult().has_value());
-    const CrossSectionResult& got = *Form->SphereResult();
-    EXPECT_EQ(got.Mean, expected.MeanSigma);
+    const SigmaResult& got = *Form->SphereResult();
+    EXPECT_EQ(got.MeanSigma, expected.MeanSigma);
     EXPECT_EQ(got.StandardError, expected.StandardError);
-    EXPECT_EQ(got.Directions, expected.MeasuredOrientations);
+    EXPECT_EQ(got.MeasuredOrientations, expected.MeasuredOrientations);
     EXPECT_EQ(got.PrecisionReached, expected.PrecisionReached);
     EXPECT_EQ(got.Areas, expected.Areas);
     EXPECT_EQ(Form->State.GasRadius, expected.GasRadius);
@@ -101,7 +101,7 @@ TEST_F(WindowTest, MobilityUsesTheSphereMean) {
     const MobilityInputs inputs = ParseMobilityInputs("19", "4", "300", "1", '.');
     QStringList expected;
     for (const std::string& line :
-         MobilityLines(ComputeMobility(Form->SphereResult()->Mean, inputs), inputs, '.'))
+         MobilityLines(ComputeMobility(Form->SphereResult()->MeanSigma, inputs), inputs, '.'))
         expected << QString::fromStdString(line);
     EXPECT_EQ(MemoLines().mid(before), expected);
 }

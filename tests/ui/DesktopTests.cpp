@@ -97,6 +97,101 @@ TEST_F(WindowTest, SettingsAreKeptBetweenRunsWhenAsked) {
     QSettings().clear();
 }
 
+// Older runs kept the fields under the widgets' names and the lists' choices by their places in
+// the lists: such a file loads as it was meant, and is kept by the options' names from then on.
+TEST_F(WindowTest, SettingsOfOlderRunsLoadAsMeantAndAreKeptByOptionName) {
+    QSettings().clear();
+    {
+        QSettings older;
+        older.setValue("fields/edAtomRadius", "1.5");
+        older.setValue("fields/edIonMass", "200");
+        older.setValue("fields/edPressure", "0.5");
+        older.setValue("fields/edPrecision", "0.25");
+        older.setValue("fields/edBoltzmann", "350");
+        older.setValue("fields/seCharge", -2);
+        older.setValue("fields/energyUnit", "kcal/mol");
+        older.setValue("fields/seNumAngles", "49");
+        older.setValue("fields/NumberStep", "150");
+        older.setValue("fields/averaging", 1);
+        older.setValue("fields/radii", 2);
+        older.setValue("fields/radiusFile", "/some/where/radii.txt");
+        older.setValue("fields/method", 1);
+    }
+    const auto expectRestored = [this] {
+        EXPECT_EQ(Form->edAtomRadius->text(), "1.5");
+        EXPECT_EQ(Form->edIonMass->text(), "200");
+        EXPECT_EQ(Form->edPressure->text(), "0.5");
+        EXPECT_EQ(Form->edPrecision->text(), "0.25");
+        EXPECT_EQ(Form->edBoltzmann->text(), "350");
+        EXPECT_EQ(Form->seCharge->value(), -2);
+        EXPECT_EQ(Form->cbEnergyUnit->currentText(), "kcal/mol");
+        EXPECT_EQ(Form->seNumAngles->Value(), 49);
+        EXPECT_EQ(Form->NumberStep->Value(), 150);
+        EXPECT_EQ(Form->cbAveraging->currentText(), "Sphere (exact area)");
+        EXPECT_EQ(Form->cbRadiusSet->currentText(), "File...");
+        EXPECT_EQ(Form->lbRadiusFile->text(), "radii.txt");
+        EXPECT_EQ(Form->cbMethod->currentText(), "Exact hard-sphere scattering");
+    };
+    MakeWindow('.');
+    Form->RemembersSettings = true;
+    Form->RestoreSettings();
+    expectRestored();
+    Form->close();
+
+    QSettings kept;
+    const std::pair<const char*, QString> byOption[] = {{"gas-radius", "1.5"},
+                                                        {"ion-mass", "200"},
+                                                        {"pressure", "0.5"},
+                                                        {"precision", "0.25"},
+                                                        {"boltzmann-temperature", "350"},
+                                                        {"charge", "-2"},
+                                                        {"energy-unit", "kcal/mol"},
+                                                        {"angles", "49"},
+                                                        {"steps", "150"},
+                                                        {"average", "sphere"},
+                                                        {"radii", "/some/where/radii.txt"},
+                                                        {"method", "ehss"}};
+    for (const auto& [option, value] : byOption)
+        EXPECT_EQ(kept.value(QStringLiteral("fields/") + option).toString(), value) << option;
+    for (const char* older :
+         {"edAtomRadius", "edIonMass", "edPressure", "edPrecision", "edBoltzmann", "seCharge",
+          "energyUnit", "seNumAngles", "NumberStep", "averaging", "radiusFile"})
+        EXPECT_FALSE(kept.contains(QStringLiteral("fields/") + older)) << older;
+
+    // What was kept by name loads as the older file did.
+    MakeWindow('.');
+    Form->RestoreSettings();
+    expectRestored();
+    QSettings().clear();
+}
+
+// The radius set of older runs: its place in the list, and the file apart.
+TEST_F(WindowTest, TheRadiusSetOfOlderRunsIsReadByItsPlace) {
+    const struct {
+        int Place;
+        const char* File;
+        const char* Shown;
+        const char* KeptAs;
+    } cases[] = {{0, "", "Atoms + gas radius", "default"},
+                 {1, "/some/where/radii.txt", "MOBCAL helium", "mobcal-he"},
+                 {2, "/some/where/radii.txt", "File...", "/some/where/radii.txt"},
+                 // A file that was never named falls back to the default.
+                 {2, "", "Atoms + gas radius", "default"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Place);
+        QSettings().clear();
+        QSettings().setValue("fields/radii", c.Place);
+        QSettings().setValue("fields/radiusFile", c.File);
+        MakeWindow('.');
+        Form->RemembersSettings = true;
+        Form->RestoreSettings();
+        EXPECT_EQ(Form->cbRadiusSet->currentText(), c.Shown);
+        Form->close();
+        EXPECT_EQ(QSettings().value("fields/radii").toString(), c.KeptAs);
+    }
+    QSettings().clear();
+}
+
 TEST_F(WindowTest, KeysRunCalculateAndStop) {
     Open(UiData("water.log"));
     Form->NumberStep->SetText("100");

@@ -10,12 +10,12 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
+#include <QVariant>
 #include <cmath>
 
 #include "ConvergencePlot.h"
 #include "EnsembleView.h"
 #include "IntSpinEdit.h"
-#include "ScatteringRun.h"
 #include "UiTestSupport.h"
 #include "run/CollisionRadii.h"
 #include "run/MeasureStructure.h"
@@ -167,7 +167,7 @@ TEST_P(MethodMatchesTheCommandLine, BitForBit) {
     EXPECT_EQ(Form->State.MeanSigma, expected.MeanSigma);  // what "Calculate mobility " takes
 
     // The results line, and a line for failed paths when there are any.
-    QStringList lines{QString::fromStdString(expected.Summary)};
+    QStringList lines{QString::fromStdString(ResultSummary(expected))};
     if (expected.FailedTrajectories > 0)
         lines << QString::fromStdString(WithFullStop(FailedPathsWarning(expected)));
     EXPECT_EQ(MemoLines().mid(before), lines);
@@ -261,6 +261,15 @@ TEST_F(MethodTest, TheChoicesAreTheTables) {
     const OptionRow& method = OptionNamed("method");
     ASSERT_EQ(Form->cbMethod->count(), static_cast<int>(method.Choices.size()));
     EXPECT_EQ(Form->cbMethod->currentIndex(), Projection);
+    // Each named as its row names the choice, holding the choice's name.
+    QStringList labels, names;
+    for (int i = 0; i < Form->cbMethod->count(); ++i) {
+        labels << Form->cbMethod->itemText(i);
+        names << Form->cbMethod->itemData(i).toString();
+    }
+    EXPECT_EQ(labels, (QStringList{"Projection approximation", "Exact hard-sphere scattering",
+                                   "Trajectory method"}));
+    EXPECT_EQ(names, (QStringList{"pa", "ehss", "tm"}));
     // The potentials offered are those in helium, the gas the window measures in.
     QStringList potentials;
     for (int i = 0; i < Form->cbPotential->count(); ++i) potentials << Form->cbPotential->itemText(i);
@@ -444,6 +453,35 @@ TEST_F(MethodTest, TheMethodIsKeptBetweenRuns) {
     EXPECT_EQ(Form->edPrecision->text(), "2.5");
     EXPECT_TRUE(Form->cbAveraging->isEnabled());
     EXPECT_TRUE(Form->cbPotential->isHidden());
+    QSettings().clear();
+}
+
+// The method is kept by its name. The settings of older runs kept its place in the list, which is
+// read as the method that place held; a name or place no method has leaves the default.
+TEST_F(MethodTest, TheMethodIsKeptByNameAndAnOldPlaceReadsAsTheMethodItHeld) {
+    struct Case {
+        QVariant Saved;
+        int Shown;
+        const char* SavedAgain;
+    };
+    const Case cases[] = {{2, Trajectory, "tm"},        {1, HardSphere, "ehss"},
+                          {0, Projection, "pa"},        {"tm", Trajectory, "tm"},
+                          {"ehss", HardSphere, "ehss"}, {3, Projection, "pa"},
+                          {-1, Projection, "pa"},       {"hybrid", Projection, "pa"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Saved.toString().toStdString());
+        QSettings().clear();
+        QSettings().setValue("fields/method", c.Saved);
+        MakeWindow('.');
+        Form->RemembersSettings = true;
+        Form->RestoreSettings();
+        EXPECT_EQ(Form->cbMethod->currentIndex(), c.Shown);
+        // The controls follow the method restored.
+        EXPECT_EQ(Form->cbPotential->isHidden(), c.Shown != Trajectory);
+        EXPECT_EQ(Form->cbAveraging->isEnabled(), c.Shown == Projection);
+        Form->close();
+        EXPECT_EQ(QSettings().value("fields/method").toString(), c.SavedAgain);
+    }
     QSettings().clear();
 }
 
