@@ -1,18 +1,14 @@
+// The main window's construction: its panels, groups, menus and dialogs, and closing it.
+
 #include "MainForm.h"
 
-#include <filesystem>
-#include <memory>
-#include <system_error>
-
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,27 +16,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
-#include <QSvgGenerator>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <clocale>
-#include <cmath>
-#include <exception>
-#include <limits>
 #include <memory>
-#include <span>
-#include <stdexcept>
 
-#include "BackgroundRun.h"
 #include "ConvergencePlot.h"
 #include "EnsembleView.h"
 #include "FileFilters.h"
@@ -48,21 +36,10 @@
 #include "MacromoleculeDialog.h"
 #include "PictureView.h"
 #include "WindowOptions.h"
-#include "WindowScanHost.h"
 #include "about.h"
-#include "engine/CollisionGeometry.h"
-#include "engine/MoleculePicture.h"
-#include "engine/OrientationScan.h"
-#include "engine/OrientationSets.h"
-#include "engine/ProjectionGrid.h"
-#include "engine/ScanTexts.h"
 #include "readers/FormatTable.h"
-#include "model/ElementMasses.h"
-#include "readers/LoadGeometry.h"
-#include "run/Composition.h"
 #include "run/OptionTable.h"
 #include "text/TextConversions.h"
-#include "transport/Mobility.h"
 #include "xyzStyle.h"
 
 namespace kestrane {
@@ -141,23 +118,6 @@ QSlider* Slider(const char* name, int maximum, int position, int page, const QSt
     return slider;
 }
 
-// Moves the turned discs so that the centre of their box lies at the picture's centre.
-void CentreOnDiscs(std::vector<double>& x, std::vector<double>& y, std::span<const double> radius) {
-    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (std::size_t i = 0; i < x.size() && i < y.size() && i < radius.size(); ++i) {
-        const double r = std::fabs(radius[i]);
-        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(r)) continue;
-        left = std::min(left, x[i] - r);
-        right = std::max(right, x[i] + r);
-        bottom = std::min(bottom, y[i] - r);
-        top = std::max(top, y[i] + r);
-    }
-    if (!(left <= right)) return;
-    const double centreX = (left + right) / 2, centreY = (bottom + top) / 2;
-    for (double& value : x) value -= centreX;
-    for (double& value : y) value -= centreY;
-}
-
 }  // namespace
 
 LeftPanelScroll::LeftPanelScroll(QWidget* parent) : QScrollArea(parent) {
@@ -187,15 +147,6 @@ bool LeftPanelScroll::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
     return QScrollArea::eventFilter(watched, event);
 }
-
-namespace {
-
-// Colours are laid out 0x00BBGGRR.
-QColor ToQColor(Color color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-}  // namespace
 
 TForm1::TForm1(char decimalSeparator, QWidget* parent)
     : QMainWindow(parent), decimalSeparator_(decimalSeparator) {
@@ -551,289 +502,6 @@ void TForm1::ConnectSlider(QSlider* slider, void (TForm1::*handler)()) {
             [this, handler] { (this->*handler)(); });
 }
 
-void TForm1::PrepareWindowAtoms(MoleculeState& state, int count) const {
-    // The count first: a radius that does not convert leaves it stored, as PrepareAtoms does.
-    state.OrientationCount = count;
-    const double gasRadius =
-        CheckedReal(OptionNamed("gas-radius"), FieldValue(edAtomRadius->text()), decimalSeparator_);
-    PrepareAtoms(state, count, gasRadius);
-}
-
-bool TForm1::RunCommand(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const std::exception& error) {
-        ShowError(QString::fromStdString(WithFullStop(error.what())));
-        return false;
-    }
-}
-
-bool TForm1::DeferWhileScanning(Deferred command) {
-    if (!scanRunning_) return false;
-    State.StopRequested = true;
-    if (std::find(deferred_.begin(), deferred_.end(), command) == deferred_.end())
-        deferred_.push_back(command);
-    return true;
-}
-
-void TForm1::RunDeferredCommands() {
-    while (!deferred_.empty() && !closing_ && !scanRunning_) {
-        const Deferred command = deferred_.front();
-        deferred_.pop_front();
-        if (command == Deferred::Open)
-            OpenClick();
-        else if (command == Deferred::Calc)
-            CalcClick();
-        else
-            EnsembleClick();
-    }
-}
-
-void TForm1::AddGridFitLines() {
-    // The figure stands, as the original gives it, but a grid coarser than the atoms or a
-    // coordinate too far out for the frame makes it mislead: say so once per result.
-    const ProjectionGrid grid{State.FrameWidth, State.GridStep, State.CellArea};
-    const FramePlacement placement{State.FrameCentreX, State.FrameCentreY, State.FrameCentreZ,
-                                   State.FrameWidth};
-    const auto count = static_cast<std::size_t>(std::max(State.AtomCount, 0));
-    const auto first = [count](const std::vector<double>& values) {
-        return std::span<const double>(values.data(), std::min(count, values.size()));
-    };
-    const GridFit fit = FitOfGrid(grid, placement, first(State.X), first(State.Y), first(State.Z),
-                                  first(State.CollisionRadius));
-    // The command line's words, as a sentence of the results log.
-    for (std::string warning : GridFitWarnings(fit, "the averaging over the sphere")) {
-        if (!warning.empty() && warning[0] >= 'a' && warning[0] <= 'z') warning[0] -= 'a' - 'A';
-        Memo1->appendPlainText(QString::fromStdString(WithFullStop(warning)));
-    }
-}
-
-void TForm1::RunScan(bool addSummary) {
-    ScanSettings settings;
-    settings.AddSummary = addSummary;
-    settings.LogPath = QFile::encodeName(OrientationLogPath).toStdString();
-    settings.DecimalSeparator = decimalSeparator_;
-    WindowScanHost host(*this);
-    {
-        const RaisedFlag running(scanRunning_);
-        ScanOrientations(State, host, settings);
-    }
-    // The summary names the requested count; a stopped scan measured fewer.
-    const int angleSteps = AngleStepsFor(State.OrientationCount);
-    if (addSummary && State.CompletedOrientations < angleSteps * angleSteps)
-        Memo1->appendPlainText(QStringLiteral("Stopped after %1 of %2 orientations.")
-                                   .arg(State.CompletedOrientations)
-                                   .arg(angleSteps * angleSteps));
-    if (addSummary) AddGridFitLines();
-    RunDeferredCommands();
-}
-
-void TForm1::FailFile(const QString& path, const std::string& message) {
-    throw std::runtime_error(path.toStdString() + ": " + message);
-}
-
-QString IgnoredFilesLine(const QStringList& ignored) {
-    if (ignored.isEmpty()) return {};
-    QStringList quoted;
-    for (const QString& path : ignored) quoted << "'" + path + "'";
-    const QString last = quoted.takeLast();
-    const QString list = quoted.isEmpty() ? last : quoted.join(", ") + " and " + last;
-    return "Only one file can be opened; ignoring " + list + ".";
-}
-
-namespace {
-
-// Whether an XYZ file of the standard layout holds a second frame. A file of one frame, or one
-// that fails before its second, is left to the one-molecule reader and its messages; so is a pipe,
-// which gives its data to one reading only.
-bool HoldsSeveralFrames(const std::string& name, std::optional<XyzVariant> layout,
-                        std::uint64_t sizeLimit) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error)) return false;
-    StructureOptions options;
-    options.Variant = layout;
-    options.SizeLimit = sizeLimit;
-    std::unique_ptr<StructureStream> stream;
-    try {
-        stream = OpenStructures(name, options);
-        const std::optional<Structure> first = stream->Next();
-        if (!first || !first->Failure.empty()) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    // A second frame, good or not: the frames' reader says what is wrong with it, where, and keeps
-    // the good frames before it.
-    try {
-        return stream->Next().has_value();
-    } catch (const std::exception&) {
-        return true;
-    }
-}
-
-}  // namespace
-
-void TForm1::LoadGeometry(const QString& path, OpenedFrom from) {
-    const std::string name = QFile::encodeName(path).toStdString();
-    const FormatEntry* const format = FormatEntryOfPath(name);
-    // A format whose atoms can be filtered asks for its filters, and reads all its models at once.
-    if (format && format->Filters) {
-        LoadFirstStructure(path, from);
-        return;
-    }
-    setWindowTitle("Kestrane - " + path);
-    if (!format) FailFile(path, NoReaderMessage(name));
-    std::optional<XyzVariant> layout;  // none: recognised from the file's text
-    if (from == OpenedFrom::Dialog) {
-        if (format->Layouts) {
-            // The layout the file's content fits is offered first; the user's click decides.
-            Form2->Preselect(TForm2::FittingLayouts(name, FileSizeLimit));
-            RunXyzDialog();
-        }
-        layout = Form2->Variant();
-    }
-    if (format->Layouts && HoldsSeveralFrames(name, layout, FileSizeLimit)) {
-        LoadFirstStructure(path, from, layout);
-        return;
-    }
-    const LoadResult result = LoadGeometryFile(
-        State, name, layout,
-        [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); },
-        FileSizeLimit);
-    if (result.Outcome == LoadOutcome::Read && State.AtomCount == 0) {
-        Memo1->appendPlainText("No atoms were found in this file.");
-        if (from == OpenedFrom::CommandLine) FailFile(path, "no atoms were found in this file");
-    }
-    if (result.Outcome == LoadOutcome::Unreadable) {
-        Memo1->appendPlainText("This file could not be read; the molecule held is kept.");
-        if (from == OpenedFrom::CommandLine) FailFile(path, result.Failure);
-    }
-    if (result.Outcome == LoadOutcome::Read && State.AtomCount > 0)
-        Memo1->appendPlainText(QString::fromStdString(CompositionLine(CompositionOf(State))));
-    if (!State.UnknownAtoms.empty() && result.Outcome == LoadOutcome::Read)
-        Memo1->appendPlainText(QString::fromStdString(UnknownAtomsLine(State.UnknownAtoms)));
-    if (result.Outcome == LoadOutcome::Read && State.AtomCount > 0) {
-        AddRecentFile(path);
-        StructureOptions options;
-        options.Variant = layout;
-        options.AllGaussianTables = ReadAllGaussian1->isChecked();
-        options.SizeLimit = FileSizeLimit;
-        options.Energy = ChosenEnergyUnit();
-        ReadStructures(path, options);
-    }
-}
-
-bool TForm1::OpenSteps(const QString& path, OpenedFrom from) {
-    // Whatever the load did, the button follows the molecule held.
-    struct FollowMolecule {
-        TForm1& Form;
-        ~FollowMolecule() { Form.btIonMassFromMolecule->setEnabled(Form.State.AtomCount > 0); }
-    } follow{*this};
-    return RunCommand([&] {
-        if (!path.isEmpty()) LoadGeometry(path, from);
-        PrepareWindowAtoms(State, 1);
-        // The panels take their room before the first painting, which takes the view's size.
-        Panel1->show();
-        Panel2->show();
-        centralWidget()->layout()->activate();
-        Panel3->layout()->activate();
-        RunScan(false);
-    });
-}
-
-void TForm1::OpenClick() {
-    if (DeferWhileScanning(Deferred::Open)) return;
-    OpenSteps(ChooseFile(), OpenedFrom::Dialog);
-}
-
-bool TForm1::OpenFileGuessingLayout(const QString& path) {
-    return OpenSteps(path, OpenedFrom::CommandLine);
-}
-
-bool TForm1::OpenCommandLineFiles(const QStringList& files) {
-    if (files.isEmpty()) return false;
-    const bool opened = OpenFileGuessingLayout(files.first());
-    if (files.size() > 1) {
-        Memo1->appendPlainText(IgnoredFilesLine(files.mid(1)));
-        // Seen even when the first file failed and the log has not been shown yet.
-        Panel2->show();
-    }
-    return opened;
-}
-
-void TForm1::CalcClick() {
-    if (DeferWhileScanning(Deferred::Calc)) return;
-    RunCommand([this] {
-        if (ScatteringChosen() || SphereChosen()) {
-            RunMeasure();
-            return;
-        }
-        const int count = seNumAngles->Value();
-        const RadiusSet radii = ChosenRadiusSet();
-        PrepareWindowAtoms(State, count);
-        ApplyRadiusSet(radii);
-        sphereResult_.reset();
-        scatteringResult_.reset();
-        Plot->Clear();
-        struct Plotting {
-            bool& Flag;
-            ~Plotting() { Flag = false; }
-        } plotting{plotting_};
-        plotting_ = true;
-        RunScan(true);
-        Plot->Flush();
-    });
-}
-
-// A slider moved during a scan starts nothing: the running scan reads the sliders afresh for
-// every orientation and so already follows it.
-void TForm1::RadiusChange() {
-    if (scanRunning_) return;
-    RunCommand([this] {
-        State.OrientationCount = 1;
-        RunScan(false);
-    });
-}
-
-void TForm1::AngleChange() {
-    if (scanRunning_) return;
-    RunCommand([this] {
-        State.OrientationCount = 1;
-        RunScan(true);
-    });
-}
-
-void TForm1::Stop1Click() {
-    State.StopRequested = true;
-}
-
-void TForm1::IonMassFromMoleculeClick() {
-    if (State.AtomCount == 0) return;
-    double mass = 0.0;
-    for (const int atomicNumber : State.AtomicNumber) mass += StandardAtomicMass(atomicNumber);
-    edIonMass->setText(QString::fromStdString(FormatFixed(mass, 3, decimalSeparator_)));
-}
-
-void TForm1::Button4Click() {
-    RunCommand([this] {
-        // The fields by their rows, in the order the classic command reads them.
-        const MobilityInputs inputs =
-            WindowMobilityInputs(edIonMass->text(), edGasMass->text(), edTemperature->text(),
-                                 edPressure->text(), seCharge->value(), decimalSeparator_);
-        const MobilityResult result = ComputeMobility(State.MeanSigma, inputs);
-        for (const std::string& line : MobilityLines(result, inputs, decimalSeparator_))
-            Memo1->appendPlainText(QString::fromStdString(line));
-    });
-}
-
-void TForm1::CopyClick() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (Image1->Picture().isNull())
-        clipboard->clear();
-    else
-        clipboard->setImage(Image1->Picture());
-}
-
 void TForm1::About1Click() {
     AboutBox->exec();
 }
@@ -847,158 +515,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
         deferred_.clear();
     }
     QMainWindow::closeEvent(event);
-}
-
-int TForm1::PictureSide() const {
-    return std::min(Image1->width(), Image1->height());
-}
-
-void TForm1::PlaceScaleLabel() {
-    lbQuadrate->move(5, Image1->height() - lbQuadrate->height() - 3);
-}
-
-void TForm1::RecordOrientation(double area, double meanSigma) {
-    if (!plotting_) return;
-    Plot->AppendArea(area);
-    Plot->AddEstimate(static_cast<double>(Plot->AreaCount()), meanSigma,
-                      std::numeric_limits<double>::quiet_NaN());
-}
-
-void TForm1::PaintMolecule(const TurnedMolecule& molecule) {
-    // Refilled in place: a scan paints every orientation.
-    PaintedMolecule& painted = painted_ ? *painted_ : painted_.emplace();
-    painted.X.assign(molecule.RotatedX.begin(), molecule.RotatedX.end());
-    painted.Y.assign(molecule.RotatedY.begin(), molecule.RotatedY.end());
-    painted.Centred = CentredPicture();
-    if (painted.Centred) CentreOnDiscs(painted.X, painted.Y, molecule.CollisionRadius);
-    painted.Z.assign(molecule.RotatedZ.begin(), molecule.RotatedZ.end());
-    painted.Radius.assign(molecule.CollisionRadius.begin(), molecule.CollisionRadius.end());
-    painted.Colors.assign(molecule.AtomColor.begin(), molecule.AtomColor.end());
-    painted.FrameWidth = molecule.FrameWidth;
-    if (painted.Centred) {
-        // The frame of the sphere averaging: the molecule fills the picture wherever it sits.
-        const auto count = static_cast<std::size_t>(std::max(State.AtomCount, 0));
-        const auto first = [count](const std::vector<double>& values) {
-            return std::span<const double>(values.data(), std::min(count, values.size()));
-        };
-        painted.FrameWidth = CentredFrame(first(State.X), first(State.Y), first(State.Z),
-                                          first(State.CollisionRadius))
-                                 .FrameWidth;
-        lbQuadrate->setText(
-            QString::fromStdString(ScaleText(painted.FrameWidth, decimalSeparator_)));
-        lbQuadrate->adjustSize();
-        PlaceScaleLabel();
-    }
-    painted.RadiusPosition = TrackBar3->sliderPosition();
-    RenderPicture();
-}
-
-// A bitmap of the view's current size, white, with the discs far to near. The projection frame
-// is fitted to the view's shorter side (times the zoom) and centred, so a window wider than tall
-// cuts nothing off. The bitmap has the screen's device pixels, so that the antialiased outlines
-// stay crisp on a high-DPI screen; the discs' rectangles are those of the view's own pixels.
-void TForm1::RenderPicture() {
-    if (!painted_) return;
-    const QSize size = Image1->size();
-    if (size.isEmpty()) return;
-    const qreal ratio = std::max<qreal>(1.0, Image1->devicePixelRatioF());
-    Image1->SetPicture(DrawPicture(size, ratio));
-    if (zoom_ != 1.0) {
-        // The view's shorter side shows the frame's width divided by the zoom.
-        lbQuadrate->setText(
-            QString::fromStdString(ScaleText(painted_->FrameWidth / zoom_, decimalSeparator_)));
-        lbQuadrate->adjustSize();
-        PlaceScaleLabel();
-    }
-}
-
-int TForm1::ZoomedSide(QSize size) const {
-    const int side = std::min(size.width(), size.height());
-    if (zoom_ == 1.0) return side;
-    return std::max(1, static_cast<int>(std::lround(side * zoom_)));
-}
-
-QImage TForm1::DrawPicture(QSize size, qreal ratio) const {
-    QImage picture(size * ratio, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::white);
-    if (!painted_) return picture;
-    const int side = ZoomedSide(size);
-    const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
-                                painted_->Radius, painted_->Colors, painted_->FrameWidth};
-    const PictureValues values =
-        ComputePictureValues(side, painted_->FrameWidth, painted_->RadiusPosition);
-    QPainter painter(&picture);
-    PaintDiscs(painter, size, side, DiscsFarToNear(turned, values));
-    painter.end();
-    return picture;
-}
-
-bool TForm1::SavePictureSvg(const QString& path) {
-    if (!painted_) return false;
-    const QSize size = Image1->size();
-    const int side = ZoomedSide(size);
-    const TurnedMolecule turned{painted_->X,      painted_->Y,      painted_->Z,
-                                painted_->Radius, painted_->Colors, painted_->FrameWidth};
-    QSvgGenerator drawing;
-    drawing.setFileName(path);
-    drawing.setSize(size);
-    drawing.setViewBox(QRect(QPoint(0, 0), size));
-    drawing.setTitle(windowTitle());
-    QPainter painter;
-    if (!painter.begin(&drawing)) return false;
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    PaintDiscs(painter, size, side,
-               DiscsFarToNear(turned, ComputePictureValues(side, painted_->FrameWidth,
-                                                           painted_->RadiusPosition)));
-    return painter.end();
-}
-
-void TForm1::PaintDiscs(QPainter& painter, QSize size, int side,
-                        const std::vector<DiscRect>& discs) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate((size.width() - side) / 2, (size.height() - side) / 2);
-    for (const DiscRect& disc : discs) {
-        painter.setBrush(ToQColor(disc.Fill));
-        painter.drawEllipse(
-            QRect(disc.Left, disc.Top, disc.Right - disc.Left, disc.Bottom - disc.Top));
-    }
-}
-
-void TForm1::DragPicture(QPoint moved) {
-    if (!painted_ || !Panel1->isVisible()) return;
-    // Half a turn across the picture's side; what is left of a degree is kept for the next move.
-    const int side = std::max(1, PictureSide());
-    dragRest_ += QPointF(moved) * (180.0 / side);
-    const int alpha = static_cast<int>(std::trunc(dragRest_.x()));
-    const int beta = static_cast<int>(std::trunc(dragRest_.y()));
-    if (alpha == 0 && beta == 0) return;
-    dragRest_ -= QPointF(alpha, beta);
-    // As a slider moved by the user: its position, then one scan of the sliders' orientation.
-    const auto turn = [](QSlider* slider, int by) {
-        if (by != 0) slider->setSliderPosition(((slider->sliderPosition() + by) % 360 + 360) % 360);
-    };
-    turn(TrackBar2, alpha);
-    turn(TrackBar1, beta);
-    AngleChange();
-}
-
-void TForm1::ZoomPicture(double steps) {
-    if (!painted_) return;
-    const double zoom = std::clamp(zoom_ * std::pow(1.15, steps), 0.25, 8.0);
-    SetPictureZoom(std::abs(zoom - 1.0) < 0.03 ? 1.0 : zoom);
-}
-
-void TForm1::SetPictureZoom(double zoom) {
-    if (zoom == zoom_) return;
-    zoom_ = zoom;
-    if (painted_ && zoom_ == 1.0) {
-        lbQuadrate->setText(
-            QString::fromStdString(ScaleText(painted_->FrameWidth, decimalSeparator_)));
-        lbQuadrate->adjustSize();
-        PlaceScaleLabel();
-    }
-    RenderPicture();
 }
 
 }  // namespace kestrane

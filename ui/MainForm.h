@@ -1,6 +1,11 @@
 #pragma once
 // The main window: the one MoleculeState, the controls that hold every calculation input, and the
-// commands that the menus, buttons and sliders run.
+// commands that the menus, buttons and sliders run. Its work lies in one file per job: MainForm.cpp
+// builds it; MainFormCommands.cpp runs the scans and the mobility; MainFormOpen.cpp opens files;
+// MainFormPicture.cpp draws, copies and saves the picture; MainFormAveraging.cpp holds the
+// averaging group and MainFormMeasure.cpp measures through the request layer; MainFormEnsemble.cpp
+// the ensembles; MainFormDesktop.cpp drops, recent files and keys; MainFormSettings.cpp the
+// settings.
 
 #include <QImage>
 #include <QMainWindow>
