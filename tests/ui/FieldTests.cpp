@@ -128,6 +128,47 @@ TEST_F(WindowTest, TheChargeScalesTheMobilityOnly) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
 }
 
+// "Calculate mobility " reads its fields by the option rows, but the classic fields keep taking
+// what the command lines refuse (their ranges are the command lines'): the lines are the classic
+// formula's for the texts as typed, and of several texts that do not convert the first is named.
+TEST_F(WindowTest, TheClassicMobilityFieldsTakeAnyNumberAndNameTheFirstBadText) {
+    Open(UiData("water.log"));
+    Form->State.MeanSigma = 61.25;
+    const struct {
+        const char *IonMass, *GasMass, *Temperature, *Pressure;
+        const char* Error;                             // none: the classic formula's lines
+    } cases[] = {{"2e12", "4", "300", "1", nullptr},   // above the ion mass's range
+                 {"19", "1500", "300", "1", nullptr},  // above the gas mass's range
+                 {"19", "4", "2e6", "0.5", nullptr},   // above the temperature's range
+                 {"-19", "4", "300", "1", nullptr},    // below every mass's range
+                 {"19", "4", "300", "0", nullptr},     // no pressure at all
+                 {"abc", "x", "300", "1", "'abc' is not a valid floating point value."},
+                 {"19", "4", "300", "1 Torr", "'1 Torr' is not a valid floating point value."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.IonMass) + " " + c.GasMass + " " + c.Temperature + " " +
+                     c.Pressure);
+        Errors.clear();
+        Form->edIonMass->setText(c.IonMass);
+        Form->edGasMass->setText(c.GasMass);
+        Form->edTemperature->setText(c.Temperature);
+        Form->edPressure->setText(c.Pressure);
+        const int before = MemoLines().size();
+        Form->Button4->click();
+        if (c.Error) {
+            EXPECT_EQ(Errors, QStringList{c.Error});
+            EXPECT_EQ(MemoLines().size(), before);
+            continue;
+        }
+        const MobilityInputs inputs =
+            ParseMobilityInputs(c.IonMass, c.GasMass, c.Temperature, c.Pressure, '.');
+        QStringList expected;
+        for (const std::string& line : MobilityLines(ComputeMobility(61.25, inputs), inputs, '.'))
+            expected << QString::fromStdString(line);
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join("; ").toStdString();
+        EXPECT_EQ(MemoLines().mid(before), expected);
+    }
+}
+
 TEST_F(WindowTest, AChargeOfZeroIsRefusedWithTheTablesMessage) {
     Open(UiData("water.log"));
     const int before = MemoLines().size();
