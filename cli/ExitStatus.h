@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/Error.h"
+
 namespace kestrane::cli {
 
 enum ExitStatus : int {
@@ -14,9 +16,9 @@ enum ExitStatus : int {
 };
 
 // A command line that cannot be run: an option value that does not convert or is out of range.
-class UsageError : public std::runtime_error {
+class UsageError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 }  // namespace kestrane::cli

@@ -1,48 +1,20 @@
 #include "cli/HelpGroups.h"
 
-#include <algorithm>
-#include <vector>
+#include "run/OptionTable.h"
 
 namespace kestrane::cli {
 
-namespace {
-
-struct Group {
-    std::string_view Name;
-    std::vector<std::string_view> Options;
-};
-
-const std::vector<Group>& Groups() {
-    static const std::vector<Group> groups = {
-        {"Input", {"xyz-format", "charges", "no-hydrogens", "no-water", "keep-water", "no-hetero",
-                   "chains", "max-file-size"}},
-        {"Method and averaging", {"method", "average", "precision", "directions", "trajectories",
-                                  "area", "steps", "angles", "alpha", "beta", "seed",
-                                  "point-set"}},
-        {"Radii and gas", {"radii", "gas-radius", "gas", "potential", "charge-distribution",
-                           "temperature", "pressure", "gas-mass", "charge"}},
-        {"Ensembles", {"frames", "energy-unit", "boltzmann-temperature"}},
-        {"Output", {"format", "json", "mobility", "ion-mass", "log", "verbose"}},
-        {"Performance", {"threads"}},
-    };
-    return groups;
-}
-
-}  // namespace
-
 std::span<const std::string_view> HelpGroups() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> list;
-        for (const Group& group : Groups()) list.push_back(group.Name);
-        return list;
-    }();
+    static constexpr std::string_view names[] = {
+        "Input", "Method and averaging", "Radii and gas", "Ensembles", "Output", "Performance",
+    };
     return names;
 }
 
 std::optional<std::string_view> HelpGroupOf(std::string_view name) {
-    for (const Group& group : Groups())
-        if (std::ranges::find(group.Options, name) != group.Options.end()) return group.Name;
-    return std::nullopt;
+    const std::string_view group = OptionNamed(name).HelpGroup;
+    if (group.empty()) return std::nullopt;
+    return group;
 }
 
 std::string_view SigmaExamples() {

@@ -13,20 +13,18 @@ std::string Number(double value) {
     return FormatGeneral(value, '.');
 }
 
+// "PA (projected area on a 300-step grid)", "TM (trajectory method) in he at 298 K": the row's
+// short label, then what it measures.
 std::string MethodName(const CrossSectionSettings& measure) {
-    switch (measure.Method) {
-        case MethodKind::ProjectionGrid:
-            return "PA (projected area on a " + std::to_string(measure.GridSteps) + "-step grid)";
-        case MethodKind::ProjectionExact:
-            return "PA (exact projected area)";
-        case MethodKind::HardSphere:
-            return "EHSS (exact hard-sphere scattering) in " + measure.BufferGas.Name + " at " +
-                   Number(measure.Temperature) + " K";
-        case MethodKind::Trajectory:
-            return "TM (trajectory method) in " + measure.BufferGas.Name + " at " +
-                   Number(measure.Temperature) + " K";
-    }
-    return {};
+    const MethodRow& row = MethodOf(measure.Method);
+    std::string name = std::string(row.ShortLabel) + " (";
+    if (row.Scatters)
+        return name + std::string(row.OptionLabel) + ") in " + measure.BufferGas.Name + " at " +
+               Number(measure.Temperature) + " K";
+    if (row.UsesGrid)
+        return name + "projected area on a " + std::to_string(measure.GridSteps) + "-step " +
+               std::string(row.AreaName) + ")";
+    return name + std::string(row.AreaName) + " projected area)";
 }
 
 std::string Averaging(const SigmaRequest& request) {
@@ -35,21 +33,20 @@ std::string Averaging(const SigmaRequest& request) {
         return "averaged over the Alpha/Beta grid of " + std::to_string(measure.OrientationCount) +
                (measure.OrientationCount == 1 ? " orientation" : " orientations") +
                " (the desktop window's figure; no standard error)";
-    const bool paths = measure.Method == MethodKind::HardSphere ||
-                       measure.Method == MethodKind::Trajectory;
+    const MethodRow& row = MethodOf(measure.Method);
     if (measure.Directions > 0) {
-        if (!paths)
+        if (!row.Scatters)
             return "averaged over at least " + std::to_string(measure.Directions) +
                    " sphere directions";
-        const long long count = measure.Directions * MethodOf(measure.Method).PathsPerRotation;
+        const long long count = measure.Directions * row.PathsPerRotation;
         return "following at least " + std::to_string(count) + " paths";
     }
-    return (paths ? "over random rotations to " : "averaged over the sphere to ") +
+    return (row.Scatters ? "over random rotations to " : "averaged over the sphere to ") +
            Number(measure.PrecisionPercent) + " % standard error";
 }
 
 std::string Sizes(const SigmaRequest& request) {
-    if (request.Measure.Method == MethodKind::Trajectory) return "potential: " + request.Potential;
+    if (MethodOf(request.Measure.Method).NeedsPotential) return "potential: " + request.Potential;
     if (request.Radii == DefaultRadiusSetName)
         return "radii: default (element radii + gas radius " +
                Number(request.Measure.BufferGas.Radius) + ")";

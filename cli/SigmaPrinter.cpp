@@ -11,6 +11,7 @@
 #include "cli/RealText.h"
 #include "cli/SigmaOutput.h"
 #include "run/EnsembleReport.h"
+#include "run/ResultFields.h"
 #include "text/TextConversions.h"
 
 namespace kestrane::cli {
@@ -58,7 +59,7 @@ const std::vector<std::string> kCsvColumns = {"kind",
                                               "charge_source",
                                               "net_charge"};
 
-// A column's place by its name, so that columns added later do not move the fields set here.
+// A column's place by its name, so that columns added later do not move the cells set here.
 std::size_t Column(std::string_view name) {
     return static_cast<std::size_t>(std::find(kCsvColumns.begin(), kCsvColumns.end(), name) -
                                     kCsvColumns.begin());
@@ -160,25 +161,28 @@ void SigmaPrinter::EndFile() {
             return;
         }
         case OutputFormat::Csv: {
-            std::vector<std::string> fields(kCsvColumns.size());
-            fields[0] = "ensemble";
-            fields[1] = CsvCell(path);
-            fields[7] = ShortestReal(summary->Mean);
-            fields[12] = std::to_string(summary->Count);
-            fields[13] = ShortestReal(summary->StandardDeviation);
-            fields[14] = ShortestReal(summary->Minimum);
-            fields[15] = std::to_string(frameOf(summary->MinimumIndex));
-            fields[16] = ShortestReal(summary->Maximum);
-            fields[17] = std::to_string(frameOf(summary->MaximumIndex));
+            std::vector<std::string> cells(kCsvColumns.size());
+            const auto cell = [&](std::string_view column) -> std::string& {
+                return cells[Column(column)];
+            };
+            cell("kind") = "ensemble";
+            cell("file") = CsvCell(path);
+            cell("sigma") = ShortestReal(summary->Mean);
+            cell("structures") = std::to_string(summary->Count);
+            cell("sd") = ShortestReal(summary->StandardDeviation);
+            cell("min") = ShortestReal(summary->Minimum);
+            cell("min_frame") = std::to_string(frameOf(summary->MinimumIndex));
+            cell("max") = ShortestReal(summary->Maximum);
+            cell("max_frame") = std::to_string(frameOf(summary->MaximumIndex));
             if (summary->LowestEnergyIndex)
-                fields[18] = std::to_string(frameOf(*summary->LowestEnergyIndex));
+                cell("lowest_energy_frame") = std::to_string(frameOf(*summary->LowestEnergyIndex));
             if (summary->BoltzmannMean) {
-                fields[19] = ShortestReal(*summary->BoltzmannMean);
-                fields[20] = ShortestReal(request_.BoltzmannTemperature);
+                cell("boltzmann_sigma") = ShortestReal(*summary->BoltzmannMean);
+                cell("temperature") = ShortestReal(request_.BoltzmannTemperature);
             }
-            fields[21] = std::to_string(shortfall_.LeftOut);
-            fields[22] = shortfall_.Unfinished ? "false" : "true";
-            write_(CsvRow(fields), "");
+            cell("left_out") = std::to_string(shortfall_.LeftOut);
+            cell("read_to_end") = shortfall_.Unfinished ? "false" : "true";
+            write_(CsvRow(cells), "");
             return;
         }
     }
@@ -236,53 +240,26 @@ std::string SigmaPrinter::Row(const SigmaResult& result, std::optional<double> w
             if (result.EnergyHartree)
                 text += ",  E = " + FormatFixed(*result.EnergyHartree, 8, '.') + " Eh";
             if (weight) text += ",  weight = " + FormatFixed(*weight, 6, '.');
-            text += "\n" + result.Summary + "\n";
+            text += "\n" + ResultSummary(result) + "\n";
             if (result.Mobility) {
-                for (const std::string& line : result.MobilityLines) text += line + "\n";
+                for (const std::string& line : ResultMobilityLines(result)) text += line + "\n";
             }
             return text;
         }
         case OutputFormat::Json: {
             if (!several) return SigmaJson(result);
-            return JsonLine(SigmaObject(result, [&](Json& object) {
-                object["frame"] = result.Frame;
-                object["title"] = result.Title;
-                if (result.EnergyHartree) object["energy"] = *result.EnergyHartree;
-                if (weight) object["weight"] = *weight;
-            }));
+            return JsonLine(SigmaObject(result, weight, true));
         }
         case OutputFormat::Csv: {
-            const bool sphere = result.Average == Averaging::Sphere;
-            std::vector<std::string> fields(kCsvColumns.size());
-            fields[0] = "structure";
-            fields[1] = CsvCell(result.File);
-            fields[2] = std::to_string(result.Frame);
-            fields[3] = CsvCell(result.Title);
-            fields[4] = std::to_string(result.Atoms);
-            if (result.EnergyHartree) fields[5] = ShortestReal(*result.EnergyHartree);
-            if (weight) fields[6] = ShortestReal(*weight);
-            fields[7] = ShortestReal(result.MeanSigma);
-            if (sphere) fields[8] = ShortestReal(result.StandardError);
-            fields[9] = std::to_string(result.MeasuredOrientations);
-            if (result.Mobility) {
-                fields[10] = ShortestReal(result.Mobility->K0);
-                fields[11] = ShortestReal(result.Mobility->D);
+            // The result's cells by the columns' names; the Boltzmann weight is the ensemble's.
+            std::vector<std::string> cells;
+            for (const std::string& column : kCsvColumns) {
+                const ResultField* field = FieldOfColumn(column);
+                cells.push_back(field ? CsvValue(*field, result) : std::string());
             }
-            if (!result.ChargeSource.empty()) {
-                fields[Column("charge_source")] = CsvCell(result.ChargeSource);
-                fields[Column("net_charge")] = std::to_string(result.NetCharge);
-            }
-            // What the figure is, as the JSON says it: a TM row is not a PA row.
-            const MethodRow& method = MethodOf(result.Method);
-            fields[Column("method")] = std::string(method.Option);
-            if (method.Scatters) {
-                fields[Column("gas")] = CsvCell(result.Gas);
-                fields[Column("potential")] = CsvCell(result.Potential);
-                fields[Column("gas_temperature")] = ShortestReal(result.Temperature);
-                fields[Column("paths")] = std::to_string(result.Trajectories);
-                fields[Column("failed_paths")] = std::to_string(result.FailedTrajectories);
-            }
-            return CsvRow(fields);
+            cells[Column("kind")] = "structure";
+            if (weight) cells[Column("weight")] = ShortestReal(*weight);
+            return CsvRow(cells);
         }
     }
     return {};

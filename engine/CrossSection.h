@@ -17,6 +17,7 @@
 #include "engine/ProjectionGrid.h"
 #include "model/MoleculeState.h"
 #include "model/Units.h"
+#include "text/Error.h"
 
 namespace kestrane {
 
@@ -117,9 +118,9 @@ using SetFinishedCallback = std::function<void(const CrossSectionResult& soFar)>
 
 // A molecule the chosen averaging cannot measure (sphere averaging needs finite coordinates
 // and radii, and atoms not so far apart that no area can be formed of them).
-class CrossSectionError : public std::runtime_error {
+class CrossSectionError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The mean after each of the areas, formed as the window's scan forms MeanSigma: the sum rounded

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         result.File = parts.front();
         result.Frame = record.Frame;
         result.Title = i + 1 < parts.size() ? parts[i + 1] : "";
-        result.Summary = result.Title;
+        result.Radii = result.Title;
         result.MeanSigma = 10.0 + static_cast<double>(i);
         if (data[0] & 2) result.EnergyHartree = -1.0 - static_cast<double>(i % 3);
         if (data[0] & 4) result.Warnings = {result.Title};

@@ -17,6 +17,7 @@
 
 #include "model/Gas.h"
 #include "model/MmffParameters.h"
+#include "text/Error.h"
 
 namespace kestrane {
 
@@ -53,9 +54,9 @@ const PairPotential* DefaultPairPotential(std::string_view gas);
 
 // An atom the chosen potential has no pair term for: its element lacks one, or its own MMFF94
 // parameters lie outside any atom's range.
-class MissingPairTermError : public std::runtime_error {
+class MissingPairTermError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The pair terms of the atoms, one per atomic number, in the atoms' order. Throws

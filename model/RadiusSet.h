@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/MoleculeState.h"
+#include "text/Error.h"
 
 namespace kestrane {
 
@@ -23,9 +24,9 @@ struct RadiusSet {
 };
 
 // An atom whose element the chosen radius set lacks.
-class MissingRadiusError : public std::runtime_error {
+class MissingRadiusError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 inline constexpr std::string_view DefaultRadiusSetName = "default";

@@ -5,146 +5,168 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run/ResultFields.h"
+
 namespace kestrane::mpi {
 
 namespace {
 
-// Every field of a result travels: one added to SigmaResult must be encoded below, and then this
-// size brought up to date (the codec's round-trip test compares whole records as well).
-static_assert(sizeof(SigmaResult) == 704, "SigmaResult changed: encode the new field");
-
 using Cbor = nlohmann::json;
 
+[[noreturn]] void Fail(const std::string& message) {
+    throw RecordCodecError("a sigma record " + message);
+}
+
 // CBOR's own floats would lose a NaN's sign and payload, and JSON-style strings must be UTF-8.
-Cbor Real(double value) {
+Cbor Encode(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
 
-double RealOf(const Cbor& value) {
-    return std::bit_cast<double>(value.get<std::uint64_t>());
+void Decode(const Cbor& value, double& out) {
+    out = std::bit_cast<double>(value.get<std::uint64_t>());
 }
 
-Cbor Bytes(const std::string& text) {
+Cbor Encode(const std::string& text) {
     return Cbor::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-std::string TextOf(const Cbor& value) {
+void Decode(const Cbor& value, std::string& out) {
     const Cbor::binary_t& bytes = value.get_binary();
-    return std::string(bytes.begin(), bytes.end());
+    out.assign(bytes.begin(), bytes.end());
+}
+
+template <typename Whole>
+requires std::is_integral_v<Whole> Cbor Encode(Whole value) {
+    return value;
+}
+
+template <typename Whole>
+requires std::is_integral_v<Whole>
+void Decode(const Cbor& value, Whole& out) {
+    out = value.get<Whole>();
+}
+
+// The averaging and the method travel by name, so that a reordered or added row cannot turn one
+// into another between programs.
+Cbor Encode(Averaging averaging) {
+    return std::string(AveragingName(averaging));
+}
+
+void Decode(const Cbor& value, Averaging& out) {
+    const std::string name = value.get<std::string>();
+    for (const Averaging averaging : {Averaging::Grid, Averaging::Sphere})
+        if (AveragingName(averaging) == name) {
+            out = averaging;
+            return;
+        }
+    Fail("holds an unknown averaging " + name);
+}
+
+Cbor Encode(MethodKind method) {
+    return std::string(MethodOf(method).Name);
+}
+
+void Decode(const Cbor& value, MethodKind& out) {
+    const std::string name = value.get<std::string>();
+    const std::optional<MethodKind> method = MethodNamed(name);
+    if (!method) Fail("holds an unknown method " + name);
+    out = *method;
+}
+
+Cbor Encode(const ElementTally& element) {
+    return Cbor::array({Encode(element.Symbol), element.Count});
+}
+
+void Decode(const Cbor& value, ElementTally& out) {
+    Decode(value.at(0), out.Symbol);
+    Decode(value.at(1), out.Count);
+}
+
+Cbor Encode(const MobilityResult& mobility) {
+    return Cbor::array({Encode(mobility.EffectiveCrossSection), Encode(mobility.K0),
+                        Encode(mobility.D), Encode(mobility.K)});
+}
+
+void Decode(const Cbor& value, MobilityResult& out) {
+    Decode(value.at(0), out.EffectiveCrossSection);
+    Decode(value.at(1), out.K0);
+    Decode(value.at(2), out.D);
+    Decode(value.at(3), out.K);
+}
+
+Cbor Encode(const MobilityInputs& inputs) {
+    return Cbor::array({Encode(inputs.IonMass), Encode(inputs.GasMass), Encode(inputs.Temperature),
+                        Encode(inputs.Pressure), inputs.Charge});
+}
+
+void Decode(const Cbor& value, MobilityInputs& out) {
+    Decode(value.at(0), out.IonMass);
+    Decode(value.at(1), out.GasMass);
+    Decode(value.at(2), out.Temperature);
+    Decode(value.at(3), out.Pressure);
+    Decode(value.at(4), out.Charge);
+}
+
+template <typename Item>
+Cbor Encode(const std::vector<Item>& items) {
+    Cbor array = Cbor::array();
+    for (const Item& item : items) array.push_back(Encode(item));
+    return array;
+}
+
+template <typename Item>
+void Decode(const Cbor& value, std::vector<Item>& out) {
+    out.clear();
+    for (const Cbor& item : value) Decode(item, out.emplace_back());
+}
+
+template <typename Value>
+Cbor Encode(const std::optional<Value>& value) {
+    return value ? Cbor::array({Encode(*value)}) : Cbor::array();
+}
+
+template <typename Value>
+void Decode(const Cbor& value, std::optional<Value>& out) {
+    out.reset();
+    if (!value.empty()) Decode(value.at(0), out.emplace());
+}
+
+Cbor Encode(const Composition& composition) {
+    return Cbor::array({composition.Atoms, Encode(composition.Elements), composition.WatersLeftOut,
+                        Encode(composition.Chains)});
+}
+
+void Decode(const Cbor& value, Composition& out) {
+    Decode(value.at(0), out.Atoms);
+    Decode(value.at(1), out.Elements);
+    Decode(value.at(2), out.WatersLeftOut);
+    Decode(value.at(3), out.Chains);
+}
+
+Cbor EncodeResult(const SigmaResult& result) {
+    Cbor object;
+    for (const ResultMember& member : ResultMembers())
+        std::visit(
+            [&](auto pointer) { object[std::string(member.Name)] = Encode(result.*pointer); },
+            member.Member);
+    return object;
+}
+
+SigmaResult DecodeResult(const Cbor& object) {
+    SigmaResult result;
+    for (const ResultMember& member : ResultMembers())
+        std::visit(
+            [&](auto pointer) { Decode(object.at(std::string(member.Name)), result.*pointer); },
+            member.Member);
+    return result;
 }
 
 template <typename Enum>
 Enum EnumOf(const Cbor& value, Enum last) {
     const int number = value.get<int>();
     if (number < 0 || number > static_cast<int>(last))
-        throw RecordCodecError("a sigma record holds an unknown kind " + std::to_string(number));
+        Fail("holds an unknown kind " + std::to_string(number));
     return static_cast<Enum>(number);
-}
-
-Cbor EncodeResult(const SigmaResult& result) {
-    Cbor object;
-    object["file"] = Bytes(result.File);
-    object["frame"] = result.Frame;
-    object["title"] = Bytes(result.Title);
-    if (result.EnergyHartree) object["energy"] = Real(*result.EnergyHartree);
-    object["path_line"] = Bytes(result.PathLine);
-    object["summary"] = Bytes(result.Summary);
-    object["average"] = static_cast<int>(result.Average);
-    object["method"] = static_cast<int>(result.Method);
-    object["radii"] = Bytes(result.Radii);
-    object["atoms"] = result.Atoms;
-    Cbor elements = Cbor::array();
-    for (const ElementTally& element : result.Composition.Elements)
-        elements.push_back(Cbor::array({Bytes(element.Symbol), element.Count}));
-    Cbor chains = Cbor::array();
-    for (const std::string& chain : result.Composition.Chains) chains.push_back(Bytes(chain));
-    object["composition"] = Cbor::array({result.Composition.Atoms, std::move(elements),
-                                         result.Composition.WatersLeftOut, std::move(chains)});
-    object["frame_width"] = Real(result.FrameWidth);
-    object["grid_steps"] = result.GridSteps;
-    object["requested"] = result.RequestedOrientations;
-    object["measured"] = result.MeasuredOrientations;
-    object["gas_radius"] = Real(result.GasRadius);
-    object["mean"] = Real(result.MeanSigma);
-    object["se"] = Real(result.StandardError);
-    object["precision_reached"] = result.PrecisionReached;
-    object["gas"] = Bytes(result.Gas);
-    object["potential"] = Bytes(result.Potential);
-    object["temperature"] = Real(result.Temperature);
-    object["trajectories"] = result.Trajectories;
-    object["failed_trajectories"] = result.FailedTrajectories;
-    if (result.Mobility) {
-        object["mobility"] = Cbor::array({Real(result.Mobility->EffectiveCrossSection),
-                                          Real(result.Mobility->K0), Real(result.Mobility->D),
-                                          Real(result.Mobility->K)});
-    }
-    object["drift_mobility_line"] = Bytes(result.DriftMobilityLine);
-    object["ion_mass"] = Real(result.IonMass);
-    object["charge_source"] = Bytes(result.ChargeSource);
-    object["net_charge"] = result.NetCharge;
-    Cbor lines = Cbor::array();
-    for (const std::string& line : result.MobilityLines) lines.push_back(Bytes(line));
-    object["mobility_lines"] = std::move(lines);
-    Cbor warnings = Cbor::array();
-    for (const std::string& warning : result.Warnings) warnings.push_back(Bytes(warning));
-    object["warnings"] = std::move(warnings);
-    object["log_failure"] = Bytes(result.LogFailure);
-    Cbor areas = Cbor::array();
-    for (const double area : result.Areas) areas.push_back(Real(area));
-    object["areas"] = std::move(areas);
-    return object;
-}
-
-SigmaResult DecodeResult(const Cbor& object) {
-    SigmaResult result;
-    result.File = TextOf(object.at("file"));
-    result.Frame = object.at("frame").get<int>();
-    result.Title = TextOf(object.at("title"));
-    if (object.contains("energy")) result.EnergyHartree = RealOf(object.at("energy"));
-    result.PathLine = TextOf(object.at("path_line"));
-    result.Summary = TextOf(object.at("summary"));
-    result.Average = EnumOf(object.at("average"), Averaging::Sphere);
-    result.Method = EnumOf(object.at("method"), MethodKind::Trajectory);
-    result.Radii = TextOf(object.at("radii"));
-    result.Atoms = object.at("atoms").get<int>();
-    const Cbor& composition = object.at("composition");
-    result.Composition.Atoms = composition.at(0).get<int>();
-    for (const Cbor& element : composition.at(1))
-        result.Composition.Elements.push_back({TextOf(element.at(0)), element.at(1).get<int>()});
-    result.Composition.WatersLeftOut = composition.at(2).get<int>();
-    for (const Cbor& chain : composition.at(3)) result.Composition.Chains.push_back(TextOf(chain));
-    result.FrameWidth = RealOf(object.at("frame_width"));
-    result.GridSteps = object.at("grid_steps").get<int>();
-    result.RequestedOrientations = object.at("requested").get<int>();
-    result.MeasuredOrientations = object.at("measured").get<long long>();
-    result.GasRadius = RealOf(object.at("gas_radius"));
-    result.MeanSigma = RealOf(object.at("mean"));
-    result.StandardError = RealOf(object.at("se"));
-    result.PrecisionReached = object.at("precision_reached").get<bool>();
-    result.Gas = TextOf(object.at("gas"));
-    result.Potential = TextOf(object.at("potential"));
-    result.Temperature = RealOf(object.at("temperature"));
-    result.Trajectories = object.at("trajectories").get<long long>();
-    result.FailedTrajectories = object.at("failed_trajectories").get<long long>();
-    if (object.contains("mobility")) {
-        const Cbor& mobility = object.at("mobility");
-        result.Mobility =
-            MobilityResult{RealOf(mobility.at(0)), RealOf(mobility.at(1)), RealOf(mobility.at(2)),
-                           RealOf(mobility.at(3))};
-    }
-    result.DriftMobilityLine = TextOf(object.at("drift_mobility_line"));
-    result.IonMass = RealOf(object.at("ion_mass"));
-    result.ChargeSource = TextOf(object.at("charge_source"));
-    result.NetCharge = object.at("net_charge").get<int>();
-    const Cbor& lines = object.at("mobility_lines");
-    if (lines.size() != result.MobilityLines.size())
-        throw RecordCodecError("a sigma record holds " + std::to_string(lines.size()) +
-                               " mobility lines");
-    for (std::size_t i = 0; i < lines.size(); ++i) result.MobilityLines[i] = TextOf(lines.at(i));
-    for (const Cbor& warning : object.at("warnings")) result.Warnings.push_back(TextOf(warning));
-    result.LogFailure = TextOf(object.at("log_failure"));
-    for (const Cbor& area : object.at("areas")) result.Areas.push_back(RealOf(area));
-    return result;
 }
 
 }  // namespace
@@ -154,10 +176,10 @@ std::vector<std::uint8_t> EncodeSigmaRecord(const SigmaRecord& record) {
     object["what"] = static_cast<int>(record.What);
     object["file"] = record.File;
     object["frame"] = record.Frame;
-    if (record.EnergyHartree) object["energy"] = Real(*record.EnergyHartree);
+    object["energy"] = Encode(record.EnergyHartree);
     if (record.Result) object["result"] = EncodeResult(*record.Result);
-    object["failure"] = Bytes(record.Failure);
-    object["failure_path"] = Bytes(record.FailurePath);
+    object["failure"] = Encode(record.Failure);
+    object["failure_path"] = Encode(record.FailurePath);
     return Cbor::to_cbor(object);
 }
 
@@ -168,10 +190,10 @@ SigmaRecord DecodeSigmaRecord(std::span<const std::uint8_t> bytes) {
         record.What = EnumOf(object.at("what"), StructureItem::Kind::FileEnd);
         record.File = object.at("file").get<int>();
         record.Frame = object.at("frame").get<int>();
-        if (object.contains("energy")) record.EnergyHartree = RealOf(object.at("energy"));
+        Decode(object.at("energy"), record.EnergyHartree);
         if (object.contains("result")) record.Result = DecodeResult(object.at("result"));
-        record.Failure = TextOf(object.at("failure"));
-        record.FailurePath = TextOf(object.at("failure_path"));
+        Decode(object.at("failure"), record.Failure);
+        Decode(object.at("failure_path"), record.FailurePath);
         return record;
     } catch (const Cbor::exception& error) {
         throw RecordCodecError(std::string("a sigma record does not decode: ") + error.what());

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "run/StructureRecord.h"
+#include "text/Error.h"
 
 namespace kestrane::mpi {
 
 // Bytes that do not decode to a record: a fault of the transport or of mismatched programs,
 // never of the user's files.
-class RecordCodecError : public std::runtime_error {
+class RecordCodecError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 std::vector<std::uint8_t> EncodeSigmaRecord(const SigmaRecord& record);

@@ -21,7 +21,8 @@ std::string SystemReason(int error) {
 }  // namespace
 
 void FailAtLine(std::size_t lineNumber, std::string_view message) {
-    throw FileFormatError("line " + std::to_string(lineNumber) + ": " + std::string(message));
+    throw FileFormatError("line " + std::to_string(lineNumber) + ": " + std::string(message),
+                          {{}, static_cast<long long>(lineNumber), std::nullopt});
 }
 
 void FailFormat(std::string message) {

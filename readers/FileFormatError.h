@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/Error.h"
+
 namespace kestrane {
 
-class FileFormatError : public std::runtime_error {
+class FileFormatError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Throws FileFormatError("line N: message"); lines are counted from 1.

@@ -5,17 +5,22 @@
 #include "engine/ScanTexts.h"
 #include "model/ElementMasses.h"
 #include "model/PairPotentials.h"
-#include "text/TextConversions.h"
 #include "readers/LoadGeometry.h"
 #include "run/CollisionRadii.h"
 #include "run/Composition.h"
 #include "run/IonCharge.h"
 #include "run/OrientationLogFile.h"
 #include "run/RunErrors.h"
+#include "text/TextConversions.h"
 
 namespace kestrane {
 
 namespace {
+
+// Where a structure's failure lies: its file and its place in it.
+ErrorPlace PlaceOf(const std::string& path, const Structure& structure) {
+    return {path, std::nullopt, structure.Frame};
+}
 
 // The trajectory method's pair terms, and the charges its ion-induced dipole needs: a structure
 // without them is refused rather than measured as if neutral.
@@ -26,24 +31,28 @@ void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
     if (charges.empty())
         throw FileError(
             "the trajectory method needs partial charges, and this structure has none: use a "
-            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of charges, " +
-            request.ChargesAdvice);
+            "MOBCAL input (calc or equal), a PQR file, an XYZ file with a fifth column of "
+            "charges, " +
+                request.ChargesAdvice,
+            PlaceOf(path, structure));
     const PairPotential* potential = FindPairPotential(request.Potential);
-    if (!potential) throw FileError("no potential named " + request.Potential);
+    if (!potential)
+        throw FileError("no potential named " + request.Potential, PlaceOf(path, structure));
     // MobCal-MPI's terms come from each atom's own parameters, which are never guessed.
     if (potential->FromMmff) {
         if (structure.Mmff.size() != prepared.Atoms.X.size())
             throw FileError("the potential " + potential->Name +
-                            " needs each atom's MMFF94 parameters (alpha, N, A, G), which "
-                            "MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
-                            "alpha N A G) or Python's Structure(mmff=...); " + path +
-                            " has none");
+                                " needs each atom's MMFF94 parameters (alpha, N, A, G), which "
+                                "MobCal-MPI's nine-column .mfj atom lines give (x y z mass charge "
+                                "alpha N A G) or Python's Structure(mmff=...); " +
+                                path + " has none",
+                            PlaceOf(path, structure));
         try {
             AtomPairTerms terms = MmffPairTermsOf(structure.Mmff, request.Measure.BufferGas.Name);
             prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
             prepared.Atoms.PairSigma = std::move(terms.Sigma);
         } catch (const MissingPairTermError& error) {
-            throw FileError(error.what());
+            throw FileError(error.what(), PlaceOf(path, structure));
         }
         return;
     }
@@ -52,7 +61,7 @@ void AddPotential(PreparedStructure& prepared, const SigmaRequest& request,
         prepared.Atoms.PairEpsilon = std::move(terms.Epsilon);
         prepared.Atoms.PairSigma = std::move(terms.Sigma);
     } catch (const MissingPairTermError& error) {
-        throw FileError(error.what());
+        throw FileError(error.what(), PlaceOf(path, structure));
     }
 }
 
@@ -75,15 +84,13 @@ std::string UntrustworthyFigure(const SigmaResult& result) {
 std::string MissedPrecisionWarning(const SigmaResult& result, double precisionPercent) {
     if (result.PrecisionReached) return {};
     const auto percent = [](double value) { return FormatGeneral(value, '.') + " %"; };
-    if (result.Trajectories > 0 &&
-        static_cast<double>(result.FailedTrajectories) >
-            MostFailedShare * static_cast<double>(result.Trajectories))
+    if (result.Trajectories > 0 && static_cast<double>(result.FailedTrajectories) >
+                                       MostFailedShare * static_cast<double>(result.Trajectories))
         return "the precision is not claimed: more than " + percent(100.0 * MostFailedShare) +
                " of the paths failed, and their error is not in the standard error";
     const double relative = 100.0 * result.StandardError / result.MeanSigma;
-    return "the precision was not reached: the standard error is " +
-           FormatFixed(relative, 3, '.') + " % of the mean, " + percent(precisionPercent) +
-           " was asked for";
+    return "the precision was not reached: the standard error is " + FormatFixed(relative, 3, '.') +
+           " % of the mean, " + percent(precisionPercent) + " was asked for";
 }
 
 double StructureMass(const Structure& structure) {
@@ -97,8 +104,9 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
                              const std::string& path, const Structure& structure, int threads,
                              const ProgressCallback& progress, std::stop_token stop,
                              MeasureWatch* watch) {
-    if (!structure.Failure.empty()) throw FileError(structure.Failure);
-    if (structure.Atoms.Atoms.empty()) throw FileError("no atoms were found in the file");
+    if (!structure.Failure.empty()) throw FileError(structure.Failure, PlaceOf(path, structure));
+    if (structure.Atoms.Atoms.empty())
+        throw FileError("no atoms were found in the file", PlaceOf(path, structure));
     const CrossSectionSettings& measure = request.Measure;
     const bool grid = measure.Average == Averaging::Grid;
     // A log that cannot be written fails the structure before the scan rather than after it.
@@ -124,7 +132,6 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     result.Frame = structure.Frame;
     result.Title = structure.Title;
     result.EnergyHartree = structure.EnergyHartree;
-    result.PathLine = path;
     result.Average = measure.Average;
     result.Method = measure.Method;
     result.Radii = structure.CollisionRadii.empty() ? request.Radii : "given";
@@ -151,8 +158,8 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         result.RequestedOrientations = measure.OrientationCount;
         const Orientation last =
             computed.Orientations.empty() ? Orientation{} : computed.Orientations.back();
-        result.Summary = SummaryLine(measure.OrientationCount, state.GasRadius, last.Alpha,
-                                     last.Beta, computed.Mean, '.');
+        result.LastAlpha = last.Alpha;
+        result.LastBeta = last.Beta;
         if (log) {
             // The figure stands even if its log cannot be put in place.
             try {
@@ -164,8 +171,6 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
     } else {
         result.StandardError = computed.StandardError;
         result.PrecisionReached = computed.PrecisionReached;
-        result.Summary = SphereSummaryLine(computed.Directions, state.GasRadius, computed.Mean,
-                                           computed.StandardError, '.');
     }
     if (MethodOf(measure.Method).Scatters) {
         result.Gas = measure.BufferGas.Name;
@@ -173,13 +178,12 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         result.Temperature = measure.Temperature;
         result.Trajectories = computed.Scattering.Trajectories;
         result.FailedTrajectories = computed.Scattering.Failed;
-        result.Summary = ScatteringSummaryLine(result, '.');
         if (std::string failed = FailedPathsWarning(result); !failed.empty())
             result.Warnings.push_back(std::move(failed));
     }
     if (!grid && !computed.Stopped) {
         if (std::string untrustworthy = UntrustworthyFigure(result); !untrustworthy.empty())
-            throw CrossSectionError(untrustworthy);
+            throw CrossSectionError(untrustworthy, PlaceOf(path, structure));
         if (std::string missed = MissedPrecisionWarning(result, measure.PrecisionPercent);
             !missed.empty())
             result.Warnings.push_back(std::move(missed));
@@ -190,12 +194,29 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
         if (request.IonMassFromStructure) transport.IonMass = StructureMass(structure);
         transport.Charge = ion.Net;
         result.Mobility = ComputeMobility(computed.Mean, transport);
-        result.MobilityLines = MobilityLines(*result.Mobility, transport, '.');
-        result.DriftMobilityLine = DriftMobilityLine(*result.Mobility, transport, '.');
-        result.IonMass = transport.IonMass;
+        result.Transport = transport;
     }
     if (request.KeepAreas) result.Areas = std::move(computed.Areas);
     return result;
+}
+
+std::string ResultSummary(const SigmaResult& result, char decimalSeparator) {
+    if (MethodOf(result.Method).Scatters) return ScatteringSummaryLine(result, decimalSeparator);
+    if (result.Average == Averaging::Grid)
+        return SummaryLine(result.RequestedOrientations, result.GasRadius, result.LastAlpha,
+                           result.LastBeta, result.MeanSigma, decimalSeparator);
+    return SphereSummaryLine(result.MeasuredOrientations, result.GasRadius, result.MeanSigma,
+                             result.StandardError, decimalSeparator);
+}
+
+std::array<std::string, 3> ResultMobilityLines(const SigmaResult& result, char decimalSeparator) {
+    if (!result.Mobility) return {};
+    return MobilityLines(*result.Mobility, result.Transport, decimalSeparator);
+}
+
+std::string ResultDriftMobilityLine(const SigmaResult& result, char decimalSeparator) {
+    if (!result.Mobility) return {};
+    return DriftMobilityLine(*result.Mobility, result.Transport, decimalSeparator);
 }
 
 std::string ScatteringSummaryLine(const SigmaResult& result, char decimalSeparator) {

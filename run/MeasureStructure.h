@@ -23,17 +23,17 @@ struct SigmaResult {
     int Frame = 1;      // the structure's place in its file, from 1
     std::string Title;  // the structure's title, if its file gives one
     std::optional<double> EnergyHartree;
-    std::string PathLine;  // the results-log line of the load
-    std::string Summary;   // the summary line of the grid scan, or the sphere's result line
     Averaging Average = Averaging::Grid;
     MethodKind Method = MethodKind::ProjectionGrid;
     std::string Radii;  // the radius set's name or file; "given" for the structure's own radii
     int Atoms = 0;
     kestrane::Composition Composition;  // what the structure's load gave
-    double FrameWidth = 0.0;  // methods on the grid
-    int GridSteps = 0;        // methods on the grid
+    double FrameWidth = 0.0;            // methods on the grid
+    int GridSteps = 0;                  // methods on the grid
     int RequestedOrientations = 0;
     long long MeasuredOrientations = 0;
+    // The grid's last orientation, radians, which its summary line names.
+    double LastAlpha = 0.0, LastBeta = 0.0;
     double GasRadius = 0.0;
     double MeanSigma = 0.0;
     double StandardError = 0.0;  // sphere
@@ -45,15 +45,15 @@ struct SigmaResult {
     double Temperature = 0.0;
     long long Trajectories = 0;
     long long FailedTrajectories = 0;
-    std::optional<MobilityResult> Mobility;    // when asked for
-    std::array<std::string, 3> MobilityLines;  // when asked for
-    std::string DriftMobilityLine;             // when asked for
-    double IonMass = 0.0;  // u, what the mobility took: given, or the structure's own
+    std::optional<MobilityResult> Mobility;  // when asked for
+    // What the mobility took, when asked for: the ion mass given or the structure's own, and the
+    // ion's charge state.
+    MobilityInputs Transport;
     // What the trajectory method and the mobility took the ion's charges from (IonCharge.h's
     // Source) and its charge state; empty and 0 when neither was asked for.
     std::string ChargeSource;
     int NetCharge = 0;
-    std::vector<std::string> Warnings;         // the figure stands, but may mislead
+    std::vector<std::string> Warnings;  // the figure stands, but may mislead
     std::string LogFailure;     // why the orientation log could not be written; empty: it was
     std::vector<double> Areas;  // every orientation's figure, when the request keeps them
 
@@ -78,6 +78,14 @@ SigmaResult MeasureStructure(const SigmaRequest& request, const RadiusSet& radii
                              const std::string& path, const Structure& structure, int threads,
                              const ProgressCallback& progress = {}, std::stop_token stop = {},
                              MeasureWatch* watch = nullptr);
+
+// The lines a result is printed as, made from its numbers when they are printed: the summary
+// line of the grid scan, the sphere's or the scattering's result line; with the mobility its
+// separator, "Ko = " and "D = " lines, and the drift gas's "K = " line.
+std::string ResultSummary(const SigmaResult& result, char decimalSeparator = '.');
+std::array<std::string, 3> ResultMobilityLines(const SigmaResult& result,
+                                               char decimalSeparator = '.');
+std::string ResultDriftMobilityLine(const SigmaResult& result, char decimalSeparator = '.');
 
 // "TM in he (mobcal2000), T = 298 K,  Sigma = 61.452,  SE = 0.164 (0.267 %),  131072 paths", as
 // every front end writes it, with the given decimal separator.

@@ -37,6 +37,14 @@ enum Command : unsigned {
     ForMobility = 1u << 2,  // kestrane-cli mobility, Python mobility()
 };
 
+// The functions of the Python module that take an option as a keyword.
+enum PythonFunction : unsigned {
+    InRead = 1u << 0,          // read()
+    InCrossSection = 1u << 1,  // cross_section()
+    InMobility = 1u << 2,      // mobility()
+    InSummarize = 1u << 3,     // summarize()
+};
+
 struct OptionRow {
     std::string_view Name;  // the long name without dashes: "boltzmann-temperature"
     OptionKind Kind = OptionKind::Text;
@@ -47,6 +55,8 @@ struct OptionRow {
     std::vector<std::string_view> Choices;
     std::string_view ValueName;  // what --help shows for the value: "N", "K"
     std::string_view Help;
+    std::string_view HelpGroup;  // where --help shows it: "Input"; empty: among no group
+    unsigned PythonFunctions = 0;
     unsigned FrontEnds = 0;
     unsigned Commands = ForSigma;
     bool ZeroRefused = false;  // 0 lies in the range but means nothing (a charge state)

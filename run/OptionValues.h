@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "run/OptionTable.h"
+#include "text/Error.h"
 
 namespace kestrane {
 
@@ -37,9 +38,9 @@ OptionSpelling KeywordSpelling();
 
 // A value refused, with its message already spelt: "--precision: 200 is outside the range 0.001
 // to 100 (percent)".
-class OptionError : public std::invalid_argument {
+class OptionError : public Error {
   public:
-    using std::invalid_argument::invalid_argument;
+    using Error::Error;
 };
 
 // The options a user gave, by long name; an option not given takes its row's default.

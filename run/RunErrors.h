@@ -5,13 +5,15 @@
 #include <string>
 #include <utility>
 
+#include "text/Error.h"
+
 namespace kestrane {
 
 // A file or structure that gives no result: unreadable, no reader for its extension, or no atoms
 // in it.
-class FileError : public std::runtime_error {
+class FileError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // A file the work writes, such as the orientation log, that cannot be written; reported under its
@@ -19,7 +21,8 @@ class FileError : public std::runtime_error {
 class OutputFileError : public FileError {
   public:
     OutputFileError(std::string path, const std::string& message)
-        : FileError(message), path_(std::move(path)) {}
+        : FileError(message, ErrorPlace{path, std::nullopt, std::nullopt}),
+          path_(std::move(path)) {}
     const std::string& Path() const { return path_; }
 
   private:

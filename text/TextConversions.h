@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "text/Error.h"
+
 namespace kestrane {
 
 // A text that should have been a number. Its message is the text the user sees.
-class ConversionError : public std::runtime_error {
+class ConversionError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // "'%s' is not a valid floating point value" / "'%s' is not a valid integer value".

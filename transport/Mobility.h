@@ -14,6 +14,8 @@ struct MobilityInputs {
     double Temperature = 300.0;  // K
     double Pressure = 1.0;       // Torr
     int Charge = 1;              // the ion's charge state z, a whole number other than 0
+
+    bool operator==(const MobilityInputs&) const = default;
 };
 
 // The reduced mobility is the mobility at this temperature and one atmosphere, whatever the

@@ -20,12 +20,21 @@ __version__: str
 class KestraneError(Exception):
     """A file, a radius set or a structure that cannot be read or measured."""
 
+    file: Optional[str]  # where it lies, as far as is known
+    line: Optional[int]
+    frame: Optional[int]
+
 class KestraneWarning(UserWarning):
     """A cross-section that stands but may mislead."""
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Whole = SupportsIndex  # int or NumPy's integers
 _Real = Union[SupportsFloat, SupportsIndex]  # float, int or NumPy's numbers
+# The names of the tables' rows, as methods(), gases(), potentials() and radius_sets() list them.
+_Method = Literal["pa", "ehss", "tm"]
+_Gas = Literal["he", "n2"]
+_Potential = Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]
+_RadiusSet = Literal["default", "mobcal-he"]
 
 class Structure:
     """The atoms of one structure: a frame, a model, a conformer."""
@@ -86,7 +95,7 @@ class Result:
     @property
     def areas(self) -> Optional[npt.NDArray[np.float64]]: ...
     @property
-    def method(self) -> Literal["pa", "ehss", "tm"]: ...
+    def method(self) -> _Method: ...
     @property
     def average(self) -> Literal["grid", "sphere"]: ...
     @property
@@ -102,9 +111,9 @@ class Result:
     @property
     def grid_steps(self) -> Optional[int]: ...
     @property
-    def gas(self) -> Optional[str]: ...
+    def gas(self) -> Optional[_Gas]: ...
     @property
-    def potential(self) -> Optional[Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]]: ...
+    def potential(self) -> Optional[_Potential]: ...
     @property
     def temperature(self) -> Optional[float]: ...
     @property
@@ -182,16 +191,16 @@ def read(
 def cross_section(
     structure: Structure,
     *,
-    method: Literal["pa", "ehss", "tm"] = "pa",
-    gas: Optional[Literal["he", "n2"]] = None,
-    potential: Optional[Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]] = None,
+    method: _Method = "pa",
+    gas: Optional[_Gas] = None,
+    potential: Optional[_Potential] = None,
     temperature: Optional[_Real] = None,
     average: Optional[Literal["grid", "sphere"]] = None,
     area: Optional[Literal["grid", "exact"]] = None,
     angles: Optional[_Whole] = None,
     steps: Optional[_Whole] = None,
     gas_radius: Optional[_Real] = None,
-    radii: Optional[_Path] = None,
+    radii: Optional[Union[_RadiusSet, _Path]] = None,
     alpha: Optional[_Whole] = None,
     beta: Optional[_Whole] = None,
     point_set: Optional[Literal["gauss", "fibonacci", "random"]] = None,
@@ -241,6 +250,8 @@ class _OptionRow(TypedDict):
     keyword_help: str
     front_ends: list[Literal["cli", "mpi", "python", "window"]]
     commands: list[Literal["sigma", "atoms", "mobility"]]
+    group: Optional[str]  # where kestrane-cli sigma --help shows it
+    functions: list[Literal["read", "cross_section", "mobility", "summarize"]]
 
 def _options() -> list[_OptionRow]:
     """The option table every front end takes its options from, one dict per row."""
@@ -261,7 +272,7 @@ class _TemperatureRange(TypedDict):
     highest: float
 
 class _MethodRow(TypedDict):
-    name: Literal["pa", "ehss", "tm"]
+    name: _Method
     label: str
     areas: list[_MethodArea]
     needs: list[Literal["charges", "potential", "radii"]]
@@ -278,9 +289,9 @@ class _Diatomic(TypedDict):
     weight_temperature: float
 
 class _GasRow(TypedDict):
-    name: Literal["he", "n2"]
+    name: _Gas
     label: str
-    methods: list[Literal["pa", "ehss", "tm"]]
+    methods: list[_Method]
     mass: float
     standard_mass: float
     radius: Optional[float]
@@ -291,7 +302,7 @@ class _GasRow(TypedDict):
     source: str
 
 class _PotentialRow(TypedDict):
-    name: Literal["mobcal2000", "mobcal2012", "kim2008", "mobcalmpi"]
+    name: _Potential
     gases: list[str]
     default_for: list[str]
     form: Literal["lennard-jones", "exp-6"]
@@ -300,7 +311,7 @@ class _PotentialRow(TypedDict):
     source: str
 
 class _RadiusSetRow(TypedDict):
-    name: str
+    name: _RadiusSet
     adds_gas_radius: bool
     radii: dict[str, float]
     source: str

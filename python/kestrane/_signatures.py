@@ -16,6 +16,11 @@ def _stub_signatures():
     """Each stub function's signature, its annotations kept as the stub writes them; the stubs are
     parsed once, at import, however many functions take their signatures."""
     tree = ast.parse(_STUBS.read_text(encoding="utf-8"))
+    # The stubs name the tables' rows once (_Method = Literal[...]); help() shows the names.
+    aliases = {node.targets[0].id: node.value for node in tree.body
+               if isinstance(node, ast.Assign) and isinstance(node.value, ast.Subscript)
+               and getattr(node.value.value, "id", None) == "Literal"}
+    tree = _Expand(aliases).visit(tree)
     signatures = {}
     for node in tree.body:
         if not isinstance(node, ast.FunctionDef):
@@ -35,6 +40,16 @@ def _stub_signatures():
         returns = ast.unparse(node.returns) if node.returns else inspect.Signature.empty
         signatures[node.name] = inspect.Signature(parameters, return_annotation=returns)
     return signatures
+
+
+class _Expand(ast.NodeTransformer):
+    """Each alias of a Literal replaced by the Literal."""
+
+    def __init__(self, aliases):
+        self.aliases = aliases
+
+    def visit_Name(self, node):
+        return self.aliases.get(node.id, node)
 
 
 def _parameter(argument, kind, default):

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-
 namespace py = pybind11;
 
 namespace kestrane::python {
@@ -65,18 +64,43 @@ OptionValue RealOfWholeNumber(const py::int_& value) {
 }  // namespace
 
 KestraneFailure::KestraneFailure(std::string where, std::string message)
-    : std::runtime_error(Prefixed(where, message)),
+    : Error(Prefixed(where, message), ErrorPlace{where, std::nullopt, std::nullopt}),
       where_(std::move(where)),
       message_(std::move(message)) {}
 
+KestraneFailure::KestraneFailure(std::string where, const Error& error)
+    : Error(Prefixed(where, error.what()),
+            ErrorPlace{where, error.Place().Line, error.Place().Frame}),
+      where_(std::move(where)),
+      message_(error.what()) {}
+
+namespace {
+
+// A KestraneError with its text and where the failure lies.
+void RaiseKestraneError(const py::str& text, const ErrorPlace& place) {
+    py::object error = py::reinterpret_borrow<py::object>(KestraneErrorType)(text);
+    error.attr("file") = place.File.empty() ? py::object(py::none()) : DecodedPath(place.File);
+    error.attr("line") = place.Line ? py::object(py::int_(*place.Line)) : py::none();
+    error.attr("frame") = place.Frame ? py::object(py::int_(*place.Frame)) : py::none();
+    PyErr_SetObject(KestraneErrorType, error.ptr());
+}
+
+}  // namespace
+
 void DeclareKestraneError(py::module_& module) {
     KestraneErrorType = py::exception<KestraneFailure>(module, "KestraneError").release().ptr();
+    // None unless the failure says where it lies.
+    for (const char* name : {"file", "line", "frame"})
+        py::handle(KestraneErrorType).attr(name) = py::none();
     py::register_exception_translator([](std::exception_ptr raised) {
         try {
             if (raised) std::rethrow_exception(raised);
         } catch (const KestraneFailure& failure) {
-            PyErr_SetObject(KestraneErrorType,
-                            FailureText(failure.Where(), failure.Message()).ptr());
+            RaiseKestraneError(FailureText(failure.Where(), failure.Message()), failure.Place());
+        } catch (const OptionError& error) {
+            PyErr_SetObject(PyExc_ValueError, DecodedText(error.what()).ptr());
+        } catch (const Error& error) {
+            RaiseKestraneError(DecodedText(error.what()), error.Place());
         }
     });
 }

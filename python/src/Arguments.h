@@ -14,14 +14,17 @@
 #include <pybind11/pybind11.h>
 
 #include "run/OptionValues.h"
+#include "text/Error.h"
 
 namespace kestrane::python {
 
 // Thrown for a file, a conversion or a structure that fails; Python sees kestrane.KestraneError
 // "where: message", where being the file's path (or "structure" for one built from arrays).
-class KestraneFailure : public std::runtime_error {
+class KestraneFailure : public Error {
   public:
     KestraneFailure(std::string where, std::string message);
+    // The error of the request layer, under where it happened; its line and frame go with it.
+    KestraneFailure(std::string where, const Error& error);
     const std::string& Where() const { return where_; }
     const std::string& Message() const { return message_; }
 
@@ -29,7 +32,10 @@ class KestraneFailure : public std::runtime_error {
     std::string where_, message_;
 };
 
-// Declares kestrane.KestraneError on the module and raises it for a KestraneFailure.
+// Declares kestrane.KestraneError on the module and raises it for every kestrane::Error that
+// reaches Python: a KestraneFailure as "where: message", any other as its message, with the
+// attributes file, line and frame (None where unknown). A refused option (OptionError) is a bad
+// argument: ValueError, as the keywords' own checks raise it.
 void DeclareKestraneError(pybind11::module_& module);
 
 // "name: message", as the command line prefixes an option's or a file's complaint.
@@ -52,7 +58,8 @@ GivenOptions KeywordOptions();
 
 // A keyword's value as the option's row takes it. Python's types map onto the table's: str as a
 // choice's name, int as a whole number, float as a real, bool as a flag; str, bytes or
-// os.PathLike as a path for a text option. A number given as a str is refused, as a slip. Whatever has
+// os.PathLike as a path for a text option. A number given as a str is refused, as a slip. Whatever
+// has
 // __index__ is a whole number and whatever has __float__ a real, as NumPy's scalars; a bool,
 // Python's or NumPy's, is no number. Raises ValueError ("keyword: expected a whole number, not
 // bool") for a type the option cannot take.

@@ -95,6 +95,15 @@ std::vector<std::string> CommandNames(unsigned commands) {
     return names;
 }
 
+std::vector<std::string> FunctionNames(unsigned functions) {
+    std::vector<std::string> names;
+    for (const auto& [bit, name] :
+         {std::pair{InRead, "read"}, std::pair{InCrossSection, "cross_section"},
+          std::pair{InMobility, "mobility"}, std::pair{InSummarize, "summarize"}})
+        if (functions & bit) names.emplace_back(name);
+    return names;
+}
+
 py::list Options() {
     py::list rows;
     for (const OptionRow& row : OptionTable()) {
@@ -115,6 +124,9 @@ py::list Options() {
         entry["keyword_help"] = KeywordHelp(row.Help);
         entry["front_ends"] = FrontEndNames(row.FrontEnds);
         entry["commands"] = CommandNames(row.Commands);
+        entry["group"] =
+            row.HelpGroup.empty() ? py::object(py::none()) : py::str(std::string(row.HelpGroup));
+        entry["functions"] = FunctionNames(row.PythonFunctions);
         rows.append(entry);
     }
     return rows;
@@ -161,7 +173,7 @@ std::string KeywordHelp(std::string_view help) {
     return out;
 }
 
-std::string KeywordDocs(std::initializer_list<KeywordOf> keywords) {
+std::string KeywordDocs(std::span<const KeywordOf> keywords) {
     std::string docs;
     for (const KeywordOf& keyword : keywords) {
         const OptionRow& row = OptionNamed(keyword.Option);
@@ -182,7 +194,9 @@ void DeclareOptions(py::module_& module) {
 The option table every front end takes its options from, one dict per row: name (the command
 line's long name), keyword, kind, default (text, or None), lowest, highest, lowest_excluded,
 zero_refused, range (as messages write it), choices, help, keyword_help (in keyword spelling),
-front_ends ("cli", "mpi", "python", "window") and commands ("sigma", "atoms", "mobility").)doc");
+front_ends ("cli", "mpi", "python", "window"), commands ("sigma", "atoms", "mobility"), group (where
+kestrane-cli sigma --help shows it, or None) and functions (the module's functions that take it as a
+keyword: "read", "cross_section", "mobility", "summarize").)doc");
 }
 
 }  // namespace kestrane::python

@@ -4,6 +4,7 @@
 // for the documentation and the tests.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,10 @@ std::string Paragraph(const std::string& text, std::string_view indent = "");
 
 // One paragraph per keyword: "angles: Number of angles (orientations), 1 to 10000; default 100.",
 // wrapped, its continuation lines indented.
-std::string KeywordDocs(std::initializer_list<KeywordOf> keywords);
+std::string KeywordDocs(std::span<const KeywordOf> keywords);
+inline std::string KeywordDocs(std::initializer_list<KeywordOf> keywords) {
+    return KeywordDocs(std::span<const KeywordOf>(keywords.begin(), keywords.size()));
+}
 
 void DeclareOptions(pybind11::module_& module);  // _options
 

@@ -42,9 +42,10 @@ void GiveChains(GivenOptions& given, py::handle chains) {
             names += (names.empty() ? "" : ",") + text;
         }
     if (names.empty())
-        throw py::type_error("chains: expected a text such as 'A,B' or a list of chain names, "
-                             "not " +
-                             TypeName(chains));
+        throw py::type_error(
+            "chains: expected a text such as 'A,B' or a list of chain names, "
+            "not " +
+            TypeName(chains));
     given.Set("chains", OptionValue::Text(names));
 }
 
@@ -90,8 +91,10 @@ std::vector<PyStructure> Read(py::handle pathArgument, py::handle frames, py::ha
             }
         } catch (const std::bad_alloc&) {
             throw KestraneFailure(path, OutOfMemoryMessage);
-        } catch (const std::exception& error) {
+        } catch (const Error& error) {
             // The structures before a fault are lost here: a file reads whole or raises.
+            throw KestraneFailure(path, error);
+        } catch (const std::exception& error) {
             throw KestraneFailure(path, error.what());
         }
         return structures;
@@ -130,11 +133,10 @@ Raises KestraneError ("path: message") for a file that cannot be read or does no
 format's layout, ValueError for a bad argument.)doc";
     module.def("read", &Read, py::arg("path"), py::kw_only(), py::arg("frames") = py::none(),
                py::arg("xyz_format") = "auto", py::arg("energy_unit") = "hartree",
-               py::arg("charges") = "none",
-               py::arg("all_gaussian_tables") = false, py::arg("no_hydrogens") = false,
-               py::arg("no_water") = false, py::arg("keep_water") = false,
-               py::arg("no_hetero") = false, py::arg("chains") = py::none(),
-               py::arg("max_file_size") = 2048, doc.c_str());
+               py::arg("charges") = "none", py::arg("all_gaussian_tables") = false,
+               py::arg("no_hydrogens") = false, py::arg("no_water") = false,
+               py::arg("keep_water") = false, py::arg("no_hetero") = false,
+               py::arg("chains") = py::none(), py::arg("max_file_size") = 2048, doc.c_str());
 }
 
 }  // namespace kestrane::python

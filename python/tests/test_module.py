@@ -271,11 +271,29 @@ def test_bad_arguments_of_the_other_functions_raise_value_error(call, message):
 
 
 def test_files_that_cannot_be_read_raise_kestrane_error(tmp_path, test_data):
-    with pytest.raises(kestrane.KestraneError, match=r"no-such\.xyz: cannot open the file: "):
+    with pytest.raises(kestrane.KestraneError, match=r"no-such\.xyz: cannot open the file: ") as raised:
         kestrane.read(tmp_path / "no-such.xyz")
+    # Where it lies, without taking the message apart.
+    assert raised.value.file == str(tmp_path / "no-such.xyz")
+    assert raised.value.line is None and raised.value.frame is None
     with pytest.raises(kestrane.KestraneError, match=r"molecule\.sdf: unknown extension '\.sdf'"):
         kestrane.read(test_data / "bad" / "molecule.sdf")
     assert issubclass(kestrane.KestraneError, Exception)
+
+
+# A failure says where it lies as attributes, so that a script need not parse the message: the
+# file, the line of a file that does not have its layout, the frame of a structure that cannot be
+# measured; None for what is not known.
+def test_a_kestrane_error_says_the_file_line_and_frame(tmp_path):
+    radii = tmp_path / "radii.txt"
+    radii.write_text("O 1.5\nH -2.2\n")
+    with pytest.raises(kestrane.KestraneError, match=r"line 2: radius -2\.2 is negative") as bad:
+        kestrane.cross_section(water(), radii=radii)
+    assert (bad.value.file, bad.value.line, bad.value.frame) == (str(radii), 2, None)
+    with pytest.raises(kestrane.KestraneError, match="needs partial charges") as uncharged:
+        kestrane.cross_section(water(), method="tm")
+    assert (uncharged.value.file, uncharged.value.line, uncharged.value.frame) == ("structure", None, 1)
+    assert kestrane.KestraneError("raised by hand").file is None
 
 
 # Latin-1 where UTF-8 is expected: in the title, in the token of an atom of no known element, and
@@ -351,8 +369,9 @@ def test_atoms_of_no_known_element_warn_and_keep_radius_zero(test_data):
     with pytest.warns(kestrane.KestraneWarning, match="atom 1: 'U' is not an element"):
         result = kestrane.cross_section(uranyl)
     assert len(result.warnings) == 3
-    with pytest.raises(kestrane.KestraneError, match=r"atom 1 \(U\): the radius set mobcal-he has no radius for U"):
+    with pytest.raises(kestrane.KestraneError, match=r"atom 1 \(U\): the radius set mobcal-he has no radius for U") as raised:
         kestrane.cross_section(uranyl, radii="mobcal-he")
+    assert raised.value.file == os.fsdecode(test_data / "xyz" / "uranyl-lone-pairs.xyz")
 
 
 def test_a_coarse_grid_warns(test_data):

@@ -11,27 +11,22 @@ import pytest
 import kestrane
 from kestrane import _core
 
-# Where the module offers each row. summarize calls the Boltzmann temperature just temperature:
-# it has no gas to confuse it with.
-PLACES = {
-    "cross_section": {name: None for name in (
-        "method", "gas", "potential", "temperature", "average", "area", "angles", "steps",
-        "gas-radius", "radii", "alpha", "beta", "point-set", "precision", "directions",
-        "trajectories", "seed", "charge-distribution", "charge", "threads")},
-    "read": {name: None for name in (
-        "frames", "xyz-format", "energy-unit", "charges", "all-gaussian-tables", "no-hydrogens",
-        "no-water", "keep-water", "no-hetero", "chains", "max-file-size")},
-    "mobility": {name: None for name in (
-        "sigma", "ion-mass", "gas-mass", "temperature", "pressure", "charge")},
-    "summarize": {"boltzmann-temperature": "temperature"},
-}
+# Where the module offers each row: the functions its row names. summarize calls the Boltzmann
+# temperature just temperature: it has no gas to confuse it with.
+FUNCTIONS = ("read", "cross_section", "mobility", "summarize")
+RENAMED = {("summarize", "boltzmann-temperature"): "temperature"}
 # Keywords that are the module's own, of no row.
 OWN_KEYWORDS = {"structure", "keep_areas", "path", "sigmas", "energies"}
 
 ROWS = {row["name"]: row for row in _core._options()}
-PLACED = [(function, name, keyword or ROWS[name]["keyword"])
-          for function, rows in PLACES.items() for name, keyword in rows.items()]
+PLACED = [(function, name, RENAMED.get((function, name), row["keyword"]))
+          for name, row in ROWS.items() for function in row["functions"]]
 REQUIRED = object()
+
+
+@pytest.fixture
+def water():
+    return kestrane.Structure(["O", "H", "H"], [[0, 0, 0], [0.96, 0, 0], [-0.24, 0.93, 0]])
 
 
 def parameters(signature_line):
@@ -49,9 +44,9 @@ def parameters(signature_line):
             for name, default in found.items()}
 
 
-def signature(function_name):
+def compiled_line(function_name):
     # pybind11 puts the compiled function's signature on its docstring's first line.
-    return parameters(getattr(_core, function_name).__doc__.splitlines()[0])
+    return getattr(_core, function_name).__doc__.splitlines()[0]
 
 
 def stub_signature(function_name):
@@ -70,11 +65,14 @@ def python_default(row):
 def test_the_rows_offered_to_python_are_the_rows_placed():
     offered = {name for name, row in ROWS.items() if "python" in row["front_ends"]}
     assert offered == {name for _, name, _ in PLACED}
+    assert {function for function, _, _ in PLACED} == set(FUNCTIONS)
 
 
-@pytest.mark.parametrize("function", PLACES)
+# The stubs are what help() and editors show: every row a function takes is a keyword of its stub,
+# and every keyword of the stub is a row's or the module's own.
+@pytest.mark.parametrize("function", FUNCTIONS)
 def test_every_keyword_is_a_row_or_the_modules_own(function):
-    keywords = set(signature(function))
+    keywords = set(stub_signature(function))
     placed = {keyword for place, _, keyword in PLACED if place == function}
     assert keywords - placed <= OWN_KEYWORDS
     assert placed <= keywords
@@ -83,7 +81,7 @@ def test_every_keyword_is_a_row_or_the_modules_own(function):
 @pytest.mark.parametrize("function,name,keyword", PLACED, ids=[p[1] for p in PLACED])
 def test_a_keyword_defaults_to_its_row_and_its_docstring_says_so(function, name, keyword):
     row = ROWS[name]
-    default = signature(function)[keyword]
+    default = stub_signature(function)[keyword]
     if row["default"] is not None:
         # None: not given, so the row's default applies.
         assert default is None or default == python_default(row)
@@ -97,9 +95,20 @@ def test_a_keyword_defaults_to_its_row_and_its_docstring_says_so(function, name,
     assert "--" not in text  # command-line spelling
 
 
-@pytest.mark.parametrize("function", PLACES)
-def test_the_stubs_have_the_keywords_and_defaults(function):
-    assert stub_signature(function) == signature(function)
+@pytest.mark.parametrize("function", FUNCTIONS)
+def test_the_compiled_functions_take_the_stubs_keywords(function, water):
+    line = compiled_line(function)
+    if "**kwargs" not in line:
+        assert parameters(line) == stub_signature(function)
+        return
+    # A function that walks its rows takes exactly their keywords, each None when not given.
+    stub = stub_signature(function)
+    given = {name: None for name, default in stub.items()
+             if name not in OWN_KEYWORDS and default is not REQUIRED}
+    getattr(_core, function)(water, **given)
+    with pytest.raises(TypeError, match=rf"^{function}\(\) got an unexpected keyword argument "
+                                        r"'log'$"):
+        getattr(_core, function)(water, log="x.csv")
 
 
 @pytest.mark.parametrize("name", ROWS)
@@ -107,11 +116,11 @@ def test_a_rows_help_is_spelt_in_keywords(name, in_keywords):
     assert ROWS[name]["keyword_help"] == in_keywords(ROWS[name]["help"])
 
 
-@pytest.mark.parametrize("function", PLACES)
+@pytest.mark.parametrize("function", FUNCTIONS)
 def test_the_functions_show_the_stubs_signatures_and_suggest_a_keyword(function):
     shown = inspect.signature(getattr(kestrane, function))
     assert {name: p.default if p.default is not p.empty else REQUIRED
-            for name, p in shown.parameters.items()} == signature(function)
+            for name, p in shown.parameters.items()} == stub_signature(function)
     doc = getattr(kestrane, function).__doc__
     assert "handle" not in str(shown) and not doc.startswith(function + "(")
     keyword = next(name for name in shown.parameters if name not in ("sigma", "sigmas", "path",
@@ -120,3 +129,15 @@ def test_the_functions_show_the_stubs_signatures_and_suggest_a_keyword(function)
     with pytest.raises(TypeError, match=rf"^{function}\(\) got an unexpected keyword argument "
                                         rf"'{typo}'; did you mean '{keyword}'\?$"):
         getattr(kestrane, function)(None, **{typo: 1})
+
+
+# Result's attributes are made from the result table's rows: the stub must name each of them, and
+# nothing else, or editors would offer an attribute that is not there or miss one that is.
+def test_the_results_attributes_are_the_stubs():
+    made = {name for name, value in vars(_core.Result).items() if isinstance(value, property)}
+    stub = ast.parse(pathlib.Path(_core.__file__).with_name("_core.pyi").read_text())
+    result = next(node for node in stub.body
+                  if isinstance(node, ast.ClassDef) and node.name == "Result")
+    stubbed = {node.name for node in result.body if isinstance(node, ast.FunctionDef)
+               and any(getattr(d, "id", None) == "property" for d in node.decorator_list)}
+    assert made == stubbed

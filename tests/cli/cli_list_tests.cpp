@@ -98,4 +98,40 @@ TEST(List, SaysEachGasesPotentialsAndEachMethodsNeeds) {
     EXPECT_NE(tm.find("temperature range: lowest 1, highest 100000\n"), std::string::npos) << tm;
 }
 
+// The choices kestrane-cli sigma takes are what its list names: a choice it refuses names them
+// all, in the rows' order.
+TEST(List, TheSigmaChoicesAreTheListedNames) {
+    struct Case {
+        std::string Option, Kind, Method;  // the method the option applies to, if not every one
+    };
+    for (const auto& [option, kind, method] :
+         {Case{"method", "methods", ""}, Case{"gas", "gases", "tm"},
+          Case{"potential", "potentials", "tm"}}) {
+        SCOPED_TRACE(option);
+        const CliRun list = RunCli({"list", kind, "--format", "json"});
+        ASSERT_EQ(list.Status, 0) << list.Err;
+        std::vector<std::string> listed;
+        for (const nlohmann::ordered_json& record : nlohmann::ordered_json::parse(list.Out))
+            listed.push_back(record.at("name").get<std::string>());
+
+        const std::string flag = "--" + option;
+        std::vector<std::string> arguments = {"sigma", flag, "frobnicate", Naphthalene()};
+        if (!method.empty()) arguments.insert(arguments.begin() + 1, {"--method", method});
+        const CliRun refused = RunCli(arguments);
+        EXPECT_EQ(refused.Status, 2);
+        const std::string lead = flag + ": 'frobnicate' is not one of ";
+        const std::size_t start = refused.Err.find(lead);
+        ASSERT_NE(start, std::string::npos) << refused.Err;
+        std::string rest = refused.Err.substr(start + lead.size());
+        rest = rest.substr(0, rest.find('\n'));
+        std::vector<std::string> taken;
+        for (std::size_t at = 0; at <= rest.size();) {
+            const std::size_t comma = std::min(rest.find(", ", at), rest.size());
+            taken.push_back(rest.substr(at, comma - at));
+            at = comma + 2;
+        }
+        EXPECT_EQ(taken, listed);
+    }
+}
+
 }  // namespace

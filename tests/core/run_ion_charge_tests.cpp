@@ -164,7 +164,7 @@ TEST(IonCharges, ReachTheFiguresAndTheRecord) {
     EXPECT_EQ(two.ChargeSource, "file");
     EXPECT_EQ(two.NetCharge, 2);
     MobilityInputs single = pa.Transport;
-    single.IonMass = two.IonMass;
+    single.IonMass = two.Transport.IonMass;
     single.Charge = 1;
     EXPECT_DOUBLE_EQ(two.Mobility->K0, 2.0 * ComputeMobility(two.MeanSigma, single).K0);
 

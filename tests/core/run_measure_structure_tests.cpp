@@ -5,12 +5,16 @@
 
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "model/RadiusSet.h"
 #include "run/CollisionRadii.h"
 #include "run/MeasureStructure.h"
 #include "run/RequestBuilder.h"
+#include "run/ResultFields.h"
 #include "run/RunErrors.h"
 
 namespace kestrane {
@@ -154,14 +158,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "beyond any chemistry",
                    "the precision was not reached: the standard error is NAN % of the mean, 0.1 % "
                    "was asked for"},
-        FigureCase{"PrecisionMissed", MethodKind::HardSphere, 81.2, 0.43, 1500000000, 0, false,
-                   "",
+        FigureCase{"PrecisionMissed", MethodKind::HardSphere, 81.2, 0.43, 1500000000, 0, false, "",
                    "the precision was not reached: the standard error is 0.530 % of the mean, 0.1 "
                    "% was asked for"},
         FigureCase{"ManyPathsFailed", MethodKind::Trajectory, 384.9, 3.3, 16384, 12224, false, "",
                    "the precision is not claimed: more than 25 % of the paths failed, and their "
                    "error is not in the standard error"}),
     [](const testing::TestParamInfo<FigureCase>& info) { return std::string(info.param.Name); });
+
+// Every surface writes a field by its type: a row whose value is not what its type says would
+// fail (or mis-print) only on the results that have it, so each row is read on results of each
+// averaging and method, with and without the mobility, and the names each surface uses are its
+// own once.
+TEST(ResultFields, EachValueIsOfItsRowsTypeAndEachNameIsUniqueOnItsSurface) {
+    const auto valueOfType = [](const ResultField& field, const ResultValue& value) {
+        switch (field.Type) {
+            case ResultType::Flag:
+                return std::holds_alternative<bool>(value);
+            case ResultType::Integer:
+                return std::holds_alternative<long long>(value);
+            case ResultType::Real:
+                return std::holds_alternative<double>(value);
+            case ResultType::Name:
+            case ResultType::Text:
+            case ResultType::Path:
+                return std::holds_alternative<std::string>(value);
+            case ResultType::Texts:
+                return std::holds_alternative<std::vector<std::string>>(value);
+            case ResultType::Reals:
+                return std::holds_alternative<std::vector<double>>(value);
+            case ResultType::Counts:
+                return std::holds_alternative<ElementCounts>(value);
+        }
+        return false;
+    };
+    const RadiusSet radii = *BuiltInRadiusSet("default");
+    const std::vector<std::vector<std::pair<std::string, std::string>>> requests = {
+        {{"average", "grid"}, {"angles", "4"}},
+        {{"average", "sphere"}, {"directions", "8"}, {"mobility", "true"}},
+        {{"method", "ehss"}, {"trajectories", "100"}, {"mobility", "true"}},
+    };
+    for (const auto& options : requests) {
+        GivenOptions given;
+        for (const auto& [name, value] : options)
+            given.Set(name,
+                      name == "mobility" ? OptionValue{true, value} : OptionValue::Text(value));
+        SigmaRequest request = BuildSigmaRequest(given);
+        request.KeepAreas = true;
+        const SigmaResult result = MeasureStructure(request, radii, "two.xyz", TwoCarbons(), 1);
+        for (const ResultField& field : ResultFields()) {
+            const ResultValue value = field.Value(result);
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(value) || valueOfType(field, value))
+                << field.Json << field.Csv << field.Python << " under " << options.front().second;
+        }
+    }
+    for (const auto surface : {&ResultField::Json, &ResultField::Csv, &ResultField::Python}) {
+        std::set<std::string_view> names;
+        for (const ResultField& field : ResultFields())
+            if (!(field.*surface).empty()) {
+                EXPECT_TRUE(names.insert(field.*surface).second) << field.*surface << " twice";
+            }
+    }
+    std::set<std::string_view> members;
+    for (const ResultMember& member : ResultMembers())
+        EXPECT_TRUE(members.insert(member.Name).second) << member.Name << " twice";
+}
 
 }  // namespace
 }  // namespace kestrane

@@ -91,10 +91,10 @@ TEST_P(MobcalFigures, AreMetWithinTheirUncertainty) {
     const Structure structure = *stream->Next();
     const SigmaResult result = MeasureStructure(request, LoadRadiusSet(request.Radii), c.File,
                                                 structure, 2);
-    EXPECT_NEAR(result.MeanSigma, c.Printed, c.Tolerance * c.Printed) << result.Summary;
+    EXPECT_NEAR(result.MeanSigma, c.Printed, c.Tolerance * c.Printed) << ResultSummary(result);
     // Nitrogen's force holds its orientation weights fixed, so a long, orbiting path may drift in
     // energy past the limit; such paths are counted, and stay rare.
-    EXPECT_LE(result.FailedTrajectories, result.Trajectories / 10000) << result.Summary;
+    EXPECT_LE(result.FailedTrajectories, result.Trajectories / 10000) << ResultSummary(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,8 +144,8 @@ TEST_P(MobcalMpiFigures, AreMetWithinTheCombinedUncertainty) {
     // Two combined standard errors: 1.2 A^2 in helium, 4.9 in nitrogen, where the Lennard-Jones
     // potentials' figures (34.65 and 100.27) lie 2.6 and 14 away.
     const double combined = std::hypot(result.StandardError, c.PrintedUncertainty * c.Printed);
-    EXPECT_NEAR(result.MeanSigma, c.Printed, 2 * combined) << result.Summary;
-    EXPECT_LE(result.FailedTrajectories, result.Trajectories / 10000) << result.Summary;
+    EXPECT_NEAR(result.MeanSigma, c.Printed, 2 * combined) << ResultSummary(result);
+    EXPECT_LE(result.FailedTrajectories, result.Trajectories / 10000) << ResultSummary(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(MethylammoniumAt300K, MobcalMpiFigures,

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mpi/SigmaRecordCodec.h"
+#include "run/ResultFields.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ SigmaResult AwkwardResult() {
     result.Frame = 2147483647;
     result.Title = "energy: -76.4 \"quoted\"\t\xc3(";
     result.EnergyHartree = -0.1;
-    result.PathLine = "C:\\data\\mol.xyz";
-    result.Summary = "Average Sigma = 123.456 A^2 (100 angles)";
     result.Average = Averaging::Sphere;
     result.Method = MethodKind::ProjectionExact;
     result.Radii = "radii file.txt";
@@ -57,18 +56,56 @@ SigmaResult AwkwardResult() {
     result.GridSteps = 1000;
     result.RequestedOrientations = 10000;
     result.MeasuredOrientations = std::numeric_limits<long long>::max();
+    result.LastAlpha = -std::numeric_limits<double>::max();
+    result.LastBeta = 0.1;
     result.GasRadius = std::numeric_limits<double>::denorm_min();
     result.MeanSigma = 1.0 / 3.0;
     result.StandardError = -std::numeric_limits<double>::quiet_NaN();
     result.PrecisionReached = false;
+    result.Gas = "n2";
+    result.Potential = "kim2008";
+    result.Temperature = 1e-3;
+    result.Trajectories = std::numeric_limits<long long>::min();
+    result.FailedTrajectories = 7;
     result.Mobility = MobilityResult{-0.0, std::numeric_limits<double>::infinity(), 1e-308};
-    result.MobilityLines = {"----", "Ko = 1.234 cm2/(V s)", ""};
+    result.Transport = {1e12, 0.25, 1e6, 1e-6, -3};
     result.ChargeSource = "mfj \xff calc";
     result.NetCharge = -1000;
     result.Warnings = {"atoms far apart", "", "\x80"};
     result.LogFailure = "cannot write the log: No space left on device";
     result.Areas = {0.0, -0.0, 1e300, 5e-324};
     return result;
+}
+
+// The awkward result is only a test of every member if it sets every member the codec sends.
+TEST(SigmaRecordCodec, TheAwkwardResultSetsEveryMember) {
+    const SigmaResult awkward = AwkwardResult(), plain;
+    for (const kestrane::ResultMember& member : kestrane::ResultMembers())
+        std::visit(
+            [&](auto pointer) {
+                EXPECT_FALSE(awkward.*pointer == plain.*pointer)
+                    << member.Name << " is left at its default";
+            },
+            member.Member);
+}
+
+// The method and the averaging go by their rows' names, so that a reordered or added row cannot
+// turn one into another between two builds; a name no row has is refused.
+TEST(SigmaRecordCodec, TheMethodTravelsByName) {
+    SigmaRecord record;
+    record.Result = SigmaResult{};
+    record.Result->Method = MethodKind::Trajectory;
+    record.Result->Average = Averaging::Sphere;
+    nlohmann::json object = nlohmann::json::from_cbor(EncodeSigmaRecord(record));
+    EXPECT_EQ(object["result"]["method"], "tm");
+    EXPECT_EQ(object["result"]["average"], "sphere");
+    object["result"]["method"] = "frobnicate";
+    try {
+        DecodeSigmaRecord(nlohmann::json::to_cbor(object));
+        ADD_FAILURE() << "an unknown method was decoded";
+    } catch (const RecordCodecError& error) {
+        EXPECT_STREQ(error.what(), "a sigma record holds an unknown method frobnicate");
+    }
 }
 
 TEST(SigmaRecordCodec, EveryKindOfRecordComesBackExactly) {
