@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RunCli.h"
+#include "run/ResultFields.h"
 
 namespace {
 
@@ -57,9 +58,13 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
 }
 
 TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
-    const CliRun all = RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "2"});
+    const CliRun all =
+        RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "2"});
     ASSERT_EQ(all.Status, 0) << all.Err;
-    EXPECT_EQ(RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "1"}).Out, all.Out);
+    EXPECT_EQ(
+        RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "1"})
+            .Out,
+        all.Out);
     const std::vector<nlohmann::json> rows = JsonLines(all.Out);
     ASSERT_EQ(rows.size(), 4u);
     double sum = 0.0;
@@ -67,8 +72,8 @@ TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
         const nlohmann::json& row = rows[frame - 1];
         EXPECT_EQ(row["frame"], frame);
         EXPECT_EQ(row["title"], kTitle);
-        const CliRun alone =
-            RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", std::to_string(frame)});
+        const CliRun alone = RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames",
+                                     std::to_string(frame)});
         ASSERT_EQ(alone.Status, 0) << alone.Err;
         const nlohmann::json single = nlohmann::json::parse(alone.Out);
         EXPECT_FALSE(single.contains("frame")) << "one structure prints as one molecule always has";
@@ -98,7 +103,8 @@ TEST(Ensembles, TextNamesTheFileOnceThenEachStructureThenTheSummary) {
 }
 
 TEST(Ensembles, CsvIsReadBackFieldForField) {
-    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "csv", "--mobility"});
+    const CliRun run =
+        RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "csv", "--mobility"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<std::vector<std::string>> records = CsvRecords(run.Out);
     ASSERT_EQ(records.size(), 5u);
@@ -164,7 +170,8 @@ TEST(Ensembles, CsvRowsSayTheirMethodGasAndPaths) {
         EXPECT_EQ(field("method"), c.Method);
         EXPECT_EQ(std::stod(field("sigma")), object["sigma"].get<double>());
         if (std::string(c.Method) == "pa") {
-            for (const char* name : {"gas", "potential", "gas_temperature", "paths", "failed_paths"})
+            for (const char* name :
+                 {"gas", "potential", "gas_temperature", "paths", "failed_paths"})
                 EXPECT_EQ(field(name), "") << name;
             continue;
         }
@@ -178,6 +185,40 @@ TEST(Ensembles, CsvRowsSayTheirMethodGasAndPaths) {
     }
 }
 
+// A row of the result table that names a CSV column the header lacks would never be printed, and
+// one whose JSON key the object lacks where the result has it would be lost: the tm run with the
+// mobility has every field but the ensemble's.
+TEST(Ensembles, EveryResultFieldReachesItsColumnAndKey) {
+    const std::vector<std::string> arguments = {
+        "sigma",     CliData("water-cation.mfj"), "--method", "tm", "--trajectories", "64",
+        "--mobility"};
+    std::vector<std::string> csvArguments = arguments, jsonArguments = arguments;
+    csvArguments.insert(csvArguments.end(), {"--format", "csv"});
+    jsonArguments.push_back("--json");
+    const CliRun csv = RunCli(csvArguments);
+    const CliRun json = RunCli(jsonArguments);
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    const std::vector<std::string> header = CsvRecords(csv.Out).at(0);
+    const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json.Out);
+    std::vector<std::string> keys;
+    for (const kestrane::ResultField& field : kestrane::ResultFields()) {
+        if (!field.Csv.empty())
+            EXPECT_NE(std::find(header.begin(), header.end(), field.Csv), header.end())
+                << field.Csv;
+        // A structure alone in its file names no frame, and this one has no chains or warnings.
+        const bool absentHere =
+            field.AmongSeveral || field.Json == "chains" || field.Json == "warnings" ||
+            field.Json == "mean_sigma" || field.Json == "orientations" ||
+            field.Json == "requested_orientations" || field.Json == "frame_width" ||
+            field.Json == "grid_steps" || field.Json == "area";
+        if (!field.Json.empty() && !absentHere) keys.emplace_back(field.Json);
+    }
+    std::vector<std::string> written;
+    for (const auto& item : object.items()) written.push_back(item.key());
+    EXPECT_EQ(written, keys);
+}
+
 struct SelectionCase {
     const char* Frames;
     std::vector<int> Expected;  // the frames printed; one alone prints as a single molecule
@@ -189,13 +230,14 @@ TEST(Ensembles, FramesChooseTheStructures) {
         {"3,1", {1, 3}},    {"1-2,2", {1, 2}}, {"2", {2}},
     };
     for (const SelectionCase& c : cases) {
-        const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", c.Frames});
+        const CliRun run =
+            RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", c.Frames});
         ASSERT_EQ(run.Status, 0) << c.Frames << ": " << run.Err;
         const std::vector<nlohmann::json> rows = JsonLines(run.Out);
         if (c.Expected.size() == 1) {
             ASSERT_EQ(rows.size(), 1u) << c.Frames;
-            const CliRun alone =
-                RunCli({"sigma", "--average", "grid", kThreeSets, "--json", "--frames", std::to_string(c.Expected[0])});
+            const CliRun alone = RunCli({"sigma", "--average", "grid", kThreeSets, "--json",
+                                         "--frames", std::to_string(c.Expected[0])});
             EXPECT_EQ(run.Out, alone.Out) << c.Frames;
             continue;
         }
@@ -207,7 +249,8 @@ TEST(Ensembles, FramesChooseTheStructures) {
 }
 
 TEST(Ensembles, FramesBeyondTheFileAreThatFilesError) {
-    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, Naphthalene(), "--frames", "2,7"});
+    const CliRun run =
+        RunCli({"sigma", "--average", "grid", kThreeSets, Naphthalene(), "--frames", "2,7"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "kestrane-cli: " + kThreeSets +
                            ": frame 7 is out of range: the file has 3 structures\n"
@@ -241,7 +284,8 @@ TEST(Ensembles, MalformedFramesAndFormatsAreCommandLineErrors) {
 TEST(Ensembles, OneBadStructureNeverStopsTheOthers) {
     // The third set holds a sulfur atom, which a radius file of C and H lacks.
     const std::string radii = CliData("radii_ch.txt");
-    const CliRun run = RunCli({"sigma", "--average", "grid", kThreeSets, "--radii", radii, "--format", "json"});
+    const CliRun run =
+        RunCli({"sigma", "--average", "grid", kThreeSets, "--radii", radii, "--format", "json"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "kestrane-cli: " + kThreeSets + ": frame 3: atom 2 (S): the radius set " +
                            radii + " has no radius for S\n");
@@ -259,7 +303,8 @@ namespace {
 // Three conformers of methane with energies: on the comment line as a bare number in hartree, and
 // as "Energy:" in kcal/mol.
 TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
-    const CliRun hartree = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json"});
+    const CliRun hartree =
+        RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json"});
     ASSERT_EQ(hartree.Status, 0) << hartree.Err;
     const std::vector<nlohmann::json> rows = JsonLines(hartree.Out);
     ASSERT_EQ(rows.size(), 4u);
@@ -278,8 +323,8 @@ TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
     EXPECT_EQ(ensemble["boltzmann_temperature"], 298.15);
     EXPECT_NEAR(ensemble["boltzmann_sigma"].get<double>(), weighted, 1e-10);
 
-    const CliRun kcal =
-        RunCli({"sigma", "--average", "grid", CliData("conformers-kcal.xyz"), "--json", "--energy-unit", "kcal/mol"});
+    const CliRun kcal = RunCli({"sigma", "--average", "grid", CliData("conformers-kcal.xyz"),
+                                "--json", "--energy-unit", "kcal/mol"});
     ASSERT_EQ(kcal.Status, 0) << kcal.Err;
     const std::vector<nlohmann::json> kcalRows = JsonLines(kcal.Out);
     ASSERT_EQ(kcalRows.size(), 4u);
@@ -289,8 +334,8 @@ TEST(Ensembles, BoltzmannWeightsFollowTheEnergiesInEitherUnit) {
         EXPECT_NEAR(kcalRows[i]["weight"].get<double>(), rows[i]["weight"].get<double>(), 1e-6);
     }
     // A hotter ensemble weighs its conformers more evenly.
-    const CliRun hot =
-        RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json", "--boltzmann-temperature", "2000"});
+    const CliRun hot = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json",
+                               "--boltzmann-temperature", "2000"});
     const std::vector<nlohmann::json> hotRows = JsonLines(hot.Out);
     ASSERT_EQ(hotRows.size(), 4u);
     EXPECT_GT(hotRows[1]["weight"].get<double>(), rows[1]["weight"].get<double>());
@@ -308,7 +353,8 @@ TEST(Ensembles, AGaussianOutputGivesItsLastTableUnlessFramesAreChosen) {
     const std::vector<nlohmann::json> rows = JsonLines(all.Out);
     ASSERT_GT(rows.size(), 2u) << "an optimisation has several orientation tables";
     EXPECT_EQ(rows[rows.size() - 2]["sigma"], nlohmann::json::parse(last.Out)["sigma"]);
-    EXPECT_EQ(RunCli({"sigma", "--average", "grid", path, "--json", "--frames", "last"}).Out, last.Out);
+    EXPECT_EQ(RunCli({"sigma", "--average", "grid", path, "--json", "--frames", "last"}).Out,
+              last.Out);
 }
 
 }  // namespace
@@ -316,11 +362,12 @@ TEST(Ensembles, AGaussianOutputGivesItsLastTableUnlessFramesAreChosen) {
 namespace {
 
 TEST(Ensembles, TextGivesEachStructuresEnergyAndWeightAndNoTitleThatOnlyRepeatsIt) {
-    const CliRun bare = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--angles", "4"});
+    const CliRun bare =
+        RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--angles", "4"});
     ASSERT_EQ(bare.Status, 0) << bare.Err;
     EXPECT_EQ(Lines(bare.Out)[1], "Structure 1,  E = -40.51830000 Eh,  weight = 0.295911");
-    const CliRun titled = RunCli(
-        {"sigma", "--average", "grid", CliData("conformers-kcal.xyz"), "--angles", "4", "--energy-unit", "kcal/mol"});
+    const CliRun titled = RunCli({"sigma", "--average", "grid", CliData("conformers-kcal.xyz"),
+                                  "--angles", "4", "--energy-unit", "kcal/mol"});
     ASSERT_EQ(titled.Status, 0) << titled.Err;
     EXPECT_EQ(Lines(titled.Out)[1].rfind("Structure 1 'conformer 1  Energy: -25425.617120',  "
                                          "E = -40.51830000 Eh,  weight = 0.29591",
@@ -364,14 +411,16 @@ TEST(Ensembles, APartialEnsembleSaysWhatItLeavesOut) {
         EXPECT_NE(text.Out.find(" K = 27."), std::string::npos) << text.Out;
         EXPECT_NE(text.Out.find("(of the structures measured)\n"), std::string::npos) << text.Out;
 
-        const CliRun json = RunCli({"sigma", "--average", "grid", path, "--radii", radii, "--json"});
+        const CliRun json =
+            RunCli({"sigma", "--average", "grid", path, "--radii", radii, "--json"});
         const nlohmann::json ensemble = JsonLines(json.Out).back()["ensemble"];
         EXPECT_EQ(ensemble["partial"], true);
         EXPECT_EQ(ensemble["left_out"], c.LeftOut);
         EXPECT_EQ(ensemble["read_to_end"], c.ReadToEnd);
         EXPECT_EQ(ensemble.contains("lowest_energy_frame"), c.NamesLowestEnergy);
 
-        const CliRun csv = RunCli({"sigma", "--average", "grid", path, "--radii", radii, "--format", "csv"});
+        const CliRun csv =
+            RunCli({"sigma", "--average", "grid", path, "--radii", radii, "--format", "csv"});
         const std::vector<std::vector<std::string>> records = CsvRecords(csv.Out);
         ASSERT_GE(records.size(), 2u);
         const std::vector<std::string>& header = records.front();
@@ -388,12 +437,14 @@ TEST(Ensembles, APartialEnsembleSaysWhatItLeavesOut) {
     }
 
     // A complete ensemble says it is one.
-    const CliRun whole = RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json"});
+    const CliRun whole =
+        RunCli({"sigma", "--average", "grid", CliData("conformers.xyz"), "--json"});
     const nlohmann::json ensemble = JsonLines(whole.Out).back()["ensemble"];
     EXPECT_EQ(ensemble["partial"], false);
     EXPECT_EQ(ensemble["left_out"], 0);
 
-    const CliRun one = RunCli({"sigma", "--average", "grid", CliData("two-one-sulfur.xyz"), "--radii", radii});
+    const CliRun one =
+        RunCli({"sigma", "--average", "grid", CliData("two-one-sulfur.xyz"), "--radii", radii});
     EXPECT_EQ(one.Status, 1);
     EXPECT_EQ(one.Out.find("Ensemble of"), std::string::npos) << one.Out;
     EXPECT_NE(one.Out.find("Structure 1"), std::string::npos) << one.Out;
@@ -406,7 +457,8 @@ namespace {
 // Titles hold whatever bytes their files held: the CSV stays UTF-8 without control characters,
 // and a spreadsheet takes no title for a formula.
 TEST(Ensembles, CsvTitlesAreCleanUtf8AndNeverFormulas) {
-    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("hostile-titles.xyz"), "--format", "csv"});
+    const CliRun run =
+        RunCli({"sigma", "--average", "grid", CliData("hostile-titles.xyz"), "--format", "csv"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     for (std::size_t i = 0; i < run.Out.size(); ++i) {
         const auto byte = static_cast<unsigned char>(run.Out[i]);
