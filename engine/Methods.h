@@ -78,7 +78,7 @@ struct MethodSetup {
     const MethodAtoms& Atoms;
     const ProjectionGrid& Grid;  // the frame's grid (the grid count measures on it)
     const Gas& BufferGas;
-    double Temperature = 298.15;  // K
+    double Temperature = DefaultGasTemperature;  // K
 };
 
 struct MethodRow {
