@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the main build (with the documentation
-# site, built with warnings as errors and its links checked), the core tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the engine and command-line tests under
+# Installs what is missing, checks the sources' format, builds, and runs every test: the main
+# build (with the documentation site, built with warnings as errors and its links checked), the
+# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the engine and command-line tests under
 # ThreadSanitizer, and each fuzzer for a short while.
 # FUZZ_SECONDS sets how long each fuzzer runs (default 30; 0 skips them); scripts/fuzz-long.sh runs
 # them for longer.
@@ -11,6 +11,9 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-30}
+
+echo "== source format"
+./scripts/check-format.sh
 
 echo "== main build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -12,38 +12,34 @@
 
 #include "engine/trajectory/IonTree.h"
 #include "engine/trajectory/Trajectory.h"
+#include "model/Units.h"
 
 namespace kestrane {
 namespace {
 
-constexpr double ThermalEnergy = 8.617333262e-5 * 300.0;  // eV
+constexpr double ThermalEnergy = BoltzmannEvPerKelvin * 300.0;  // eV
 
 // A globule at a protein's density (0.11 atoms per cubic angstrom), carbons and hydrogens with
-// MOBCAL's helium parameters, a charge of 4 spread evenly; nitrogen's sites if asked.
+// MOBCAL's helium parameters, a charge of 4 spread evenly; helium or nitrogen as the program's
+// default potentials make them.
 IonGasPotential Globule(int count, bool nitrogen) {
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const double radius = std::cbrt(3.0 * count / (4.0 * std::numbers::pi * 0.11));
-    IonGasPotential ion;
-    while (static_cast<int>(ion.X.size()) < count) {
+    std::vector<double> ax, ay, az, charge, epsilon, sigma;
+    while (static_cast<int>(ax.size()) < count) {
         const double x = unit(random), y = unit(random), z = unit(random);
         if (x * x + y * y + z * z > 1.0) continue;
-        ion.X.push_back(radius * x);
-        ion.Y.push_back(radius * y);
-        ion.Z.push_back(radius * z);
-        const bool carbon = ion.X.size() % 2 == 0;
-        ion.FourEpsilon.push_back(4 * (carbon ? 1.34e-3 : 0.65e-3));
-        ion.Sigma6.push_back(std::pow(carbon ? 3.043 : 2.38, 6));
-        ion.Charge.push_back(4.0 / count);
+        ax.push_back(radius * x);
+        ay.push_back(radius * y);
+        az.push_back(radius * z);
+        const bool carbon = ax.size() % 2 == 0;
+        epsilon.push_back(carbon ? 1.34e-3 : 0.65e-3);
+        sigma.push_back(carbon ? 3.043 : 2.38);
+        charge.push_back(4.0 / count);
     }
-    ion.HalfPolarizability = 0.5 * (nitrogen ? 1.7403 : 0.204956) * 14.3996454784;
-    if (nitrogen) {
-        ion.HalfBond = 0.549;
-        ion.AtomCharge = -0.4825;
-        ion.CentreCharge = 0.965;
-        ion.WeightEnergy = ThermalEnergy;
-    }
-    return ion;
+    const Gas gas = *FindGas(nitrogen ? "n2" : "he");
+    return MakeIonGasPotential({ax, ay, az, charge, epsilon, sigma}, gas, 300.0);
 }
 
 // A fixed set of paths: thermal energies, impact parameters across the globule.

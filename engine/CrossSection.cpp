@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/WorkerPool.h"
+#include "text/TextConversions.h"
 
 namespace kestrane {
 namespace {
@@ -173,13 +174,6 @@ void RequireFinite(const CollisionAtoms& atoms) {
 constexpr int PointRadiusExponent = 190;
 constexpr int SpreadExponent = 600;
 
-// A number as a message shows it: "1e+300", "20", "0.5".
-std::string ShortNumber(double value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc{} ? std::string(text, end) : std::string("?");
-}
-
 // The distance between atoms i and j, from halves so that no difference overflows.
 long double Distance(const CollisionAtoms& atoms, std::size_t i, std::size_t j) {
     const auto half = [](const std::vector<double>& values, std::size_t at) {
@@ -200,6 +194,7 @@ long double Distance(const CollisionAtoms& atoms, std::size_t i, std::size_t j) 
             farthest = i;
         }
     }
+    // In long double: atoms at the ends of the doubles' range lie farther apart than a double holds.
     char text[48];
     const auto end =
         std::to_chars(text, text + sizeof text, distance, std::chars_format::general, 3);
@@ -256,16 +251,16 @@ void RequirePhysicalTerms(const CollisionAtoms& atoms) {
     for (std::size_t i = 0; i < atoms.PairSigma.size(); ++i) {
         const double sigma = atoms.PairSigma[i];
         if (!(sigma > 0.0 && sigma <= WidestPairSigma))
-            throw CrossSectionError(atom(i) + "the pair term's distance " + ShortNumber(sigma) +
+            throw CrossSectionError(atom(i) + "the pair term's distance " + MessageNumber(sigma) +
                                     " angstrom is beyond any atom's (more than 0, at most " +
-                                    ShortNumber(WidestPairSigma) + ")");
+                                    MessageNumber(WidestPairSigma) + ")");
     }
     for (std::size_t i = 0; i < atoms.PairEpsilon.size(); ++i) {
         const double epsilon = atoms.PairEpsilon[i];
         if (!(epsilon >= 0.0 && epsilon <= DeepestPairWell))
-            throw CrossSectionError(atom(i) + "the pair term's well depth " + ShortNumber(epsilon) +
+            throw CrossSectionError(atom(i) + "the pair term's well depth " + MessageNumber(epsilon) +
                                     " eV is beyond any atom's (0 to " +
-                                    ShortNumber(DeepestPairWell) + ")");
+                                    MessageNumber(DeepestPairWell) + ")");
     }
 }
 

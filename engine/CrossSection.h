@@ -65,7 +65,7 @@ struct CrossSectionSettings {
     int GridSteps = 300;  // the frame's grid: "Number of steps"
     Gas BufferGas = DefaultGas();
     // K, for the methods that follow the gas's motion; every front end gives the option's.
-    double Temperature = StandardAmbientTemperature;
+    double Temperature = DefaultGasTemperature;
 
     // Grid averaging.
     int OrientationCount = 100;  // "Number of angles"

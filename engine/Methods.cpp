@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kestrane {
 
@@ -13,7 +15,7 @@ namespace {
 // designated initializer leaves to its default, which is the point here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-constexpr std::array<MethodRow, 4> Rows = {{
+constexpr std::array<MethodRow, 4> BuiltInRows = {{
     {.Kind = MethodKind::ProjectionGrid,
      .Name = "pa-grid",
      .AreaName = "grid",
@@ -69,7 +71,40 @@ constexpr std::array<MethodRow, 4> Rows = {{
 }};
 #pragma GCC diagnostic pop
 
+// The built-in rows and any registered before the first look (RegisterMethod). Once read, the
+// rows stay as they are, so that the references handed out stay valid.
+struct MethodRegistry {
+    std::vector<MethodRow> Rows{BuiltInRows.begin(), BuiltInRows.end()};
+    std::atomic<bool> Read = false;
+};
+
+MethodRegistry& Registry() {
+    static MethodRegistry registry;
+    return registry;
+}
+
+const std::vector<MethodRow>& Rows() {
+    MethodRegistry& registry = Registry();
+    registry.Read.store(true, std::memory_order_relaxed);
+    return registry.Rows;
+}
+
 }  // namespace
+
+bool RegisterMethod(const MethodRow& row) {
+    MethodRegistry& registry = Registry();
+    if (registry.Read.load(std::memory_order_relaxed))
+        throw std::logic_error("the method " + std::string(row.Name) +
+                               " is registered after the rows were first read");
+    for (const MethodRow& known : registry.Rows)
+        if (known.Kind == row.Kind || known.Name == row.Name)
+            throw std::logic_error("the method " + std::string(row.Name) +
+                                   " has the kind or name of " + std::string(known.Name));
+    if (!row.Make || row.Option.empty())
+        throw std::logic_error("the method " + std::string(row.Name) + " has no maker or option");
+    registry.Rows.push_back(row);
+    return true;
+}
 
 ScatteringTally& ScatteringTally::operator+=(const ScatteringTally& other) {
     Trajectories += other.Trajectories;
@@ -90,23 +125,23 @@ double RandomStream::Uniform() {
 }
 
 std::span<const MethodRow> Methods() {
-    return Rows;
+    return Rows();
 }
 
 const MethodRow& MethodOf(MethodKind kind) {
-    for (const MethodRow& row : Rows)
+    for (const MethodRow& row : Rows())
         if (row.Kind == kind) return row;
-    return Rows.front();
+    return Rows().front();
 }
 
 std::optional<MethodKind> MethodNamed(std::string_view name) {
-    for (const MethodRow& row : Rows)
+    for (const MethodRow& row : Rows())
         if (row.Name == name || (!row.AreaName.empty() && row.AreaName == name)) return row.Kind;
     return std::nullopt;
 }
 
 const MethodRow& FirstMethodOf(std::string_view option) {
-    for (const MethodRow& row : Rows)
+    for (const MethodRow& row : Rows())
         if (row.Option == option) return row;
     throw std::invalid_argument("no method answers to " + std::string(option));
 }
@@ -115,7 +150,7 @@ const MethodRow& MethodOfChoice(std::string_view option, std::string_view area,
                                 std::string_view averaging) {
     const MethodRow* only = nullptr;
     int rows = 0;
-    for (const MethodRow& row : Rows) {
+    for (const MethodRow& row : Rows()) {
         if (row.Option != option) continue;
         ++rows;
         only = &row;

@@ -3,7 +3,8 @@
 // orientations and its precision loop (engine/CrossSection.cpp) are written once and serve every
 // method that is a mean over orientations; a method only says what one orientation gives.
 //
-// Adding a method is one file in engine/methods/ and one row in engine/Methods.cpp.
+// Adding a method is one file in engine/methods/ and one row in engine/Methods.cpp; a method kept
+// outside the core registers its row (RegisterMethod) and is offered as the built-in ones are.
 
 #include <cstdint>
 #include <memory>
@@ -78,7 +79,7 @@ struct MethodSetup {
     const MethodAtoms& Atoms;
     const ProjectionGrid& Grid;  // the frame's grid (the grid count measures on it)
     const Gas& BufferGas;
-    double Temperature = 298.15;  // K
+    double Temperature = DefaultGasTemperature;  // K
 };
 
 struct MethodRow {
@@ -118,6 +119,13 @@ inline constexpr int TrajectoriesPerRotation = 4;
 
 // Every method, in the order the options list them.
 std::span<const MethodRow> Methods();
+// Adds a row after the built-in ones, for a method that lives outside the core (a plug-in, or a
+// test's own): the options, the request layer and the lists then offer it as they offer the
+// others. Only before the rows are first read, so from a namespace-scope initializer
+// (`const bool registered = RegisterMethod(row);`); its texts must outlive the program. Throws
+// std::logic_error when the rows were already read, or for a kind or name a row has, or a row
+// with no maker or option.
+bool RegisterMethod(const MethodRow& row);
 const MethodRow& MethodOf(MethodKind kind);
 // The row of that name or area name; none for a name no row has.
 std::optional<MethodKind> MethodNamed(std::string_view name);

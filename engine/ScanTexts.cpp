@@ -1,6 +1,5 @@
 #include "engine/ScanTexts.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "text/TextConversions.h"
@@ -45,10 +44,7 @@ namespace {
 
 // Three significant digits: a cell may be 0.05 A or 3e305 A wide.
 std::string Angstrom(double value) {
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
-    return std::string(buffer, end.ptr);
+    return MessageNumber(value, 3);
 }
 
 }  // namespace

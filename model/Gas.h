@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrane {
 
@@ -19,14 +20,14 @@ enum class PairForm {
     Exp6,
 };
 
-// A gas molecule as a rigid diatomic of three point charges (one on each atom, one at the centre)
-// whose orientation is averaged over three perpendicular axes with Boltzmann weights.
-struct DiatomicModel {
-    double HalfBond = 0.0;       // angstrom: the atoms sit at +-HalfBond from the centre
-    double AtomCharge = 0.0;     // e, on each atom
-    double CentreCharge = 0.0;   // e, at the centre
-    double WeightTemperature = 0.0;  // K, of the weights of the three orientations; 0: the bath's
-    bool operator==(const DiatomicModel&) const = default;
+// A site of a gas molecule on the molecule's axis, as the trajectory method models it: a point
+// charge, and where the pair term with the ion's atoms acts, a share of the molecule's term. A
+// gas of atoms is one site at the centre that carries the pair term.
+struct GasSite {
+    double Offset = 0.0;     // angstrom from the centre, along the axis
+    double Charge = 0.0;     // e
+    bool PairTerm = false;   // carries a share of the pair term
+    bool operator==(const GasSite&) const = default;
 };
 
 struct Gas {
@@ -35,18 +36,25 @@ struct Gas {
     double Mass = 0.0;    // u, as the projection approximation's mobility takes it
     double StandardMass = 0.0;  // u, the standard atomic or molecular mass
     double Radius = 0.0;  // angstrom, added to every atom's radius under the default radii
-    // Room for the trajectory methods: the dipole polarisability (cubic angstrom) and the set of
-    // ion-gas pair parameters by name. None where the gas has no such model yet.
+    // Room for the trajectory methods: the dipole polarisability (cubic angstrom) of the
+    // molecule's centre and the set of ion-gas pair parameters by name. None where the gas has no
+    // such model yet.
     std::optional<double> Polarizability;
     std::string PairParameters;  // the default potential's name (model/PairPotentials.h)
-    // None for a gas of atoms: each pair term is then between an ion atom and the gas atom.
-    std::optional<DiatomicModel> Diatomic;
+    // The molecule's sites, the centre at 0. A molecule of several sites lies along x, y or z;
+    // the potential is the mean of the three, Boltzmann-weighted at OrientationTemperature (K;
+    // 0: the bath's).
+    std::vector<GasSite> Sites;
+    double OrientationTemperature = 0.0;
     std::string Source;  // where the figures come from
     // The form of the pair terms under the chosen potential (model/PairPotentials.h sets it).
     PairForm PairTerm = PairForm::LennardJones;
 
     bool operator==(const Gas&) const = default;
 };
+
+// The gas's temperature where none is given, K: the option's default and the engine's.
+inline constexpr double DefaultGasTemperature = 300.0;
 
 // Every gas the program knows, the default first.
 std::span<const Gas> Gases();

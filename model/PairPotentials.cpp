@@ -1,7 +1,6 @@
 #include "model/PairPotentials.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 
 #include "model/ElementMasses.h"
 #include "model/Units.h"
+#include "text/TextConversions.h"
 
 namespace kestrane {
 
@@ -87,15 +87,10 @@ void RequireMmffInRange(const MmffParameters& atom, std::size_t index) {
     for (const MmffRange& range : MmffRanges) {
         const double value = atom.*range.Field;
         if (value > 0.0 && value <= range.Most) continue;
-        const auto number = [](double x) {
-            char text[32];
-            const auto [end, error] = std::to_chars(text, text + sizeof text, x);
-            return error == std::errc{} ? std::string(text, end) : std::string("?");
-        };
         throw MissingPairTermError("atom " + std::to_string(index + 1) + ": the MMFF94 parameter " +
-                                   std::string(range.Name) + " = " + number(value) +
+                                   std::string(range.Name) + " = " + MessageNumber(value) +
                                    " is outside any atom's range (more than 0, at most " +
-                                   number(range.Most) + ")");
+                                   MessageNumber(range.Most) + ")");
     }
 }
 
@@ -198,7 +193,7 @@ Gas GasUnderPotential(Gas gas, const PairPotential& potential) {
     gas.PairTerm = potential.Form;
     if (potential.FromMmff) {
         gas.Polarizability = MmffGasNamed(gas.Name).Polarizability;
-        if (gas.Diatomic) gas.Diatomic->WeightTemperature = 0.0;
+        gas.OrientationTemperature = 0.0;  // the bath's
     }
     return gas;
 }

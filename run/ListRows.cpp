@@ -128,13 +128,12 @@ V GasRecord(const Gas& gas) {
             std::find(methods.begin(), methods.end(), row.Option) == methods.end())
             methods.push_back(row.Option);
     }
-    V diatomic{};
-    if (gas.Diatomic)
-        diatomic = V::Record()
-                       .With("half_bond", V::Of(gas.Diatomic->HalfBond))
-                       .With("atom_charge", V::Of(gas.Diatomic->AtomCharge))
-                       .With("centre_charge", V::Of(gas.Diatomic->CentreCharge))
-                       .With("weight_temperature", V::Of(gas.Diatomic->WeightTemperature));
+    const V sites = ArrayOf(gas.Sites, [](const GasSite& site) {
+        return V::Record()
+            .With("offset", V::Of(site.Offset))
+            .With("charge", V::Of(site.Charge))
+            .With("pair_term", V::Of(site.PairTerm));
+    });
     const PairPotential* potential = DefaultPairPotential(gas.Name);
     return V::Record()
         .With("name", V::Of(gas.Name))
@@ -146,7 +145,10 @@ V GasRecord(const Gas& gas) {
         .With("polarizability", RealOrNull(gas.Polarizability))
         .With("potentials", Texts(PotentialsOf(gas.Name)))
         .With("default_potential", potential ? V::Of(potential->Name) : V{})
-        .With("diatomic", std::move(diatomic))
+        .With("sites", sites)
+        .With("orientation_temperature",
+              RealOrNull(gas.Sites.size() > 1 ? std::optional(gas.OrientationTemperature)
+                                              : std::nullopt))
         .With("source", V::Of(gas.Source));
 }
 

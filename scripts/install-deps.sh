@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that Kestrane builds and tests with, when any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make clang libclang-rt-14-dev locales
+packages=(cmake g++ make clang libclang-rt-14-dev clang-format locales
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libjpeg62-turbo-dev
           fonts-dejavu-core xvfb xauth
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +140,14 @@ std::string FormatLogField(double value) {
 std::string WithFullStop(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
     return message;
+}
+
+std::string MessageNumber(double value, int digits) {
+    char text[48];
+    const std::to_chars_result written =
+        digits > 0 ? std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits)
+                   : std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 }  // namespace kestrane

@@ -48,6 +48,11 @@ std::string FormatGeneral(double value, char decimalSeparator);
 // '-' whenever the sign bit is set; scientific " 1.0E+0040" from 1e36 on; "Nan", "+Inf", "-Inf".
 std::string FormatLogField(double value);
 
+// A number as a message quotes it, in C's notation whatever the locale: the shortest text that
+// reads back as the same double ("1e+300", "20", "0.5"), or with digits > 0 at most that many
+// significant digits.
+std::string MessageNumber(double value, int digits = 0);
+
 // The error box's rule: a full stop is appended when the message is not empty and its last
 // character's code is above that of '.'.
 std::string WithFullStop(std::string message);

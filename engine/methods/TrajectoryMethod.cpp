@@ -49,47 +49,23 @@ constexpr std::size_t GroupedAtoms = 64;
 class TrajectoryMethod final : public OrientationMethod {
   public:
     explicit TrajectoryMethod(const MethodSetup& setup)
-        : thermalEnergy_(BoltzmannEvPerKelvin * setup.Temperature) {
+        : thermalEnergy_(BoltzmannEvPerKelvin * setup.Temperature),
+          ion_(MakeIonGasPotential({setup.Atoms.X, setup.Atoms.Y, setup.Atoms.Z,
+                                    setup.Atoms.Charge, setup.Atoms.Epsilon, setup.Atoms.Sigma},
+                                   setup.BufferGas, setup.Temperature)) {
         const std::size_t count = setup.Atoms.Radius.size();
-        ion_.X.resize(count);
-        ion_.Y.resize(count);
-        ion_.Z.resize(count);
-        ion_.FourEpsilon.resize(count);
-        ion_.Sigma6.resize(count);
-        ion_.Charge.assign(count, 0.0);
-        // MobCal-MPI's potential: Epsilon and Sigma are the exp-6 terms' well depths and R*.
-        if (setup.BufferGas.PairTerm == PairForm::Exp6)
-            SetExp6Terms(ion_, setup.Atoms.Epsilon.first(count), setup.Atoms.Sigma.first(count));
         for (std::size_t i = 0; i < count; ++i) {
             epsilon_.push_back(setup.Atoms.Epsilon[i]);
             // The exp-6 terms' R* is the well's position, 2^(1/6) sigma of a Lennard-Jones term.
             sigma_.push_back(setup.BufferGas.PairTerm == PairForm::Exp6
                                  ? setup.Atoms.Sigma[i] / LennardJonesWellOverSigma
                                  : setup.Atoms.Sigma[i]);
-            ion_.FourEpsilon[i] = 4.0 * setup.Atoms.Epsilon[i];
-            ion_.Sigma6[i] = std::pow(setup.Atoms.Sigma[i], 6);
             // A diatomic gas's sites reach past its centre.
-            const double reach = setup.Atoms.Sigma[i] + ShadowMargin +
-                                 (setup.BufferGas.Diatomic ? setup.BufferGas.Diatomic->HalfBond : 0.0);
-            shadowRadius_.push_back(reach);
-            if (!setup.Atoms.Charge.empty()) ion_.Charge[i] = setup.Atoms.Charge[i];
-        }
-        ion_.HalfPolarizability =
-            0.5 * setup.BufferGas.Polarizability.value_or(0.0) * CoulombConstantEvAngstrom;
-        if (const auto& diatomic = setup.BufferGas.Diatomic) {
-            ion_.HalfBond = diatomic->HalfBond;
-            ion_.AtomCharge = diatomic->AtomCharge;
-            ion_.CentreCharge = diatomic->CentreCharge;
-            // No temperature of its own: weighted at the bath's, as MobCal-MPI weights them.
-            ion_.WeightEnergy = BoltzmannEvPerKelvin * (diatomic->WeightTemperature > 0.0
-                                                   ? diatomic->WeightTemperature
-                                                   : setup.Temperature);
+            shadowRadius_.push_back(setup.Atoms.Sigma[i] + ShadowMargin + ion_.HalfBond);
         }
         // Every turn of the centred ion has the same reach; it is taken once, from the unturned
-        // atoms, so that it is the same in every workspace to the last bit.
-        std::copy_n(setup.Atoms.X.begin(), count, ion_.X.begin());
-        std::copy_n(setup.Atoms.Y.begin(), count, ion_.Y.begin());
-        std::copy_n(setup.Atoms.Z.begin(), count, ion_.Z.begin());
+        // atoms the potential was made of, so that it is the same in every workspace to the last
+        // bit.
         reach_ = ReachOf(ion_);
     }
 
@@ -116,7 +92,7 @@ class TrajectoryMethod final : public OrientationMethod {
                                          .CrossSection;
             const double start = StartDistance(reach_, energy, limit);
             const ImpactSampling around = ImpactSamplingFor(reach_, energy, limit);
-            if (ion_.HalfBond > 0.0) CaptureInShadow(view, around);
+            if (ion_.IsMolecule()) CaptureInShadow(view, around);
             // A mixture: evenly over the shadow's cells for ShadowShare of the points, the disc
             // about the whole molecule for the rest; the weight is one over the mixture's density.
             const double u = (impactStratum[stratum] + random.Uniform()) / EnergyStrata;

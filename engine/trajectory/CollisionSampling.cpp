@@ -50,7 +50,7 @@ InteractionReach ReachOf(const IonGasPotential& ion) {
         netCharge += ion.Charge[i];
     }
     // A diatomic gas's sites reach HalfBond beyond its centre, and both attract.
-    if (ion.HalfBond > 0.0) {
+    if (ion.IsMolecule()) {
         reach.Radius += ion.HalfBond;
         reach.C6 *= 2.0;
     }

@@ -305,7 +305,7 @@ void SetExp6Terms(IonGasPotential& ion, std::span<const double> epsilon,
 }
 
 PotentialAt EvaluatePotential(const IonGasPotential& ion, double x, double y, double z) {
-    return ion.HalfBond > 0.0 ? EvaluateDiatomic(ion, x, y, z) : EvaluateAtomOf(ion, x, y, z);
+    return ion.IsMolecule() ? EvaluateDiatomic(ion, x, y, z) : EvaluateAtomOf(ion, x, y, z);
 }
 
 }  // namespace kestrane

@@ -33,11 +33,13 @@ struct IonGasPotential {
     std::vector<double> Charge;       // e; all zero when the ion's field is left out
     double HalfPolarizability = 0.0;  // alpha k_e / 2, eV angstrom^4: the dipole term's factor
 
-    // A diatomic gas: HalfBond > 0.
+    // A diatomic gas (IsMolecule): two sites at +-HalfBond.
     double HalfBond = 0.0;            // angstrom
     double AtomCharge = 0.0;          // e, on each of the two sites
     double CentreCharge = 0.0;        // e
     double WeightEnergy = 0.0;        // kT of the orientations' weights, eV
+
+    bool IsMolecule() const { return HalfBond > 0.0; }
 };
 
 // MM3's exp-6 constants (Allinger, Yuh and Lii, J. Am. Chem. Soc. 111 (1989) 8551).
@@ -47,6 +49,22 @@ inline constexpr double Exp6Prefactor = 1.84e5, Exp6Exponent = 12.0, Exp6Dispers
 // atom.
 void SetExp6Terms(IonGasPotential& ion, std::span<const double> epsilon,
                   std::span<const double> rStar);
+
+// The ion as the potential is made from it: one entry per atom, the atoms centred.
+struct IonAtoms {
+    std::span<const double> X, Y, Z;
+    std::span<const double> Charge;  // e; empty: the ion's field is left out
+    // The pair terms with the gas (model/PairPotentials.h): a Lennard-Jones well depth (eV) and
+    // sigma (angstrom), or under the exp-6 form its well depth and R*.
+    std::span<const double> Epsilon, Sigma;
+};
+
+// The potential of this ion with one gas at a bath temperature (K), as the trajectory method
+// follows it: the pair terms in the form the gas's potential sets, the dipole term of the gas's
+// polarisability, and a diatomic gas's charged sites with their orientation weights. Everything
+// that follows a gas particle (the method, its tests and benches) makes it here, so that none
+// follows a gas the program does not know.
+IonGasPotential MakeIonGasPotential(const IonAtoms& atoms, const Gas& gas, double temperature);
 
 struct PotentialAt {
     double Energy = 0.0;                // eV

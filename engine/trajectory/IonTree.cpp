@@ -111,7 +111,7 @@ PrincipalAxes PrincipalAxesOf(std::array<std::array<double, 3>, 3> a) {
 IonTree::IonTree(const IonGasPotential& ion)
     : ordered_(EmptyLike(ion)),
       pseudo_(EmptyLike(ion)),
-      pointOpening_(ion.HalfBond > 0.0 ? PointOpening : GroupOpening) {
+      pointOpening_(ion.IsMolecule() ? PointOpening : GroupOpening) {
     if (ion.X.empty()) return;
     boxes_.push_back(Box{});
     boxes_[0].End = static_cast<int>(ion.X.size());

@@ -11,9 +11,10 @@
 // point per group, or a leaf). One point errs by about (radius / distance)^2 of the box's share,
 // six by the cube; the pseudo-tails' r^-12 wall beyond GroupCutoff is below 1e-6 of the tail. For
 // globules of 300 to 1200 atoms at a protein's density with the charge spread evenly (MOBCAL's
-// `equal`), in helium and nitrogen, the grouped potential is within 2e-3 kT (300 K) of the full sum
-// from the repulsive wall outward and its force within 1e-3 kT per angstrom; with random partial
-// charges of up to 0.5 e on every atom, within 0.1 kT (tests/core/engine_ion_tree_tests.cpp).
+// `equal`), the grouped potential is within 2e-3 kT (300 K) of the full sum from the repulsive wall
+// outward and its force within 1e-3 kT per angstrom in helium, within 5e-3 kT and 2e-3 kT per
+// angstrom in nitrogen; with random partial charges of up to 0.5 e on every atom, within 0.1 kT
+// (tests/core/engine_ion_tree_tests.cpp, on the gases as MakeIonGasPotential makes them).
 // Where a box changes between summed and grouped the potential steps by that error; the
 // integrator gives the step to the particle's speed, so that the energy is kept.
 

@@ -282,11 +282,10 @@ class _MethodRow(TypedDict):
     temperature_range: Optional[_TemperatureRange]  # K
     paths_per_rotation: Optional[int]
 
-class _Diatomic(TypedDict):
-    half_bond: float
-    atom_charge: float
-    centre_charge: float
-    weight_temperature: float
+class _GasSite(TypedDict):
+    offset: float  # angstrom from the centre, along the molecule's axis
+    charge: float  # e
+    pair_term: bool
 
 class _GasRow(TypedDict):
     name: _Gas
@@ -298,7 +297,8 @@ class _GasRow(TypedDict):
     polarizability: Optional[float]
     potentials: list[str]
     default_potential: Optional[str]
-    diatomic: Optional[_Diatomic]
+    sites: list[_GasSite]
+    orientation_temperature: Optional[float]  # K; 0: the bath's; None for a gas of atoms
     source: str
 
 class _PotentialRow(TypedDict):

@@ -1,5 +1,6 @@
 // The grouped potential of a large ion (IonTree) against the full sum over its atoms: within the
-// budget stated in IonTree.h wherever a gas particle goes, for both pair forms and both gases.
+// budget stated in IonTree.h wherever a gas particle goes, for both pair forms and both gases as
+// the program's potentials make them.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/CrossSection.h"
 #include "engine/trajectory/IonTree.h"
 #include "engine/trajectory/Trajectory.h"
+#include "model/PairPotentials.h"
 
 namespace kestrane {
 namespace {
@@ -21,42 +23,34 @@ constexpr double ThermalEnergy = 8.617333262e-5 * 300.0;
 enum class Charges { Even, Mixed };
 
 // A globular protein's worth of atoms at a protein's density (0.11 per cubic angstrom), carbons
-// and hydrogens with MOBCAL's helium parameters, charged evenly (the charge state spread over
-// every atom) or with mixed partial charges.
+// and hydrogens with MOBCAL's helium parameters (or MMFF94-like exp-6 terms), charged evenly (the
+// charge state spread over every atom) or with mixed partial charges; helium or nitrogen as the
+// program's potentials make them.
 IonGasPotential Globule(int count, Charges charges, PairForm form, bool nitrogen) {
     std::mt19937_64 random(17);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const double radius = std::cbrt(3.0 * count / (4.0 * 3.14159265 * 0.11));
-    IonGasPotential ion;
-    while (static_cast<int>(ion.X.size()) < count) {
+    std::vector<double> ax, ay, az, charge, epsilon, sigma;
+    while (static_cast<int>(ax.size()) < count) {
         const double x = radius * unit(random), y = radius * unit(random), z = radius * unit(random);
         if (std::hypot(x, y, z) > radius) continue;
         // Elongated along x, as real ions seldom are spheres.
-        ion.X.push_back(1.6 * x);
-        ion.Y.push_back(y);
-        ion.Z.push_back(0.8 * z);
-        const bool carbon = ion.X.size() % 2 == 0;
-        const double sigma = carbon ? 3.043 : 2.38, epsilon = carbon ? 1.34e-3 : 0.65e-3;
-        ion.FourEpsilon.push_back(4 * epsilon);
-        ion.Sigma6.push_back(std::pow(sigma, 6));
-        ion.Charge.push_back(charges == Charges::Even ? 4.0 / count : 0.5 * unit(random));
-    }
-    if (form == PairForm::Exp6) {
-        std::vector<double> epsilon, rStar;
-        for (std::size_t i = 0; i < ion.X.size(); ++i) {
-            epsilon.push_back(i % 2 == 0 ? 8.45e-4 : 3.1e-4);
-            rStar.push_back(i % 2 == 0 ? 3.68 : 3.05);
+        ax.push_back(1.6 * x);
+        ay.push_back(y);
+        az.push_back(0.8 * z);
+        const bool carbon = ax.size() % 2 == 0;
+        if (form == PairForm::Exp6) {
+            epsilon.push_back(carbon ? 3.1e-4 : 8.45e-4);
+            sigma.push_back(carbon ? 3.05 : 3.68);  // R*
+        } else {
+            epsilon.push_back(carbon ? 1.34e-3 : 0.65e-3);
+            sigma.push_back(carbon ? 3.043 : 2.38);
         }
-        SetExp6Terms(ion, epsilon, rStar);
+        charge.push_back(charges == Charges::Even ? 4.0 / count : 0.5 * unit(random));
     }
-    ion.HalfPolarizability = 0.5 * (nitrogen ? 1.7403 : 0.204956) * CoulombConstantEvAngstrom;
-    if (nitrogen) {
-        ion.HalfBond = 0.549;
-        ion.AtomCharge = -0.4825;
-        ion.CentreCharge = 0.965;
-        ion.WeightEnergy = ThermalEnergy;
-    }
-    return ion;
+    const char* potential = form == PairForm::Exp6 ? "mobcalmpi" : nitrogen ? "kim2008" : "mobcal2000";
+    const Gas gas = GasUnderPotential(*FindGas(nitrogen ? "n2" : "he"), *FindPairPotential(potential));
+    return MakeIonGasPotential({ax, ay, az, charge, epsilon, sigma}, gas, 300.0);
 }
 
 double NearestAtom(const IonGasPotential& ion, double x, double y, double z) {
@@ -75,10 +69,17 @@ TEST(IonTree, TheGroupedPotentialIsWithinItsBudgetOfTheFullSum) {
         double energyBudget, forceBudget;  // kT and kT per angstrom (IonTree.h)
     };
     const Case cases[] = {
+        // Nitrogen's quadrupole feels the field's gradient, which the groups' moments carry less
+        // closely than the field: its budget is wider, and smaller ions (more of their atoms in
+        // boxes near the particle but grouped) are its worst case.
         {Charges::Even, PairForm::LennardJones, false, 1200, 2e-3, 1e-3},
-        {Charges::Even, PairForm::LennardJones, true, 600, 2e-3, 1e-3},
+        {Charges::Even, PairForm::LennardJones, false, 300, 2e-3, 1e-3},
         {Charges::Even, PairForm::Exp6, false, 300, 2e-3, 1e-3},
+        {Charges::Even, PairForm::LennardJones, true, 1200, 5e-3, 2e-3},
+        {Charges::Even, PairForm::LennardJones, true, 300, 5e-3, 2e-3},
+        {Charges::Even, PairForm::Exp6, true, 300, 5e-3, 2e-3},
         {Charges::Mixed, PairForm::LennardJones, false, 600, 0.1, 0.1},
+        {Charges::Mixed, PairForm::LennardJones, true, 600, 0.1, 0.1},
         {Charges::Mixed, PairForm::Exp6, true, 300, 0.1, 0.1},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -46,39 +47,38 @@ TEST(MirrorPaths, ParticlesCaughtInACageKeepAUnitDirection) {
     EXPECT_GT(caught, 0);
 }
 
-TEST(MirrorPaths, TheLatticeGivesOneSpheresDisc) {
-    const std::vector<double> x = {0.4}, y = {-0.3}, z = {0.0}, radius = {2.5};
-    const TurnedView view{x, y, z};
-    ShadowCells shadow;
-    shadow.Cover(x, y, radius);
-    RandomStream random(3);
-    double sum = 0.0;
-    const int shifts = 400;
-    for (int i = 0; i < shifts; ++i)
-        sum += TransferOverShadow(view, radius, shadow, {89, 55}, random.Uniform(), random.Uniform())
-                   .CrossSection;
-    EXPECT_NEAR(sum / shifts, std::numbers::pi * 2.5 * 2.5, 0.01 * std::numbers::pi * 2.5 * 2.5);
-}
-
+// The lattice's mean over random shifts is the spheres' discs, and every shift meets every sphere.
 // Two spheres 10 000 angstrom apart: a lattice over the rectangle that holds them met neither on
 // nearly every shift, and an average over a few rotations came out as 0. Over the shadow's cells
 // every shift meets both.
-TEST(MirrorPaths, TheLatticeOverTheShadowMeetsSpheresFarApart) {
-    const std::vector<double> x = {-5000.0, 5000.0}, y = {0.3, -0.2}, z = {0.0, 4.0},
-                              radius = {2.7, 2.7};
-    const TurnedView view{x, y, z};
-    ShadowCells shadow;
-    shadow.Cover(x, y, radius);
-    RandomStream random(5);
-    double sum = 0.0;
-    const int shifts = 400;
-    for (int i = 0; i < shifts; ++i) {
-        const LatticeTransfer one =
-            TransferOverShadow(view, radius, shadow, {89, 55}, random.Uniform(), random.Uniform());
-        ASSERT_GT(one.CrossSection, 0.5 * 2 * std::numbers::pi * 2.7 * 2.7) << "shift " << i;
-        sum += one.CrossSection;
+TEST(MirrorPaths, TheLatticeOverTheShadowGivesTheDiscsOnEveryShift) {
+    struct Case {
+        const char* name;
+        std::vector<double> x, y, z, radius;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {
+        {"one sphere", {0.4}, {-0.3}, {0.0}, {2.5}, 3},
+        {"two spheres far apart", {-5000.0, 5000.0}, {0.3, -0.2}, {0.0, 4.0}, {2.7, 2.7}, 5},
+    };
+    for (const Case& c : cases) {
+        double discs = 0.0;
+        for (const double r : c.radius) discs += std::numbers::pi * r * r;
+        const TurnedView view{c.x, c.y, c.z};
+        ShadowCells shadow;
+        shadow.Cover(c.x, c.y, c.radius);
+        RandomStream random(c.seed);
+        double sum = 0.0;
+        const int shifts = 400;
+        for (int i = 0; i < shifts; ++i) {
+            const LatticeTransfer one = TransferOverShadow(view, c.radius, shadow, {89, 55},
+                                                           random.Uniform(), random.Uniform());
+            // Every sphere met: no shift gives less than about the larger part of the discs.
+            ASSERT_GT(one.CrossSection, 0.5 * discs) << c.name << ", shift " << i;
+            sum += one.CrossSection;
+        }
+        EXPECT_NEAR(sum / shifts, discs, 0.01 * discs) << c.name;
     }
-    EXPECT_NEAR(sum / shifts, 2 * std::numbers::pi * 2.7 * 2.7, 0.01 * 2 * std::numbers::pi * 2.7 * 2.7);
 }
 
 struct DiscSet {

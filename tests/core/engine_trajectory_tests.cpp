@@ -7,13 +7,16 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <stdexcept>
 #include <ostream>
 #include <vector>
 
 #include "engine/CrossSection.h"
 #include "engine/trajectory/CollisionSampling.h"
 #include "engine/trajectory/Trajectory.h"
+#include "model/PairPotentials.h"
 
 namespace kestrane {
 namespace {
@@ -74,49 +77,6 @@ IonGasPotential BentIon() {
     ion.Charge = {0.6, -0.2, 0.6};
     ion.HalfPolarizability = 0.5 * 0.204956 * CoulombConstantEvAngstrom;
     return ion;
-}
-
-// Nitrogen's three orientations, summed site by site here: a charged ion atom and the gas's
-// two Lennard-Jones sites with their charges and the centre's.
-TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
-    IonGasPotential ion;
-    ion.X = {0.3};
-    ion.Y = {-0.2};
-    ion.Z = {0.1};
-    const double epsilon = 2e-3, sigma = 3.2, q = 0.8;
-    ion.FourEpsilon = {4 * epsilon};
-    ion.Sigma6 = {std::pow(sigma, 6)};
-    ion.Charge = {q};
-    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstantEvAngstrom;
-    ion.HalfBond = 0.5488;
-    ion.AtomCharge = -0.4825;
-    ion.CentreCharge = 0.965;
-    ion.WeightEnergy = BoltzmannEvPerKelvin * 500.0;
-    const auto distance = [&](double x, double y, double z) {
-        return std::hypot(x - ion.X[0], y - ion.Y[0], z - ion.Z[0]);
-    };
-    for (const auto& [x, y, z] : {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5},
-                                  std::array{0.0, 0.0, 6.0}}) {
-        const double centre = distance(x, y, z);
-        double energies[3], weights[3], total = 0.0;
-        for (int axis = 0; axis < 3; ++axis) {
-            double u = -ion.HalfPolarizability * q * q / std::pow(centre, 4) +
-                       CoulombConstantEvAngstrom * q * ion.CentreCharge / centre;
-            for (const double side : {-ion.HalfBond, ion.HalfBond}) {
-                const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
-                                          z + (axis == 2) * side);
-                u += 4 * epsilon * (std::pow(sigma / r, 12) - std::pow(sigma / r, 6)) +
-                     CoulombConstantEvAngstrom * q * ion.AtomCharge / r;
-            }
-            energies[axis] = u;
-        }
-        for (int axis = 0; axis < 3; ++axis)
-            total += weights[axis] = std::exp(-energies[axis] / ion.WeightEnergy);
-        double expected = 0.0;
-        for (int axis = 0; axis < 3; ++axis) expected += weights[axis] / total * energies[axis];
-        EXPECT_NEAR(EvaluatePotential(ion, x, y, z).Energy, expected, 1e-12 * std::fabs(expected) + 1e-15)
-            << x << ", " << y << ", " << z;
-    }
 }
 
 // MM3's exp-6 (Allinger, Yuh and Lii 1989) as MobCal-MPI writes it, from its published form:
@@ -181,46 +141,78 @@ TEST(IonGasPotential, Exp6ForceIsMinusTheNumericalGradient) {
     }
 }
 
-// MobCal-MPI's nitrogen: in each orientation the exp-6 terms of the two sites (each half the
-// molecule's, as mobcalmpi gives them), their charges and the centre's, the dipole at the centre.
-TEST(IonGasPotential, Exp6NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
-    IonGasPotential ion;
-    ion.X = {0.3};
-    ion.Y = {-0.2};
-    ion.Z = {0.1};
-    const double epsilon = 3.148e-3 / 2, rStar = 3.2714, q = 0.8;
-    SetExp6Terms(ion, std::vector<double>{epsilon}, std::vector<double>{rStar});
-    ion.Charge = {q};
-    ion.HalfPolarizability = 0.5 * 1.710 * CoulombConstantEvAngstrom;
-    ion.HalfBond = 0.5488;
-    ion.AtomCharge = -0.4825;
-    ion.CentreCharge = 0.965;
-    ion.WeightEnergy = BoltzmannEvPerKelvin * 300.0;
-    const auto distance = [&](double x, double y, double z) {
-        return std::hypot(x - ion.X[0], y - ion.Y[0], z - ion.Z[0]);
+// Nitrogen as the program's rows make it, summed site by site here from the published model
+// (Kim et al. 2008: bond 1.0976 A, -0.4825 e on each atom and +0.965 e at the centre, 1.710 A^3):
+// a charged ion atom meets the two sites and the centre in each of three orientations, whose
+// energies are Boltzmann-weighted, at 500 K under kim2008 and at the bath's 300 K under
+// mobcalmpi, whose exp-6 sites each carry half the molecule's MMFF94 term.
+TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
+    struct Case {
+        const char* potential;
+        double epsilon, sigma;  // the ion atom's pair term: well depth (eV), sigma or R* (A)
+        double weightTemperature;
+        std::function<double(double)> pairTerm;  // of one site at r
     };
-    for (const auto& [x, y, z] : {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5},
-                                  std::array{0.0, 0.0, 6.0}}) {
-        const double centre = distance(x, y, z);
-        double energies[3], weights[3], total = 0.0;
-        for (int axis = 0; axis < 3; ++axis) {
-            double u = -ion.HalfPolarizability * q * q / std::pow(centre, 4) +
-                       CoulombConstantEvAngstrom * q * ion.CentreCharge / centre;
-            for (const double side : {-ion.HalfBond, ion.HalfBond}) {
-                const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
-                                          z + (axis == 2) * side);
-                u += PublishedExp6(epsilon, rStar, r) + CoulombConstantEvAngstrom * q * ion.AtomCharge / r;
+    const double bath = 300.0;
+    const std::vector<Case> cases = {
+        {"kim2008", 2e-3, 3.2, 500.0,
+         [](double r) { return 4 * 2e-3 * (std::pow(3.2 / r, 12) - std::pow(3.2 / r, 6)); }},
+        {"mobcalmpi", 3.148e-3 / 2, 3.2714, bath,
+         [](double r) { return PublishedExp6(3.148e-3 / 2, 3.2714, r); }},
+    };
+    const double halfBond = 1.0976 / 2, atomCharge = -0.4825, centreCharge = 0.965;
+    const double halfPolarizability = 0.5 * 1.710 * CoulombConstantEvAngstrom;
+    for (const Case& c : cases) {
+        const Gas nitrogen = GasUnderPotential(*FindGas("n2"), *FindPairPotential(c.potential));
+        const double x0 = 0.3, y0 = -0.2, z0 = 0.1, q = 0.8;
+        const std::vector<double> ax{x0}, ay{y0}, az{z0}, charge{q}, epsilon{c.epsilon},
+            sigma{c.sigma};
+        const IonGasPotential ion =
+            MakeIonGasPotential({ax, ay, az, charge, epsilon, sigma}, nitrogen, bath);
+        const auto distance = [&](double x, double y, double z) {
+            return std::hypot(x - x0, y - y0, z - z0);
+        };
+        for (const auto& [x, y, z] : {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5},
+                                      std::array{0.0, 0.0, 6.0}}) {
+            const double centre = distance(x, y, z);
+            double energies[3], weights[3], total = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                double u = -halfPolarizability * q * q / std::pow(centre, 4) +
+                           CoulombConstantEvAngstrom * q * centreCharge / centre;
+                for (const double side : {-halfBond, halfBond}) {
+                    const double r = distance(x + (axis == 0) * side, y + (axis == 1) * side,
+                                              z + (axis == 2) * side);
+                    u += c.pairTerm(r) + CoulombConstantEvAngstrom * q * atomCharge / r;
+                }
+                energies[axis] = u;
             }
-            energies[axis] = u;
+            const double kT = BoltzmannEvPerKelvin * c.weightTemperature;
+            for (int axis = 0; axis < 3; ++axis)
+                total += weights[axis] = std::exp(-energies[axis] / kT);
+            double expected = 0.0;
+            for (int axis = 0; axis < 3; ++axis) expected += weights[axis] / total * energies[axis];
+            EXPECT_NEAR(EvaluatePotential(ion, x, y, z).Energy, expected,
+                        1e-12 * std::fabs(expected) + 1e-15)
+                << c.potential << " at " << x << ", " << y << ", " << z;
         }
-        for (int axis = 0; axis < 3; ++axis)
-            total += weights[axis] = std::exp(-energies[axis] / ion.WeightEnergy);
-        double expected = 0.0;
-        for (int axis = 0; axis < 3; ++axis) expected += weights[axis] / total * energies[axis];
-        EXPECT_NEAR(EvaluatePotential(ion, x, y, z).Energy, expected,
-                    1e-12 * std::fabs(expected) + 1e-15)
-            << x << ", " << y << ", " << z;
     }
+}
+
+// A gas row of a shape the engine has no form for (three pair-term sites, as carbon dioxide would
+// be, or two unlike ones) is refused, not followed as helium or nitrogen.
+TEST(IonGasPotential, AGasOfAnotherShapeIsRefused) {
+    const std::vector<double> one{0.0}, charge{1.0}, epsilon{2e-3}, sigma{3.2};
+    const IonAtoms atom{one, one, one, charge, epsilon, sigma};
+    Gas carbonDioxide = *FindGas("n2");
+    carbonDioxide.Label = "carbon dioxide";
+    carbonDioxide.Sites = {{-1.16, -0.35, true}, {0.0, 0.7, true}, {1.16, -0.35, true}};
+    Gas unlike = *FindGas("n2");
+    unlike.Sites = {{-0.5, -0.2, true}, {0.6, -0.2, true}};
+    for (const Gas& gas : {carbonDioxide, unlike})
+        EXPECT_THROW(MakeIonGasPotential(atom, gas, 300.0), std::invalid_argument) << gas.Label;
+    // The program's own rows: helium's single site, nitrogen's two about a charged centre.
+    EXPECT_FALSE(MakeIonGasPotential(atom, *FindGas("he"), 300.0).IsMolecule());
+    EXPECT_EQ(MakeIonGasPotential(atom, *FindGas("n2"), 300.0).HalfBond, 1.0976 / 2);
 }
 
 TEST(Trajectory, AnExp6PathFollowedBackwardsReturnsToItsStartWithItsEnergy) {

@@ -81,9 +81,8 @@ TEST(PairPotentials, TheGasUnderMobcalMpiIsMobcalMpisModel) {
     EXPECT_EQ(nitrogen.PairTerm, PairForm::Exp6);
     // MobCal-MPI prints 1.740 A^3 for nitrogen but its nitrogen potential takes 1.710.
     EXPECT_EQ(nitrogen.Polarizability, 1.710);
-    ASSERT_TRUE(nitrogen.Diatomic);
-    EXPECT_EQ(nitrogen.Diatomic->WeightTemperature, 0.0);  // the bath's
-    EXPECT_EQ(nitrogen.Diatomic->HalfBond, FindGas("n2")->Diatomic->HalfBond);
+    EXPECT_EQ(nitrogen.OrientationTemperature, 0.0);  // the bath's
+    EXPECT_EQ(nitrogen.Sites, FindGas("n2")->Sites);
     const Gas helium = GasUnderPotential(*FindGas("he"), *FindPairPotential("mobcalmpi"));
     EXPECT_EQ(helium.Polarizability, 0.204956);
     // The Lennard-Jones potentials leave the gas as it is.

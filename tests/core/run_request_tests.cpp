@@ -69,6 +69,10 @@ TEST(OptionTable, TheDefaultGasIsWhatTheGasOptionsShow) {
     const SigmaRequest request = BuildSigmaRequest(GivenOptions{});
     EXPECT_EQ(request.Measure.BufferGas, DefaultGas());
     EXPECT_EQ(request.Transport.GasMass, DefaultGas().Mass);
+    // The engine's temperature where none is given is the option's: a caller of the core library
+    // and a front end left at its defaults follow the gas at the same temperature.
+    EXPECT_EQ(std::stod(std::string(OptionNamed("temperature").Default)), DefaultGasTemperature);
+    EXPECT_EQ(CrossSectionSettings{}.Temperature, DefaultGasTemperature);
 }
 
 TEST(BuildSigmaRequest, TakesTheSphereByDefaultAndTheWindowsGridWhenAsked) {
@@ -103,12 +107,12 @@ TEST(BuildSigmaRequest, MobcalMpiServesHeliumAndNitrogen) {
     }
     const SigmaRequest n2 =
         BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}, {"potential", "mobcalmpi"}}));
-    EXPECT_EQ(n2.Measure.BufferGas.Diatomic->WeightTemperature, 0.0);
+    EXPECT_EQ(n2.Measure.BufferGas.OrientationTemperature, 0.0);
     EXPECT_EQ(BuildSigmaRequest(Given({{"method", "tm"}})).Potential, "mobcal2000");
     const SigmaRequest kim = BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}}));
     EXPECT_EQ(kim.Potential, "kim2008");
     EXPECT_EQ(kim.Measure.BufferGas.PairTerm, PairForm::LennardJones);
-    EXPECT_EQ(kim.Measure.BufferGas.Diatomic->WeightTemperature, 500.0);
+    EXPECT_EQ(kim.Measure.BufferGas.OrientationTemperature, 500.0);
     try {
         BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}, {"potential", "mobcal2000"}}));
         ADD_FAILURE() << "mobcal2000 taken in nitrogen";
