@@ -55,8 +55,7 @@ double FlyAll(const IonGasPotential& ion, const IonTree* tree) {
 }
 
 void BM_PathsPastALargeIon(benchmark::State& state) {
-    const IonGasPotential ion =
-        Globule(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const IonGasPotential ion = Globule(static_cast<int>(state.range(0)), state.range(1) != 0);
     const IonTree tree(ion);
     for (auto _ : state) benchmark::DoNotOptimize(FlyAll(ion, &tree));
     // The same paths summed over every atom, timed once each way for the ratio.

@@ -29,8 +29,9 @@ struct PlacedAtoms {
     std::vector<double> Epsilon, Sigma;
 
     MethodAtoms ForMethod() const {
-        return {Radius,  Measured.CollisionRadiusSq, Charge, Epsilon, Sigma, Measured.X,
-                Measured.Y, Measured.Z};
+        return {
+            Radius,    Measured.CollisionRadiusSq, Charge, Epsilon, Sigma, Measured.X, Measured.Y,
+            Measured.Z};
     }
 };
 
@@ -194,7 +195,8 @@ long double Distance(const CollisionAtoms& atoms, std::size_t i, std::size_t j) 
             farthest = i;
         }
     }
-    // In long double: atoms at the ends of the doubles' range lie farther apart than a double holds.
+    // In long double: atoms at the ends of the doubles' range lie farther apart than a double
+    // holds.
     char text[48];
     const auto end =
         std::to_chars(text, text + sizeof text, distance, std::chars_format::general, 3);
@@ -258,8 +260,8 @@ void RequirePhysicalTerms(const CollisionAtoms& atoms) {
     for (std::size_t i = 0; i < atoms.PairEpsilon.size(); ++i) {
         const double epsilon = atoms.PairEpsilon[i];
         if (!(epsilon >= 0.0 && epsilon <= DeepestPairWell))
-            throw CrossSectionError(atom(i) + "the pair term's well depth " + MessageNumber(epsilon) +
-                                    " eV is beyond any atom's (0 to " +
+            throw CrossSectionError(atom(i) + "the pair term's well depth " +
+                                    MessageNumber(epsilon) + " eV is beyond any atom's (0 to " +
                                     MessageNumber(DeepestPairWell) + ")");
     }
 }
@@ -331,8 +333,8 @@ CrossSectionResult AverageOverSphere(const CollisionAtoms& atoms,
                     }
                     RandomStream random =
                         StreamOf(settings, static_cast<std::uint64_t>(doneBefore) + index);
-                    chunkAreas[offset] =
-                        methods[static_cast<std::size_t>(worker)]->Measure({w.X, w.Y, w.Z}, random, stop);
+                    chunkAreas[offset] = methods[static_cast<std::size_t>(worker)]->Measure(
+                        {w.X, w.Y, w.Z}, random, stop);
                 });
                 for (std::size_t k = 0; k < size; ++k) {
                     const std::size_t copy = (first + k) / perCopy;
@@ -431,9 +433,8 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
         const std::size_t first = measuredSoFar;
         setAreas.assign(setTotal, 0.0);
         const std::size_t measured = MeasureInChunks(
-            pool, setTotal, static_cast<long long>(first),
-            static_cast<long long>(first + setTotal), stop, progress,
-            [&](std::size_t chunkFirst, std::size_t size) {
+            pool, setTotal, static_cast<long long>(first), static_cast<long long>(first + setTotal),
+            stop, progress, [&](std::size_t chunkFirst, std::size_t size) {
                 pool.Run(size, [&](std::size_t offset, int worker) {
                     TurnedAtoms& w = workspaces[static_cast<std::size_t>(worker)];
                     const std::uint64_t index = first + chunkFirst + offset;
@@ -444,16 +445,17 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
                         RandomRotation(MixSeed(settings.Seed, 0x726f7400000000ULL + index));
                     const MeasuredAtoms& m = placed.Measured;
                     for (std::size_t a = 0; a < atomCount; ++a) {
-                        w.X[a] = turn.M[0][0] * m.X[a] + turn.M[0][1] * m.Y[a] +
-                                 turn.M[0][2] * m.Z[a];
-                        w.Y[a] = turn.M[1][0] * m.X[a] + turn.M[1][1] * m.Y[a] +
-                                 turn.M[1][2] * m.Z[a];
-                        w.Z[a] = turn.M[2][0] * m.X[a] + turn.M[2][1] * m.Y[a] +
-                                 turn.M[2][2] * m.Z[a];
+                        w.X[a] =
+                            turn.M[0][0] * m.X[a] + turn.M[0][1] * m.Y[a] + turn.M[0][2] * m.Z[a];
+                        w.Y[a] =
+                            turn.M[1][0] * m.X[a] + turn.M[1][1] * m.Y[a] + turn.M[1][2] * m.Z[a];
+                        w.Z[a] =
+                            turn.M[2][0] * m.X[a] + turn.M[2][1] * m.Y[a] + turn.M[2][2] * m.Z[a];
                     }
                     RandomStream random = StreamOf(settings, index);
                     setAreas[chunkFirst + offset] =
-                        methods[static_cast<std::size_t>(worker)]->Measure({w.X, w.Y, w.Z}, random, stop);
+                        methods[static_cast<std::size_t>(worker)]->Measure({w.X, w.Y, w.Z}, random,
+                                                                           stop);
                 });
             });
         measuredSoFar += measured;
@@ -468,7 +470,8 @@ CrossSectionResult AverageOverRotations(const CollisionAtoms& atoms,
             sums[copy] += setAreas[k];
             ++counts[copy];
         }
-        if (settings.KeepAreas) result.Areas.insert(result.Areas.end(), setAreas.begin(), setAreas.end());
+        if (settings.KeepAreas)
+            result.Areas.insert(result.Areas.end(), setAreas.begin(), setAreas.end());
         long double mean = 0.0L;
         std::vector<long double> means;
         for (std::size_t copy = 0; copy < ScatteringCopies; ++copy) {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "readers/FileFormatError.h"
+#include "readers/FormatTable.h"
 #include "readers/StructureStream.h"
 #include "text/TextConversions.h"
 
@@ -17,12 +19,15 @@ using namespace kestrane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    constexpr GeometryFormat Formats[] = {GeometryFormat::GaussianLog, GeometryFormat::GaussianOut,
-                                          GeometryFormat::Spartan,     GeometryFormat::SymbolXyz,
-                                          GeometryFormat::NumberXyz,   GeometryFormat::Abalone,
-                                          GeometryFormat::Mfj,         GeometryFormat::Pdb,
-                                          GeometryFormat::Mmcif,       GeometryFormat::Pqr};
-    constexpr std::size_t FormatCount = sizeof Formats / sizeof Formats[0];
+    // Every reader of the format table, so that a format added there is fuzzed too.
+    static const std::vector<GeometryFormat> Formats = [] {
+        std::vector<GeometryFormat> formats;
+        for (const FormatEntry& entry : FileFormats())
+            for (const FormatReader& reader : entry.Readers)
+                if (reader.ReadStructures) formats.push_back(reader.Format);
+        return formats;
+    }();
+    const std::size_t FormatCount = Formats.size();
     const unsigned choice = data[0];
     const unsigned more = data[1];
     StructureOptions options;

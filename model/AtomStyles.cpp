@@ -17,10 +17,10 @@ struct StyleEntry {
 
 // The 16 elements drawn in their own colour, with the element table's radius.
 constexpr StyleEntry StyleList[] = {
-    {1, 0xC0C0C0},  {2, 0xC0C0C0, 1.4}, {3, 0x800080},  {6, 0x00FFFF},  {7, 0xFF0000},
-    {8, 0x0000FF},  {9, 0xFF00FF},      {10, 0x008080}, {11, 0x800000}, {12, 0xC0DCC0},
-    {14, 0x000080}, {15, 0x008000},     {16, 0x808080}, {17, 0x00FF00}, {18, 0xF0FBFF},
-    {19, 0xFFFF00},
+    {1, 0xC0C0C0},  {2, 0xC0C0C0, 1.4}, {3, 0x800080},  {6, 0x00FFFF},
+    {7, 0xFF0000},  {8, 0x0000FF},      {9, 0xFF00FF},  {10, 0x008080},
+    {11, 0x800000}, {12, 0xC0DCC0},     {14, 0x000080}, {15, 0x008000},
+    {16, 0x808080}, {17, 0x00FF00},     {18, 0xF0FBFF}, {19, 0xFFFF00},
 };
 
 }  // namespace

@@ -24,18 +24,18 @@ enum class PairForm {
 // charge, and where the pair term with the ion's atoms acts, a share of the molecule's term. A
 // gas of atoms is one site at the centre that carries the pair term.
 struct GasSite {
-    double Offset = 0.0;     // angstrom from the centre, along the axis
-    double Charge = 0.0;     // e
-    bool PairTerm = false;   // carries a share of the pair term
+    double Offset = 0.0;    // angstrom from the centre, along the axis
+    double Charge = 0.0;    // e
+    bool PairTerm = false;  // carries a share of the pair term
     bool operator==(const GasSite&) const = default;
 };
 
 struct Gas {
-    std::string Name;     // as options name it: "he"
-    std::string Label;    // as texts name it: "helium"
-    double Mass = 0.0;    // u, as the projection approximation's mobility takes it
+    std::string Name;           // as options name it: "he"
+    std::string Label;          // as texts name it: "helium"
+    double Mass = 0.0;          // u, as the projection approximation's mobility takes it
     double StandardMass = 0.0;  // u, the standard atomic or molecular mass
-    double Radius = 0.0;  // angstrom, added to every atom's radius under the default radii
+    double Radius = 0.0;        // angstrom, added to every atom's radius under the default radii
     // Room for the trajectory methods: the dipole polarisability (cubic angstrom) of the
     // molecule's centre and the set of ion-gas pair parameters by name. None where the gas has no
     // such model yet.

@@ -109,7 +109,8 @@ std::span<const PairPotential> PairPotentials() {
           {16, {1.35 * MilliElectronVolt, 3.5}},
           {26, {1.35 * MilliElectronVolt, 3.5}}},
          "Mesleh, Hunter, Shvartsburg, Schatz and Jarrold, J. Phys. Chem. 100 (1996) 16082: C from "
-         "C60, H from benzene and others, N and O as C; Na from Viehland's Na+-He potential, Si from "
+         "C60, H from benzene and others, N and O as C; Na from Viehland's Na+-He potential, Si "
+         "from "
          "silicon clusters, S and Fe as Si"},
         {"mobcal2012",
          "he",
@@ -123,7 +124,8 @@ std::span<const PairPotential> PairPotentials() {
           {16, {1.35 * MilliElectronVolt, 3.5}},
           {26, {1.35 * MilliElectronVolt, 3.5}}},
          "Campuzano, Bush et al., Anal. Chem. 84 (2012) 1026: H, C, N, O and F fitted to drug-like "
-         "ions in helium; Na, Si, S and Fe from Mesleh et al. 1996 (as distributed with MOBCAL-2012, "
+         "ions in helium; Na, Si, S and Fe from Mesleh et al. 1996 (as distributed with "
+         "MOBCAL-2012, "
          "mobcal_He.f)"},
         {"kim2008",
          "n2",
@@ -162,7 +164,8 @@ AtomPairTerms PairTermsOf(std::span<const int> atomicNumbers, const PairPotentia
             const std::string atom = "atom " + std::to_string(i + 1);
             const std::string lacks = "the potential " + potential.Name + " has no pair term for ";
             const std::string symbol(ElementSymbol(atomicNumbers[i]));
-            if (symbol.empty()) throw MissingPairTermError(atom + ": unknown element; " + lacks + "it");
+            if (symbol.empty())
+                throw MissingPairTermError(atom + ": unknown element; " + lacks + "it");
             throw MissingPairTermError(atom + " (" + symbol + "): " + lacks + symbol);
         }
         terms.Epsilon.push_back(found->second.Epsilon);

@@ -8,9 +8,9 @@
 // gives, by MMFF94's combination rules and MobCal-MPI's scaling (MmffPairTermsOf).
 
 #include <map>
-#include <stdexcept>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -25,8 +25,8 @@ int MpiSession::Broadcast(int value) const {
 }
 
 void MpiSession::SumOnEveryRank(std::span<double> values) const {
-    MPI_Allreduce(MPI_IN_PLACE, values.data(), static_cast<int>(values.size()), MPI_DOUBLE,
-                  MPI_SUM, MPI_COMM_WORLD);
+    MPI_Allreduce(MPI_IN_PLACE, values.data(), static_cast<int>(values.size()), MPI_DOUBLE, MPI_SUM,
+                  MPI_COMM_WORLD);
 }
 
 void MpiSession::SumOnEveryRank(std::span<long long> values) const {

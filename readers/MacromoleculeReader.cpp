@@ -225,8 +225,8 @@ void RequireChainsPresent(const std::vector<std::string>& wanted,
     for (const std::string& chain : wanted)
         if (!Contains(present, chain) && !Contains(missing, chain)) missing.push_back(chain);
     if (missing.empty()) return;
-    const std::string what = (missing.size() == 1 ? "no chain " : "no chains ") +
-                             NameList(missing) + " in this file; ";
+    const std::string what =
+        (missing.size() == 1 ? "no chain " : "no chains ") + NameList(missing) + " in this file; ";
     if (std::all_of(present.begin(), present.end(),
                     [](const std::string& chain) { return chain.empty(); }))
         FailFormat(what + "its atoms name no chain");
@@ -238,16 +238,16 @@ std::vector<Structure> ReadMacromoleculeModels(std::string_view content, std::st
                                                const MacromoleculeFilter& filter,
                                                std::uint64_t sizeLimit) {
     const std::string name(fileName);
-    return FailingAsTheFile(
-        name, [&] { return ReadModels(content, name, format, filter, sizeLimit); });
+    return FailingAsTheFile(name,
+                            [&] { return ReadModels(content, name, format, filter, sizeLimit); });
 }
 
 std::vector<std::string> ReadMacromoleculeChains(std::string_view content,
                                                  std::string_view fileName, GeometryFormat format,
                                                  std::uint64_t sizeLimit) {
     const std::string name(fileName);
-    return FailingAsTheFile(name,
-                            [&] { return ChainsOf(ParseModels(content, name, format, sizeLimit)); });
+    return FailingAsTheFile(
+        name, [&] { return ChainsOf(ParseModels(content, name, format, sizeLimit)); });
 }
 
 std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,

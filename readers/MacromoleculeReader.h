@@ -41,8 +41,8 @@ std::vector<std::string> ReadMacromoleculeChains(std::string_view content,
 void RequireChainsPresent(const std::vector<std::string>& wanted,
                           const std::vector<std::string>& present);
 
-// The same for a PDB, mmCIF (gzipped too) or PQR file by its path. Throws FileFormatError for a path of
-// another format (NoReaderMessage) or a file that cannot be read (ReadFailureMessage).
+// The same for a PDB, mmCIF (gzipped too) or PQR file by its path. Throws FileFormatError for a
+// path of another format (NoReaderMessage) or a file that cannot be read (ReadFailureMessage).
 std::vector<std::string> MacromoleculeChainsOfFile(const std::string& path,
                                                    std::uint64_t sizeLimit = DefaultSizeLimit);
 

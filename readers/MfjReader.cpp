@@ -123,8 +123,8 @@ class MfjParser {
         if (pendingLine_ && IsMobcalMpiRunLine(line_)) {
             pendingLine_ = false;
             if (!TryParseExtended(scaleText, '.', scale))
-                FailAtLine(6, "MobCal-MPI's correction switch " + Quoted(scaleText) +
-                                  " is not a number");
+                FailAtLine(
+                    6, "MobCal-MPI's correction switch " + Quoted(scaleText) + " is not a number");
             header.MobcalMpiRunLine = true;
             factor_ = header.Units == MfjUnits::Bohr ? BohrInAngstrom : 1.0L;
             return header;
@@ -235,15 +235,17 @@ class MfjParser {
         if (fields.empty()) Fail("expected x y z mass [charge], found an empty line");
         const bool nine = fields.size() == 9;
         if (!nine && (fields.size() < 4 || fields.size() > 5))
-            Fail("expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
-                 "found " +
-                 FieldCount(fields.size()));
+            Fail(
+                "expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
+                "found " +
+                FieldCount(fields.size()));
         // The first atom line says whether the file gives the MMFF94 parameters.
         if (firstAtomLine_ == 0) {
             firstAtomLine_ = lineNumber_;
             nineFields_ = nine;
         } else if (nine != nineFields_) {
-            const std::string asFirst = " as on line " + std::to_string(firstAtomLine_) + ", found ";
+            const std::string asFirst =
+                " as on line " + std::to_string(firstAtomLine_) + ", found ";
             if (nine) Fail("expected x y z mass [charge]" + asFirst + FieldCount(fields.size()));
             Fail("expected x y z mass charge alpha N A G" + asFirst + FieldCount(fields.size()));
         }

@@ -46,11 +46,11 @@ struct MfjStructure {
     int CoordinateSetCount = 1;  // line 2
     MfjUnits Units = MfjUnits::Angstrom;
     MfjChargeType ChargeType = MfjChargeType::Calc;
-    double ScaleFactor = 1.0;     // 1 in MobCal-MPI's variant
-    bool MobcalMpiRunLine = false;  // line 7 was MobCal-MPI's run parameters
-    Geometry Atoms;               // angstrom: "au" converted, the scale factor applied
-    std::vector<double> Masses;   // the mass field of each atom line, as written
-    std::vector<double> Charges;  // the charge field, 0 where a line (not calc) has none
+    double ScaleFactor = 1.0;          // 1 in MobCal-MPI's variant
+    bool MobcalMpiRunLine = false;     // line 7 was MobCal-MPI's run parameters
+    Geometry Atoms;                    // angstrom: "au" converted, the scale factor applied
+    std::vector<double> Masses;        // the mass field of each atom line, as written
+    std::vector<double> Charges;       // the charge field, 0 where a line (not calc) has none
     std::vector<MmffParameters> Mmff;  // the nine-field lines' last four; empty for the others
 };
 

@@ -1,13 +1,13 @@
 #include "readers/PqrReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <algorithm>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -55,7 +55,7 @@ constexpr std::pair<std::string_view, int> CharmmIons[] = {
 constexpr std::string_view TwoLetterPrefixes[] = {"CL", "BR", "FE", "ZN", "MG", "MN", "CU", "SE"};
 
 // Water residues as PDB2PQR and the simulation packages name them.
-constexpr std::string_view WaterResidues[] = {"HOH", "WAT", "DOD", "H2O", "TIP",  "TIP3", "TIP4",
+constexpr std::string_view WaterResidues[] = {"HOH",  "WAT", "DOD", "H2O", "TIP", "TIP3", "TIP4",
                                               "TIP5", "T3P", "T4P", "T5P", "SPC", "SOL"};
 
 bool IsWater(std::string_view residue) {

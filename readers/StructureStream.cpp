@@ -22,8 +22,8 @@ void RequireChainsNamed(const FormatEntry& entry, const StructureOptions& option
     std::string list;
     for (std::size_t k = 0; k < named.size(); ++k)
         list += (k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + std::string(named[k]);
-    FailFormat(std::string(entry.Name) + " files name no chains: chains are chosen only in " + list +
-               " files");
+    FailFormat(std::string(entry.Name) + " files name no chains: chains are chosen only in " +
+               list + " files");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ std::optional<double> WholeNumber(std::string_view text) {
 }
 
 // "nan", "inf", "Infinity" with any sign and letter case, as numerical libraries write them, or a
-// number beyond the double range: a charge column with a hole in it, not a column of something else.
+// number beyond the double range: a charge column with a hole in it, not a column of something
+// else.
 bool IsNonFiniteNumber(std::string_view text) {
     long double value = 0.0L;
     if (TryParseExtended(text, '.', value)) return !std::isfinite(static_cast<double>(value));

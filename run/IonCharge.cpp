@@ -46,16 +46,26 @@ int NetChargeOf(const Structure& structure, std::string_view source) {
 
 std::string_view ChargeSourceName(ChargeSource source) {
     switch (source) {
-        case ChargeSource::None: return "";
-        case ChargeSource::File: return "file";
-        case ChargeSource::Mulliken: return "mulliken";
-        case ChargeSource::Esp: return "esp";
-        case ChargeSource::Nbo: return "nbo";
-        case ChargeSource::Pqr: return "pqr";
-        case ChargeSource::MfjCalc: return "mfj calc";
-        case ChargeSource::MfjEqual: return "equal";
-        case ChargeSource::MfjNone: return "mfj none";
-        case ChargeSource::Given: return "given";
+        case ChargeSource::None:
+            return "";
+        case ChargeSource::File:
+            return "file";
+        case ChargeSource::Mulliken:
+            return "mulliken";
+        case ChargeSource::Esp:
+            return "esp";
+        case ChargeSource::Nbo:
+            return "nbo";
+        case ChargeSource::Pqr:
+            return "pqr";
+        case ChargeSource::MfjCalc:
+            return "mfj calc";
+        case ChargeSource::MfjEqual:
+            return "equal";
+        case ChargeSource::MfjNone:
+            return "mfj none";
+        case ChargeSource::Given:
+            return "given";
     }
     return "";
 }
@@ -74,8 +84,7 @@ IonCharge ResolveIonCharge(const Structure& structure, const SigmaRequest& reque
     if (request.EqualCharges || source == ChargeSource::MfjEqual) {
         ion.Net = stated;
         ion.Source = ChargeSourceName(ChargeSource::MfjEqual);
-        if (trajectory && atoms > 0)
-            ion.Charges.assign(atoms, stated / static_cast<double>(atoms));
+        if (trajectory && atoms > 0) ion.Charges.assign(atoms, stated / static_cast<double>(atoms));
         return ion;
     }
     if (source == ChargeSource::None) {

@@ -8,8 +8,8 @@
 // charge state, and a charge state given that differs is refused. The charge state given is
 // spread evenly over the atoms for "equal" (asked for, or a MOBCAL "equal" input). A MOBCAL "none"
 // input leaves the charges out of the potential; its charge state is the one given. Charges beyond
-// any chemistry (|q| > MostAtomCharge on one atom, or a sum more than NetChargeTolerance from a whole
-// number) are refused with the atom named: a column of masses or radii read as charges.
+// any chemistry (|q| > MostAtomCharge on one atom, or a sum more than NetChargeTolerance from a
+// whole number) are refused with the atom named: a column of masses or radii read as charges.
 
 #include <string>
 #include <string_view>
@@ -20,8 +20,8 @@
 
 namespace kestrane {
 
-inline constexpr double MostAtomCharge = 3.0;        // e, on any one atom
-inline constexpr double NetChargeTolerance = 0.1;    // e, from the nearest whole number
+inline constexpr double MostAtomCharge = 3.0;      // e, on any one atom
+inline constexpr double NetChargeTolerance = 0.1;  // e, from the nearest whole number
 
 struct IonCharge {
     std::vector<double> Charges;  // per atom, for the trajectory method; empty when not used

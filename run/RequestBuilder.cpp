@@ -81,8 +81,8 @@ void RequireScatteringFits(const GivenOptions& given) {
         FailOption(given, "average",
                    "grid applies only to " + ProjectionLabel() + "; " + method +
                        " averages over random rotations");
-    for (const std::string_view option : {"area", "steps", "angles", "alpha", "beta", "log",
-                                          "point-set"})
+    for (const std::string_view option :
+         {"area", "steps", "angles", "alpha", "beta", "log", "point-set"})
         if (given.Has(option))
             FailOption(given, option, "applies only to " + ProjectionLabel() + ", not " + method);
 }
@@ -188,8 +188,9 @@ std::vector<std::string> BuildChains(const GivenOptions& given) {
         name.erase(name.find_last_not_of(' ') + 1);
         if (name.empty())
             FailOption(given, "chains",
-                       "'" + *text + "' has an empty chain name; give names separated by commas, "
-                       "such as A,B");
+                       "'" + *text +
+                           "' has an empty chain name; give names separated by commas, "
+                           "such as A,B");
         if (std::find(chains.begin(), chains.end(), name) == chains.end())
             chains.push_back(std::move(name));
         if (comma == std::string::npos) return chains;
@@ -257,8 +258,8 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
             throw OptionError(Name(given, "trajectories") + " and " + Name(given, option) +
                               ": give one of them; a fixed number of paths reaches whatever "
                               "precision it reaches");
-    measure.Average = scatters || ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere
-                                                                             : Averaging::Grid;
+    measure.Average =
+        scatters || ChoiceValue(given, "average") == "sphere" ? Averaging::Sphere : Averaging::Grid;
     const bool sphere = measure.Average == Averaging::Sphere;
     const std::string area = given.Has("area") ? ChoiceValue(given, "area") : "";
     try {
@@ -289,8 +290,8 @@ SigmaRequest BuildSigmaRequest(const GivenOptions& given) {
                        return other.EveryGas;
                    }) + "; the projection approximation and the hard spheres are helium's");
     if (row.NeedsPotential) {
-        request.Potential =
-            given.Has("potential") ? ChoiceValue(given, "potential") : measure.BufferGas.PairParameters;
+        request.Potential = given.Has("potential") ? ChoiceValue(given, "potential")
+                                                   : measure.BufferGas.PairParameters;
         const PairPotential& potential = *FindPairPotential(request.Potential);
         if (!DescribesGas(potential, gas))
             FailOption(given, "potential",

@@ -48,7 +48,7 @@ struct SigmaRequest {
     bool IonMassFromStructure = false;  // no ion mass given: each structure's own
     double BoltzmannTemperature = DefaultBoltzmannTemperature;  // kelvin
 
-    std::string LogPath;  // empty: no orientation log
+    std::string LogPath;   // empty: no orientation log
     bool Verbose = false;  // say what each load gave (Composition.h's line)
     OutputFormat Format = OutputFormat::Text;
     bool KeepAreas = false;  // keep every orientation's figure in the result

@@ -145,8 +145,9 @@ std::string WithFullStop(std::string message) {
 std::string MessageNumber(double value, int digits) {
     char text[48];
     const std::to_chars_result written =
-        digits > 0 ? std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits)
-                   : std::to_chars(text, text + sizeof text, value);
+        digits > 0
+            ? std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits)
+            : std::to_chars(text, text + sizeof text, value);
     return std::string(text, written.ptr);
 }
 

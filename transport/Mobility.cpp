@@ -13,9 +13,9 @@ constexpr double ReferencePressure = 101333.08;   // Pa, held as a double
 constexpr long double ThermalEnergy = 4.14e-21L;  // J, k * 300 K
 // 2 pi / (k T0) with pi as 3.141592654, formed once at extended precision.
 constexpr long double TwoPiOverThermalEnergy = 6.283185308L / ThermalEnergy;
-constexpr long double BoltzmannConstant = 1.38e-23L;   // J/K
-constexpr long double ElementaryCharge = 1.6e-19L;     // C
-constexpr long double ThreeCharges = 4.8e-19L;         // 3 e, C: Mason-Schamp's 3 q / 16
+constexpr long double BoltzmannConstant = 1.38e-23L;     // J/K
+constexpr long double ElementaryCharge = 1.6e-19L;       // C
+constexpr long double ThreeCharges = 4.8e-19L;           // 3 e, C: Mason-Schamp's 3 q / 16
 constexpr long double AvogadroConstant = 6.0221367e23L;  // per mol (CODATA 1986)
 // The effective cross-section (A / sigma)^2 + B sigma, angstrom^2, that the formula puts in place
 // of the mean cross-section.

@@ -10,11 +10,11 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cmath>
-#include <numeric>
 #include <numbers>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 #include "engine/Methods.h"
 #include "engine/trajectory/CollisionSampling.h"
@@ -50,8 +50,8 @@ class TrajectoryMethod final : public OrientationMethod {
   public:
     explicit TrajectoryMethod(const MethodSetup& setup)
         : thermalEnergy_(BoltzmannEvPerKelvin * setup.Temperature),
-          ion_(MakeIonGasPotential({setup.Atoms.X, setup.Atoms.Y, setup.Atoms.Z,
-                                    setup.Atoms.Charge, setup.Atoms.Epsilon, setup.Atoms.Sigma},
+          ion_(MakeIonGasPotential({setup.Atoms.X, setup.Atoms.Y, setup.Atoms.Z, setup.Atoms.Charge,
+                                    setup.Atoms.Epsilon, setup.Atoms.Sigma},
                                    setup.BufferGas, setup.Temperature)) {
         const std::size_t count = setup.Atoms.Radius.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -112,7 +112,8 @@ class TrajectoryMethod final : public OrientationMethod {
             limits.StartDistance = start;
             limits.ExitRadius = start;
             limits.IonRadius = reach_.Radius;
-            const TrajectoryOutcome outcome = FlyPast(ion_, energy, bx, by, limits, tree_ ? &*tree_ : nullptr);
+            const TrajectoryOutcome outcome =
+                FlyPast(ion_, energy, bx, by, limits, tree_ ? &*tree_ : nullptr);
             ++tally_.Trajectories;
             if (!outcome.Completed || outcome.EnergyDrift > EnergyDriftLimit) ++tally_.Failed;
             tally_.WorstEnergyDrift = std::max(tally_.WorstEnergyDrift, outcome.EnergyDrift);
@@ -158,9 +159,7 @@ class TrajectoryMethod final : public OrientationMethod {
 
     // The cells the impact points are drawn over: the atoms', with the capture disc where it
     // counts.
-    const ShadowCells& Shadow() const {
-        return shadowCentre_ > 0.0 ? captureShadow_ : atomShadow_;
-    }
+    const ShadowCells& Shadow() const { return shadowCentre_ > 0.0 ? captureShadow_ : atomShadow_; }
 
     // The shadow sampling's density at (x, y).
     double ShadowDensity(double x, double y) const {
@@ -170,7 +169,7 @@ class TrajectoryMethod final : public OrientationMethod {
     double thermalEnergy_;
     std::vector<double> shadowRadius_;
     ShadowCells atomShadow_, captureShadow_;
-    double shadowCentre_ = 0.0;  // the capture disc the shadow holds, 0 for none
+    double shadowCentre_ = 0.0;            // the capture disc the shadow holds, 0 for none
     std::vector<double> epsilon_, sigma_;  // the pair terms
     std::vector<double> twinRadius_;       // the hard-sphere twins' radii at this energy
     IonGasPotential ion_;

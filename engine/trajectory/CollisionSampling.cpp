@@ -22,8 +22,10 @@ double ReducedEnergyQuantile(double p) {
     double x = p < 0.01 ? std::cbrt(6.0 * p) : 2.674;
     for (int turn = 0; turn < 200; ++turn) {
         const double f = Gamma3Cdf(x) - p;
-        if (f > 0) high = x;
-        else low = x;
+        if (f > 0)
+            high = x;
+        else
+            low = x;
         const double density = 0.5 * x * x * std::exp(-x);
         double step = density > 0 ? x - f / density : 0.5 * (low + high);
         if (!(step > low && step < high)) step = 0.5 * (low + high);

@@ -123,8 +123,8 @@ CentreSums CentreSumsAt(const IonGasPotential& ion, double x, double y, double z
         const double dx = x - ax[i], dy = y - ay[i], dz = z - az[i];
         const double inv2 = 1.0 / (dx * dx + dy * dy + dz * dz);
         const double q1 = charge[i] * std::sqrt(inv2);  // q / r
-        const double q3 = q1 * inv2;                     // q / r^3
-        const double q5 = 3.0 * q3 * inv2;               // 3 q / r^5
+        const double q3 = q1 * inv2;                    // q / r^3
+        const double q5 = 3.0 * q3 * inv2;              // 3 q / r^5
         phi += q1;
         ex += q3 * dx;
         ey += q3 * dy;
@@ -146,21 +146,22 @@ PotentialAt EvaluateDiatomic(const IonGasPotential& ion, double x, double y, dou
     const CentreSums at = CentreSumsAt(ion, x, y, z);
     const double c = ion.HalfPolarizability, k = CoulombConstantEvAngstrom;
     PotentialAt centre;
-    centre.Energy = -c * (at.Ex * at.Ex + at.Ey * at.Ey + at.Ez * at.Ez) +
-                    k * ion.CentreCharge * at.Phi;
-    centre.Fx = 2.0 * c * (at.Jxx * at.Ex + at.Jxy * at.Ey + at.Jxz * at.Ez) +
-                k * ion.CentreCharge * at.Ex;
-    centre.Fy = 2.0 * c * (at.Jxy * at.Ex + at.Jyy * at.Ey + at.Jyz * at.Ez) +
-                k * ion.CentreCharge * at.Ey;
-    centre.Fz = 2.0 * c * (at.Jxz * at.Ex + at.Jyz * at.Ey + at.Jzz * at.Ez) +
-                k * ion.CentreCharge * at.Ez;
+    centre.Energy =
+        -c * (at.Ex * at.Ex + at.Ey * at.Ey + at.Ez * at.Ez) + k * ion.CentreCharge * at.Phi;
+    centre.Fx =
+        2.0 * c * (at.Jxx * at.Ex + at.Jxy * at.Ey + at.Jxz * at.Ez) + k * ion.CentreCharge * at.Ex;
+    centre.Fy =
+        2.0 * c * (at.Jxy * at.Ex + at.Jyy * at.Ey + at.Jyz * at.Ez) + k * ion.CentreCharge * at.Ey;
+    centre.Fz =
+        2.0 * c * (at.Jxz * at.Ex + at.Jyz * at.Ey + at.Jzz * at.Ez) + k * ion.CentreCharge * at.Ez;
     std::array<PotentialAt, 3> along;
     for (int axis = 0; axis < 3; ++axis) {
         PotentialAt& u = along[static_cast<std::size_t>(axis)];
         u = centre;
         for (const double side : {-ion.HalfBond, ion.HalfBond}) {
-            const SiteSums site = SiteSumsOf(ion, x + (axis == 0 ? side : 0.0),
-                                         y + (axis == 1 ? side : 0.0), z + (axis == 2 ? side : 0.0));
+            const SiteSums site =
+                SiteSumsOf(ion, x + (axis == 0 ? side : 0.0), y + (axis == 1 ? side : 0.0),
+                           z + (axis == 2 ? side : 0.0));
             u.Energy += site.Pair + k * ion.AtomCharge * site.Phi;
             u.Fx += site.Px + k * ion.AtomCharge * site.Ex;
             u.Fy += site.Py + k * ion.AtomCharge * site.Ey;
@@ -214,7 +215,7 @@ PotentialAt EvaluateAtom(const IonGasPotential& ion, double x, double y, double 
         pz += radial * dz;
         const double inv1 = std::sqrt(inv2);
         const double q3 = charge[i] * inv2 * inv1;  // q / r^3
-        const double q5 = 3.0 * q3 * inv2;         // 3 q / r^5
+        const double q5 = 3.0 * q3 * inv2;          // 3 q / r^5
         ex += q3 * dx;
         ey += q3 * dy;
         ez += q3 * dz;
@@ -263,7 +264,7 @@ PotentialAt EvaluateAtomExp6(const IonGasPotential& ion, double x, double y, dou
         py += radial * dy;
         pz += radial * dz;
         const double q3 = charge[i] * inv2 * inv1;  // q / r^3
-        const double q5 = 3.0 * q3 * inv2;         // 3 q / r^5
+        const double q5 = 3.0 * q3 * inv2;          // 3 q / r^5
         ex += q3 * dx;
         ey += q3 * dy;
         ez += q3 * dz;

@@ -27,17 +27,17 @@ struct IonGasPotential {
     std::vector<double> FourEpsilon;  // 4 eps, eV
     std::vector<double> Sigma6;       // sigma^6, angstrom^6
     // Exp-6: eps [1.84e5 exp(-12 r/R*) - 2.25 (R*/r)^6] as a exp(-k r) - c / r^6 (MakeExp6).
-    std::vector<double> Exp6Repulsion;  // a = 1.84e5 eps, eV
-    std::vector<double> Exp6Steepness;  // k = 12 / R*, per angstrom
+    std::vector<double> Exp6Repulsion;   // a = 1.84e5 eps, eV
+    std::vector<double> Exp6Steepness;   // k = 12 / R*, per angstrom
     std::vector<double> Exp6Dispersion;  // c = 2.25 eps R*^6, eV angstrom^6
-    std::vector<double> Charge;       // e; all zero when the ion's field is left out
-    double HalfPolarizability = 0.0;  // alpha k_e / 2, eV angstrom^4: the dipole term's factor
+    std::vector<double> Charge;          // e; all zero when the ion's field is left out
+    double HalfPolarizability = 0.0;     // alpha k_e / 2, eV angstrom^4: the dipole term's factor
 
     // A diatomic gas (IsMolecule): two sites at +-HalfBond.
-    double HalfBond = 0.0;            // angstrom
-    double AtomCharge = 0.0;          // e, on each of the two sites
-    double CentreCharge = 0.0;        // e
-    double WeightEnergy = 0.0;        // kT of the orientations' weights, eV
+    double HalfBond = 0.0;      // angstrom
+    double AtomCharge = 0.0;    // e, on each of the two sites
+    double CentreCharge = 0.0;  // e
+    double WeightEnergy = 0.0;  // kT of the orientations' weights, eV
 
     bool IsMolecule() const { return HalfBond > 0.0; }
 };
@@ -67,7 +67,7 @@ struct IonAtoms {
 IonGasPotential MakeIonGasPotential(const IonAtoms& atoms, const Gas& gas, double temperature);
 
 struct PotentialAt {
-    double Energy = 0.0;                // eV
+    double Energy = 0.0;                  // eV
     double Fx = 0.0, Fy = 0.0, Fz = 0.0;  // -grad, eV per angstrom
 };
 

@@ -13,7 +13,9 @@ namespace {
 // Boxes of at most this many atoms are not split further.
 constexpr int LeafAtoms = 8;
 
-bool IsExp6(const IonGasPotential& ion) { return ion.Form == PairForm::Exp6; }
+bool IsExp6(const IonGasPotential& ion) {
+    return ion.Form == PairForm::Exp6;
+}
 
 void ClearAtoms(IonGasPotential& ion) {
     for (std::vector<double>* column :
@@ -81,8 +83,8 @@ PrincipalAxes PrincipalAxesOf(std::array<std::array<double, 3>, 3> a) {
             for (int q = p + 1; q < 3; ++q) {
                 if (a[p][q] == 0.0) continue;
                 const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0 ? 1.0 : -1.0) /
-                                 (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double t =
+                    (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
                 const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
                 for (int k = 0; k < 3; ++k) {  // a <- a J
                     const double kp = a[k][p], kq = a[k][q];
@@ -134,9 +136,8 @@ IonTree::IonTree(const IonGasPotential& ion)
         box.Cz = 0.5 * (low[2] + high[2]);
         for (int a = box.Begin; a < box.End; ++a) {
             const std::size_t i = order[static_cast<std::size_t>(a)];
-            box.Radius =
-                std::max(box.Radius, std::hypot(ion.X[i] - box.Cx, ion.Y[i] - box.Cy,
-                                                ion.Z[i] - box.Cz));
+            box.Radius = std::max(
+                box.Radius, std::hypot(ion.X[i] - box.Cx, ion.Y[i] - box.Cy, ion.Z[i] - box.Cz));
         }
         const double extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
         if (box.End - box.Begin > LeafAtoms && extent > 1e-6) {
@@ -146,15 +147,13 @@ IonTree::IonTree(const IonGasPotential& ion)
                        (ion.Z[i] > box.Cz ? 4 : 0);
             };
             auto first = order.begin() + box.Begin, last = order.begin() + box.End;
-            std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
-                return octant(a) < octant(b);
-            });
+            std::stable_sort(first, last,
+                             [&](std::size_t a, std::size_t b) { return octant(a) < octant(b); });
             box.FirstChild = static_cast<int>(boxes_.size());
             for (auto start = first; start != last;) {
                 const int which = octant(*start);
-                const auto stop = std::find_if(start, last, [&](std::size_t i) {
-                    return octant(i) != which;
-                });
+                const auto stop =
+                    std::find_if(start, last, [&](std::size_t i) { return octant(i) != which; });
                 Box child;
                 child.Begin = static_cast<int>(start - order.begin());
                 child.End = static_cast<int>(stop - order.begin());
@@ -186,7 +185,8 @@ void IonTree::AddPseudoAtoms(Box& box) {
     box.PseudoBegin = static_cast<int>(pseudo_.X.size());
     const bool exp6 = IsExp6(ordered_);
     const bool lennardJonesColumns = ordered_.FourEpsilon.size() == ordered_.X.size();
-    const auto pushPoint = [&](const std::array<double, 3>& at, double charge, double tailCoefficient) {
+    const auto pushPoint = [&](const std::array<double, 3>& at, double charge,
+                               double tailCoefficient) {
         pseudo_.X.push_back(at[0]);
         pseudo_.Y.push_back(at[1]);
         pseudo_.Z.push_back(at[2]);

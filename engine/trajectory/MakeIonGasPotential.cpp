@@ -39,9 +39,10 @@ void SetGasSites(IonGasPotential& ion, const Gas& gas) {
         ion.CentreCharge = centreCharge;
         return;
     }
-    throw std::invalid_argument("the trajectory method follows a gas of one atom, or of two like "
-                                "sites about a charged centre; " +
-                                gas.Label + "'s sites are neither");
+    throw std::invalid_argument(
+        "the trajectory method follows a gas of one atom, or of two like "
+        "sites about a charged centre; " +
+        gas.Label + "'s sites are neither");
 }
 
 }  // namespace
@@ -68,9 +69,9 @@ IonGasPotential MakeIonGasPotential(const IonAtoms& atoms, const Gas& gas, doubl
     // A molecule's orientations: with no temperature of their own, weighted at the bath's, as
     // MobCal-MPI weights them.
     if (ion.IsMolecule())
-        ion.WeightEnergy = BoltzmannEvPerKelvin * (gas.OrientationTemperature > 0.0
-                                                       ? gas.OrientationTemperature
-                                                       : temperature);
+        ion.WeightEnergy =
+            BoltzmannEvPerKelvin *
+            (gas.OrientationTemperature > 0.0 ? gas.OrientationTemperature : temperature);
     return ion;
 }
 

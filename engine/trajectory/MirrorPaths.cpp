@@ -7,7 +7,7 @@
 namespace kestrane {
 
 MirrorPath ReflectThrough(const TurnedView& view, std::span<const double> radius, double x,
-                            double y) {
+                          double y) {
     const std::size_t count = radius.size();
     double px = x, py = y, pz = -INFINITY;
     double dx = 0.0, dy = 0.0, dz = 1.0;
@@ -80,8 +80,8 @@ LatticeTransfer TransferOverShadow(const TurnedView& view, std::span<const doubl
     double transfer = 0.0;
     for (int k = 0; k < lattice.Points; ++k) {
         double u = static_cast<double>(k) / lattice.Points + shiftX;
-        double v = static_cast<double>((k * lattice.Generator) % lattice.Points) / lattice.Points +
-                   shiftY;
+        double v =
+            static_cast<double>((k * lattice.Generator) % lattice.Points) / lattice.Points + shiftY;
         u -= std::floor(u);
         v -= std::floor(v);
         // u picks the cell and, by what is left of it, the place across; v the place up.

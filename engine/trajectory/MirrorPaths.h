@@ -21,7 +21,7 @@ inline constexpr int MostReflections = 100;
 // The path of a particle that comes in along +Z at (x, y) and reflects off the spheres of these
 // radii about the view's atoms as often as it meets one.
 MirrorPath ReflectThrough(const TurnedView& view, std::span<const double> radius, double x,
-                            double y);
+                          double y);
 
 // A Fibonacci lattice: Points points, the k-th at (k / Points, k Generator mod Points / Points),
 // which covers the unit square far more evenly than independent points.

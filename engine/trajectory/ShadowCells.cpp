@@ -77,7 +77,8 @@ void ShadowCells::Cover(std::span<const double> x, std::span<const double> y,
             std::max(0LL, static_cast<long long>(std::floor((cx - r) / side_)));
         const long long lastColumn =
             std::min(columns_ - 1, static_cast<long long>(std::floor((cx + r) / side_)));
-        const long long firstRow = std::max(0LL, static_cast<long long>(std::floor((cy - r) / side_)));
+        const long long firstRow =
+            std::max(0LL, static_cast<long long>(std::floor((cy - r) / side_)));
         const long long lastRow =
             std::min(rows_ - 1, static_cast<long long>(std::floor((cy + r) / side_)));
         for (long long row = firstRow; row <= lastRow; ++row) {
@@ -106,8 +107,8 @@ void ShadowCells::Cover(std::span<const double> x, std::span<const double> y,
 }
 
 void ShadowCells::PointAt(double u, double v, double w, double& x, double& y) const {
-    const std::size_t pick = std::min(covered_.size() - 1,
-                                      static_cast<std::size_t>(u * static_cast<double>(covered_.size())));
+    const std::size_t pick = std::min(
+        covered_.size() - 1, static_cast<std::size_t>(u * static_cast<double>(covered_.size())));
     const Cell& cell = covered_[pick];
     x = left_ + (static_cast<double>(cell.Column) + v) * side_;
     y = bottom_ + (static_cast<double>(cell.Row) + w) * side_;

@@ -25,8 +25,8 @@ class ShadowCells {
     // Covers the discs (x[i], y[i]) of radius radius[i], and the disc of radius centreRadius
     // about the origin if it is above 0: every cell that meets one of them. Throws
     // std::invalid_argument for a disc that is not finite.
-    void Cover(std::span<const double> x, std::span<const double> y,
-               std::span<const double> radius, double centreRadius = 0.0);
+    void Cover(std::span<const double> x, std::span<const double> y, std::span<const double> radius,
+               double centreRadius = 0.0);
 
     // The area of the covered cells, square angstrom.
     double Area() const { return static_cast<double>(covered_.size()) * side_ * side_; }

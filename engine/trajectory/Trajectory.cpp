@@ -90,9 +90,9 @@ TrajectoryOutcome Integrate(const IonGasPotential& ion, PhaseState& state,
     while (outcome.Steps < limits.MaxSteps) {
         ++outcome.Steps;
         {
-            const double room = std::max(MaxStepNearAtoms,
-                                         std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]) -
-                                             limits.IonRadius);
+            const double room =
+                std::max(MaxStepNearAtoms,
+                         std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]) - limits.IonRadius);
             h = std::min(h, room / std::sqrt(y[3] * y[3] + y[4] * y[4] + y[5] * y[5]));
         }
         const IonGasPotential& near = field.Now();
@@ -165,8 +165,8 @@ TrajectoryOutcome FlyPast(const IonGasPotential& ion, double energy, double bx, 
     // The particle is given the total energy it has far away: at the start the attraction has
     // already sped it up a little.
     const double start = EvaluatePotential(ion, bx, by, -limits.StartDistance).Energy;
-    PhaseState state{bx, by, -limits.StartDistance, 0.0, 0.0,
-                     std::sqrt(2.0 * std::max(energy - start, 0.5 * energy))};
+    PhaseState state{bx,  by,  -limits.StartDistance,
+                     0.0, 0.0, std::sqrt(2.0 * std::max(energy - start, 0.5 * energy))};
     return Integrate(ion, state, limits, tree);
 }
 

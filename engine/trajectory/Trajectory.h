@@ -28,7 +28,7 @@ struct TrajectoryOutcome {
     double CosDeflection = 1.0;  // cos of the angle between the final and initial velocities
     double EnergyDrift = 0.0;    // |final total energy - initial| / collision energy
     long long Steps = 0;
-    bool Completed = false;      // false: MaxSteps reached (an orbiting particle)
+    bool Completed = false;  // false: MaxSteps reached (an orbiting particle)
 };
 
 // The particle's path from (bx, by, -StartDistance) with speed sqrt(2 energy) along +Z.

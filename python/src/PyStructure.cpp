@@ -100,8 +100,8 @@ std::vector<MmffParameters> MmffOf(py::handle value, py::ssize_t count) {
     for (py::ssize_t i = 0; i < count; ++i) {
         for (int j = 0; j < 4; ++j)
             if (!(std::isfinite(row(i, j)) && row(i, j) > 0))
-                throw py::value_error("mmff: atom " + std::to_string(i + 1) + " has " +
-                                      names[j] + " " + std::string(py::str(py::float_(row(i, j)))) +
+                throw py::value_error("mmff: atom " + std::to_string(i + 1) + " has " + names[j] +
+                                      " " + std::string(py::str(py::float_(row(i, j)))) +
                                       "; each of alpha, N, A and G is a positive number");
         parameters.push_back({row(i, 0), row(i, 1), row(i, 2), row(i, 3)});
     }
@@ -109,8 +109,7 @@ std::vector<MmffParameters> MmffOf(py::handle value, py::ssize_t count) {
 }
 
 PyStructure FromArrays(py::handle elements, py::handle positions, py::handle radii,
-                       std::string title, py::handle energy, py::handle charges,
-                       py::handle mmff) {
+                       std::string title, py::handle energy, py::handle charges, py::handle mmff) {
     const std::vector<int> numbers = ElementsOf(elements);
     const auto count = static_cast<py::ssize_t>(numbers.size());
     const py::array_t<double> xyz = RealArray("positions", positions, count, 3);

@@ -9,8 +9,8 @@
 #include "Arguments.h"
 #include "Bindings.h"
 #include "OptionDocs.h"
-#include "engine/EnsembleStatistics.h"
 #include "PyStructure.h"
+#include "engine/EnsembleStatistics.h"
 #include "run/MeasureStructure.h"
 #include "run/RequestBuilder.h"
 #include "transport/Mobility.h"
@@ -48,12 +48,9 @@ Mobility MobilityOf(py::handle sigma, py::handle ionMass, py::handle gasMass,
     if (structure && !given.Has("ion-mass")) inputs.IonMass = StructureMass(structure->Read);
     const MobilityResult computed = ComputeMobility(mean, inputs);
     const std::array<std::string, 3> lines = MobilityLines(computed, inputs, '.');
-    return {computed.K0,
-            computed.D,
-            computed.EffectiveCrossSection,
-            {lines.begin(), lines.end()},
-            computed.K,
-            inputs.IonMass};
+    return {
+        computed.K0, computed.D,    computed.EffectiveCrossSection, {lines.begin(), lines.end()},
+        computed.K,  inputs.IonMass};
 }
 
 // The temperature of the weights, checked by the row of kestrane-cli's --boltzmann-temperature.

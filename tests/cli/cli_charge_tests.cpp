@@ -45,9 +45,9 @@ TEST(NetCharge, TheMobilityTakesTheStructuresChargeState) {
 // A MOBCAL equal input spreads the charge state given, as --charge-distribution equal does.
 TEST(NetCharge, MobcalEqualSpreadsTheChargeGiven) {
     const auto run = [](const std::string& charge) {
-        return JsonOf(RunCli({"sigma", CliData("water-cation-equal.mfj"), "--method", "tm",
-                              "--trajectories", "256", "--json", "--mobility", "--charge",
-                              charge}));
+        return JsonOf(
+            RunCli({"sigma", CliData("water-cation-equal.mfj"), "--method", "tm", "--trajectories",
+                    "256", "--json", "--mobility", "--charge", charge}));
     };
     const nlohmann::json once = run("1"), twice = run("2");
     EXPECT_EQ(twice["charge_source"], "equal");
@@ -58,9 +58,8 @@ TEST(NetCharge, MobcalEqualSpreadsTheChargeGiven) {
 // A neutral structure is measured, and says so; a MOBCAL calc input's charges are "mfj calc".
 TEST(NetCharge, NeutralIonIsMeasuredWithAWarning) {
     const std::string water = TestData("mfj/two-sets.mfj");
-    const CliRun run =
-        RunCli({"sigma", water, "--method", "tm", "--trajectories", "256", "--frames", "1",
-                "--json"});
+    const CliRun run = RunCli(
+        {"sigma", water, "--method", "tm", "--trajectories", "256", "--frames", "1", "--json"});
     const nlohmann::json neutral = JsonOf(run);
     EXPECT_EQ(neutral["charge_source"], "mfj calc");
     EXPECT_EQ(neutral["net_charge"], 0);
@@ -86,7 +85,7 @@ struct ChargeFault {
     const char* Name;
     std::string File;
     std::vector<std::string> Options;
-    std::string Error;  // after "kestrane-cli: FILE: "
+    std::string Error;                               // after "kestrane-cli: FILE: "
     std::string Good = CliData("water-cation.mfj");  // measured after it
 };
 
@@ -100,8 +99,8 @@ class ChargeFaults : public testing::TestWithParam<ChargeFault> {};
 TEST_P(ChargeFaults, FailTheirFileAndKeepTheOthers) {
     const ChargeFault& c = GetParam();
     const std::string& good = c.Good;
-    std::vector<std::string> arguments = {"sigma", c.File, good, "--method", "tm",
-                                          "--trajectories", "128"};
+    std::vector<std::string> arguments = {"sigma", c.File,           good, "--method",
+                                          "tm",    "--trajectories", "128"};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     const CliRun run = RunCli(arguments);
     EXPECT_EQ(run.Status, 1);
@@ -114,25 +113,38 @@ TEST_P(ChargeFaults, FailTheirFileAndKeepTheOthers) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ChargeFaults,
     testing::Values(
-        ChargeFault{"MassesInTheChargeColumn", TestData("bad/xyz-charges-are-masses.xyz"), {},
+        ChargeFault{"MassesInTheChargeColumn",
+                    TestData("bad/xyz-charges-are-masses.xyz"),
+                    {},
                     "atom 1 (C) has a partial charge of 12.011 e (file), beyond any chemistry: at "
                     "most 3 e on one atom"},
-        ChargeFault{"PqrRadiiForCharges", TestData("bad/pqr-charge-radius-swapped.pqr"), {},
+        ChargeFault{"PqrRadiiForCharges",
+                    TestData("bad/pqr-charge-radius-swapped.pqr"),
+                    {},
                     "the charges (pqr) sum to 7.3012, which is no whole charge: an ion's charges "
                     "sum to its charge state within 0.1 e"},
-        ChargeFault{"NanInTheChargeColumn", TestData("bad/xyz-charge-nan.xyz"), {},
+        ChargeFault{"NanInTheChargeColumn",
+                    TestData("bad/xyz-charge-nan.xyz"),
+                    {},
                     "frame 1, line 4: the charge 'nan' is not a finite number"},
-        ChargeFault{"CalcWithoutCharges", TestData("mfj/bad/calc-without-charge.mfj"), {},
+        ChargeFault{"CalcWithoutCharges",
+                    TestData("mfj/bad/calc-without-charge.mfj"),
+                    {},
                     "line 8: expected x y z mass charge (the charge type is calc), found 4 "
                     "fields"},
-        ChargeFault{"NeutralMobility", TestData("real/pdb2pqr-5vav-cyclic-peptide.pqr"),
+        ChargeFault{"NeutralMobility",
+                    TestData("real/pdb2pqr-5vav-cyclic-peptide.pqr"),
                     {"--mobility"},
                     "the structure's charges (pqr) sum to 0: a neutral molecule drifts in no "
                     "field and has no mobility"},
-        ChargeFault{"ChargeDisagrees", CliData("water-dication.xyz"), {"--charge", "1"},
+        ChargeFault{"ChargeDisagrees",
+                    CliData("water-dication.xyz"),
+                    {"--charge", "1"},
                     "--charge 1 disagrees with the structure's charges (file), which sum to 2: "
                     "give --charge 2 or leave it out"},
-        ChargeFault{"ChainsOnXyz", CliData("water-dication.xyz"), {"--chains", "A"},
+        ChargeFault{"ChainsOnXyz",
+                    CliData("water-dication.xyz"),
+                    {"--chains", "A"},
                     "XYZ files name no chains: chains are chosen only in PDB, mmCIF and PQR "
                     "files",
                     TestData("pqr/two-chains-water.pqr")}),

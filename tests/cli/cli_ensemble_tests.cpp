@@ -203,9 +203,10 @@ TEST(Ensembles, EveryResultFieldReachesItsColumnAndKey) {
     const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json.Out);
     std::vector<std::string> keys;
     for (const kestrane::ResultField& field : kestrane::ResultFields()) {
-        if (!field.Csv.empty())
+        if (!field.Csv.empty()) {
             EXPECT_NE(std::find(header.begin(), header.end(), field.Csv), header.end())
                 << field.Csv;
+        }
         // A structure alone in its file names no frame, and this one has no chains or warnings.
         const bool absentHere =
             field.AmongSeveral || field.Json == "chains" || field.Json == "warnings" ||

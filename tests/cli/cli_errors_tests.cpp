@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"frobnicate"},
                   "kestrane-cli: 'frobnicate' is not a subcommand; use sigma, atoms, mobility or "
                   "list\n"},
-        UsageCase{"SigmaWithoutFile", {"sigma"}, ""},
-        UsageCase{"ListWithoutKind", {"list"}, ""},
+        UsageCase{"SigmaWithoutFile", {"sigma"}, ""}, UsageCase{"ListWithoutKind", {"list"}, ""},
         UsageCase{"ListUnknownKind",
                   {"list", "method"},
                   "kestrane-cli: list: 'method' is not a kind; use methods, gases, potentials, "
@@ -59,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"list", "gases", "--format", "csv"},
                   "kestrane-cli: --format: 'csv' is not one of text, json\n"},
         UsageCase{"UnknownOption", {"sigma", "--average", "grid", kCarbon, "--colour", "red"}, ""},
-        UsageCase{"UnknownXyzFormat", {"sigma", "--average", "grid", kCarbon, "--xyz-format", "pdb"}, ""},
+        UsageCase{
+            "UnknownXyzFormat", {"sigma", "--average", "grid", kCarbon, "--xyz-format", "pdb"}, ""},
         // A mistyped option: the nearest that exists, after CLI11's own complaint.
         UsageCase{"MistypedOption",
                   {"sigma", "--average", "grid", kCarbon, "--avarage", "sphere"},
@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"sigma", "--average", "grid", kCarbon, "--threads", "0"},
                   "kestrane-cli: --threads: 0 is outside the range 1 to 4096\n"},
         UsageCase{"LogOfTwoFiles",
-                  {"sigma", "--average", "grid", kCarbon, kCarbon, "--log", "/tmp/kestrane_cli_unused.csv"},
+                  {"sigma", "--average", "grid", kCarbon, kCarbon, "--log",
+                   "/tmp/kestrane_cli_unused.csv"},
                   "kestrane-cli: --log: takes a single FILE\n"},
         // Options that make no sense together say why.
         UsageCase{
@@ -152,10 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"sigma", "--average", "grid", kCarbon, "--precision", "0.5"},
                   "kestrane-cli: --precision: applies only to --average sphere; the grid "
                   "averaging measures the --angles orientations\n"},
-        UsageCase{"GasRadiusWithARadiusSet",
-                  {"sigma", "--average", "grid", kCarbon, "--radii", "mobcal-he", "--gas-radius", "1"},
-                  "kestrane-cli: --gas-radius: applies only to --radii default; the radii of "
-                  "mobcal-he are collision distances that include the gas\n"},
+        UsageCase{
+            "GasRadiusWithARadiusSet",
+            {"sigma", "--average", "grid", kCarbon, "--radii", "mobcal-he", "--gas-radius", "1"},
+            "kestrane-cli: --gas-radius: applies only to --radii default; the radii of "
+            "mobcal-he are collision distances that include the gas\n"},
         UsageCase{"PrecisionOutOfRange",
                   {"sigma", kCarbon, "--average", "sphere", "--precision", "0"},
                   "kestrane-cli: --precision: 0 is outside the range 0.001 to 100 (percent)\n"},
@@ -269,18 +271,18 @@ TEST_P(FileErrors, ReportTheFileAndGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileErrors,
-    testing::Values(FileCase{"ConversionError", "bad_coordinate.xyz",
-                             "frame 1, line 4: 'abc' is not a valid floating point value"},
-                    FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
-                    FileCase{"Missing", "missing.xyz",
-                             "cannot open the file: No such file or directory"},
-                    FileCase{"Directory", "folder.xyz", "the path is a folder, not a file"},
-                    FileCase{"UnknownExtension", "molecule.sdf",
-                             "unknown extension '.sdf': expected .log, .out, .txt, .xyz, .mfj, "
-                             ".mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and mmCIF also gzipped, .gz)"},
-                    FileCase{"NoExtension", "no_extension",
-                             "no extension: expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, "
-                             ".ent, .cif, .mmcif or .pqr (PDB and mmCIF also gzipped, .gz)"}),
+    testing::Values(
+        FileCase{"ConversionError", "bad_coordinate.xyz",
+                 "frame 1, line 4: 'abc' is not a valid floating point value"},
+        FileCase{"NoAtoms", "no_atoms.xyz", "no atoms were found in the file"},
+        FileCase{"Missing", "missing.xyz", "cannot open the file: No such file or directory"},
+        FileCase{"Directory", "folder.xyz", "the path is a folder, not a file"},
+        FileCase{"UnknownExtension", "molecule.sdf",
+                 "unknown extension '.sdf': expected .log, .out, .txt, .xyz, .mfj, "
+                 ".mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and mmCIF also gzipped, .gz)"},
+        FileCase{"NoExtension", "no_extension",
+                 "no extension: expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, "
+                 ".ent, .cif, .mmcif or .pqr (PDB and mmCIF also gzipped, .gz)"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
 // Hostile names, contents and --log paths. @TMP@ is a fresh folder holding v.xyz (a copy of
@@ -377,13 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "kestrane-cli: --log: @TMP@/link.xyz is the input file @TMP@/v.xyz; choose "
                     "another path for the log\n"},
-        HostileCase{
-            "LogIsTheRadiusFile",
-            {"sigma", "--average", "grid", "@TMP@/v.xyz", "--radii", "@TMP@/radii.txt", "--log", "@TMP@/radii.txt"},
-            2,
-            "",
-            "kestrane-cli: --log: @TMP@/radii.txt is the radius file @TMP@/radii.txt; "
-            "choose another path for the log\n"},
+        HostileCase{"LogIsTheRadiusFile",
+                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--radii", "@TMP@/radii.txt",
+                     "--log", "@TMP@/radii.txt"},
+                    2,
+                    "",
+                    "kestrane-cli: --log: @TMP@/radii.txt is the radius file @TMP@/radii.txt; "
+                    "choose another path for the log\n"},
         // A log that cannot be written fails its file, with the system's reason.
         HostileCase{"LogInAMissingFolder",
                     {"sigma", "--average", "grid", "@TMP@/v.xyz", "--log", "@TMP@/missing/x.csv"},
@@ -403,12 +405,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "kestrane-cli: /proc/x: cannot write the orientation log: No such file or "
                     "directory\n"},
         // The figure is there when only the writing fails.
-        HostileCase{"LogToAFullDevice",
-                    {"sigma", "--average", "grid", "@TMP@/v.xyz", "--angles", "1", "--log", "/dev/full"},
-                    1,
-                    "@TMP@/v.xyz",
-                    "kestrane-cli: /dev/full: cannot write the orientation log: No space left on "
-                    "device\n"},
+        HostileCase{
+            "LogToAFullDevice",
+            {"sigma", "--average", "grid", "@TMP@/v.xyz", "--angles", "1", "--log", "/dev/full"},
+            1,
+            "@TMP@/v.xyz",
+            "kestrane-cli: /dev/full: cannot write the orientation log: No space left on "
+            "device\n"},
         // Bytes of files, file names and option values reach the terminal escaped.
         HostileCase{"EscapeSequenceInAFile",
                     {"sigma", "--average", "grid", "@DATA@/escape_sequence.xyz"},
@@ -465,19 +468,21 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "@DATA@/pair_at_1e308.xyz",
                     ""},
-        HostileCase{"SphereAtoms1e250Apart",
-                    {"sigma", "@DATA@/distant_pair_1e250.xyz", "--average", "sphere"},
-                    1,
-                    "",
-                    "kestrane-cli: @DATA@/distant_pair_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
-                    "the sphere averaging cannot measure a molecule this far apart\n"},
-        HostileCase{"SphereGridAreaAtoms1e250Apart",
-                    {"sigma", "@DATA@/distant_pair_1e250.xyz", "--average", "sphere", "--area", "grid",
-                     "--json"},
-                    1,
-                    "",
-                    "kestrane-cli: @DATA@/distant_pair_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
-                    "the sphere averaging cannot measure a molecule this far apart\n"},
+        HostileCase{
+            "SphereAtoms1e250Apart",
+            {"sigma", "@DATA@/distant_pair_1e250.xyz", "--average", "sphere"},
+            1,
+            "",
+            "kestrane-cli: @DATA@/distant_pair_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
+            "the sphere averaging cannot measure a molecule this far apart\n"},
+        HostileCase{
+            "SphereGridAreaAtoms1e250Apart",
+            {"sigma", "@DATA@/distant_pair_1e250.xyz", "--average", "sphere", "--area", "grid",
+             "--json"},
+            1,
+            "",
+            "kestrane-cli: @DATA@/distant_pair_1e250.xyz: atom 2 lies 1e+250 A from atom 1; "
+            "the sphere averaging cannot measure a molecule this far apart\n"},
         HostileCase{"SphereAtoms1e308Apart",
                     {"sigma", "@DATA@/atom_at_1e308.xyz", "--average", "sphere"},
                     1,
@@ -512,19 +517,21 @@ TEST_P(UnwritableOutput, ExitsWithOneAndSaysWhy) {
     EXPECT_EQ(run.Err, "kestrane-cli: cannot write standard output: No space left on device\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, UnwritableOutput,
-    testing::Values(std::vector<std::string>{"sigma", "--average", "grid", kCarbon, "--angles", "1"},
-                    std::vector<std::string>{"sigma", "--average", "grid", kCarbon, kCarbon, "--angles", "1", "--json"},
-                    std::vector<std::string>{"atoms", kCarbon},
-                    std::vector<std::string>{"atoms", kCarbon, "--json"},
-                    std::vector<std::string>{"mobility", "--sigma", "100"},
-                    std::vector<std::string>{"sigma", "--help"},
-                    std::vector<std::string>{"--version"}));
+INSTANTIATE_TEST_SUITE_P(Commands, UnwritableOutput,
+                         testing::Values(std::vector<std::string>{"sigma", "--average", "grid",
+                                                                  kCarbon, "--angles", "1"},
+                                         std::vector<std::string>{"sigma", "--average", "grid",
+                                                                  kCarbon, kCarbon, "--angles", "1",
+                                                                  "--json"},
+                                         std::vector<std::string>{"atoms", kCarbon},
+                                         std::vector<std::string>{"atoms", kCarbon, "--json"},
+                                         std::vector<std::string>{"mobility", "--sigma", "100"},
+                                         std::vector<std::string>{"sigma", "--help"},
+                                         std::vector<std::string>{"--version"}));
 
 TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
-    const CliRun run = RunCli(
-        {"sigma", "--average", "grid", CliData("one_carbon.xyz"), CliData("one_carbon_records.xyz"), "--angles", "1"});
+    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("one_carbon.xyz"),
+                               CliData("one_carbon_records.xyz"), "--angles", "1"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Lines(run.Out).size(), 4u);
     EXPECT_EQ(run.Err, "");
@@ -539,14 +546,16 @@ TEST(ExitStatus, IsZeroWhenEveryFileSucceedsAndHelpIsNoError) {
 namespace {
 
 TEST(Warnings, AnAtomOfNoKnownElementKeepsTheFigureButIsNamed) {
-    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("uranyl.xyz"), "--angles", "1"});
+    const CliRun run =
+        RunCli({"sigma", "--average", "grid", CliData("uranyl.xyz"), "--angles", "1"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Lines(run.Out).size(), 2u);
     EXPECT_EQ(run.Err, "kestrane-cli: " + CliData("uranyl.xyz") +
                            ": warning: atom 1: 'U' is not an element this program knows; it has "
                            "radius 0\n");
     // A radius set of collision distances has nothing to give it: the file fails.
-    const CliRun strict = RunCli({"sigma", "--average", "grid", CliData("uranyl.xyz"), "--radii", "mobcal-he"});
+    const CliRun strict =
+        RunCli({"sigma", "--average", "grid", CliData("uranyl.xyz"), "--radii", "mobcal-he"});
     EXPECT_EQ(strict.Status, 1);
     EXPECT_EQ(strict.Out, "");
 }

@@ -53,29 +53,29 @@ TEST_P(MobilityLines, PrintsSeparatorMobilityAndDiffusion) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, MobilityLines,
-    testing::Values(
-        MobilityCase{"Sigma100Defaults",
-                     {"--sigma", "100"},
-                     "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                     "D = 129.79  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
-        MobilityCase{
-            "Sigma100AllGiven",
-            {"--sigma=100", "--ion-mass=19", "--gas-mass=4", "--temperature=300", "--pressure=760"},
-            "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-            "D = 0.17  -  diffusion coefficient at 300K  and 760Torr, cm^2/s"},
-        MobilityCase{"Sigma250",
-                     {"--sigma", "250"},
-                     "Ko = 2.64  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                     "D = 52.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
-        MobilityCase{"ExponentTemperatureHalfTorr",
-                     {"--sigma", "100", "--temperature", "3e2", "--pressure", "0.5"},
-                     "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                     "D = 259.58  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"},
-        // A negative pressure or mass is refused (cli_errors_tests' MobilityInputs).
-        MobilityCase{"ZeroSigma",
-                     {"--sigma", "0"},
-                     "Ko = 0.00  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
-                     "D = 0.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"}),
+    testing::Values(MobilityCase{"Sigma100Defaults",
+                                 {"--sigma", "100"},
+                                 "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                                 "D = 129.79  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
+                    MobilityCase{"Sigma100AllGiven",
+                                 {"--sigma=100", "--ion-mass=19", "--gas-mass=4",
+                                  "--temperature=300", "--pressure=760"},
+                                 "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                                 "D = 0.17  -  diffusion coefficient at 300K  and 760Torr, cm^2/s"},
+                    MobilityCase{"Sigma250",
+                                 {"--sigma", "250"},
+                                 "Ko = 2.64  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                                 "D = 52.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"},
+                    MobilityCase{
+                        "ExponentTemperatureHalfTorr",
+                        {"--sigma", "100", "--temperature", "3e2", "--pressure", "0.5"},
+                        "Ko = 6.60  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                        "D = 259.58  -  diffusion coefficient at 300K  and 0.5Torr, cm^2/s"},
+                    // A negative pressure or mass is refused (cli_errors_tests' MobilityInputs).
+                    MobilityCase{"ZeroSigma",
+                                 {"--sigma", "0"},
+                                 "Ko = 0.00  -  reduced mobility (at 300K and 1atm), cm^2/Vs",
+                                 "D = 0.00  -  diffusion coefficient at 300K  and 1Torr, cm^2/s"}),
     [](const testing::TestParamInfo<MobilityCase>& info) { return std::string(info.param.Name); });
 
 // K = K0 sqrt(T / 300 K) (760 Torr / p): the Mason-Schamp mobility at the drift gas's own number

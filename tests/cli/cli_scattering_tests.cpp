@@ -31,9 +31,9 @@ TEST(ScatteringMethods, PrintTheMethodGasPotentialAndPaths) {
 }
 
 TEST(ScatteringMethods, JsonCarriesTheMethodTheGasAndTheCounts) {
-    const nlohmann::json tm = JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method",
-                                             "tm", "--potential", "mobcal2012", "--directions",
-                                             "64", "--json", "--mobility"}));
+    const nlohmann::json tm =
+        JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method", "tm", "--potential",
+                       "mobcal2012", "--directions", "64", "--json", "--mobility"}));
     EXPECT_EQ(tm["method"], "tm");
     EXPECT_EQ(tm["gas"], "he");
     EXPECT_EQ(tm["potential"], "mobcal2012");
@@ -45,8 +45,8 @@ TEST(ScatteringMethods, JsonCarriesTheMethodTheGasAndTheCounts) {
     EXPECT_FALSE(tm.contains("area"));
     EXPECT_GT(tm["sigma_se"].get<double>(), 0.0);
 
-    const nlohmann::json ehss = JsonOf(
-        RunCli({"sigma", CliData("water-cation.mfj"), "--method", "ehss", "--json"}));
+    const nlohmann::json ehss =
+        JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method", "ehss", "--json"}));
     EXPECT_EQ(ehss["method"], "ehss");
     EXPECT_EQ(ehss["radii"], "mobcal-he") << "MOBCAL's hard spheres unless others are given";
     EXPECT_FALSE(ehss.contains("potential"));
@@ -76,8 +76,8 @@ TEST(ScatteringMethods, NitrogenTakesItsOwnPotentialAndMass) {
 
 TEST(ScatteringMethods, GiveTheSameFiguresOnAnyNumberOfThreads) {
     for (const char* method : {"tm", "ehss"}) {
-        std::vector<std::string> arguments = {"sigma", CliData("water-cation.mfj"), "--method",
-                                              method, "--precision", "3", "--json"};
+        std::vector<std::string> arguments = {
+            "sigma", CliData("water-cation.mfj"), "--method", method, "--precision", "3", "--json"};
         arguments.insert(arguments.end(), {"--threads", "1"});
         const nlohmann::json one = JsonOf(RunCli(arguments));
         arguments.back() = "2";
@@ -93,12 +93,11 @@ TEST(ScatteringMethods, FixedPathCountsRoundUpToWholeSetsOfRotations) {
         const char* Paths;
         long long Rotations;  // whole sets of 32 rotations
         long long Followed;
-    } cases[] = {{"tm", "1000", 256, 4 * 256},  // 250 rotations of 4 trajectories, then 8 sets
+    } cases[] = {{"tm", "1000", 256, 4 * 256},    // 250 rotations of 4 trajectories, then 8 sets
                  {"ehss", "5000", 64, 89 * 64}};  // 57 rotations of 89 rays, then 2 sets
     for (const auto& c : cases) {
-        const nlohmann::json run =
-            JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method", c.Method,
-                           "--trajectories", c.Paths, "--json"}));
+        const nlohmann::json run = JsonOf(RunCli({"sigma", CliData("water-cation.mfj"), "--method",
+                                                  c.Method, "--trajectories", c.Paths, "--json"}));
         EXPECT_EQ(run["directions"], c.Rotations) << c.Method;
         EXPECT_EQ(run["trajectories"], c.Followed) << c.Method;
     }
@@ -137,7 +136,8 @@ TEST(ScatteringMethods, AtomsFarApartGiveTheirDiscsNotZero) {
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 2u) << run.Out;
     std::smatch sigma;
-    ASSERT_TRUE(std::regex_search(lines[1], sigma, std::regex(R"(Sigma = (\d+\.\d+))"))) << lines[1];
+    ASSERT_TRUE(std::regex_search(lines[1], sigma, std::regex(R"(Sigma = (\d+\.\d+))")))
+        << lines[1];
     EXPECT_NEAR(std::stod(sigma[1]), 2 * 3.14159265 * 2.7 * 2.7, 0.5);
 }
 
@@ -146,8 +146,8 @@ TEST(ScatteringMethods, AtomsFarApartGiveTheirDiscsNotZero) {
 TEST(ScatteringMethods, ParametersBeyondAnyAtomFailTheirFileAndKeepTheOthers) {
     const std::string good = CliData("../../data/mfj/methylammonium-mobcalmpi.mfj");
     const std::string huge = CliData("methylammonium-huge-alpha.mfj");
-    const CliRun run = RunCli({"sigma", good, huge, "--method", "tm", "--gas", "n2",
-                               "--potential", "mobcalmpi", "--trajectories", "64"});
+    const CliRun run = RunCli({"sigma", good, huge, "--method", "tm", "--gas", "n2", "--potential",
+                               "mobcalmpi", "--trajectories", "64"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "kestrane-cli: " + huge +
                            ": atom 5: the MMFF94 parameter alpha = 1e+300 is outside any atom's "

@@ -139,8 +139,8 @@ class SigmaXyzFormat : public testing::TestWithParam<XyzFormatCase> {};
 TEST_P(SigmaXyzFormat, ReadsTheLayoutGivenOrDetected) {
     const XyzFormatCase& c = GetParam();
     const std::string file = CliData(c.File);
-    const CliRun run =
-        RunCli({"sigma", "--average", "grid", file, "--angles", "1", "--steps", "100", "--xyz-format", c.Format});
+    const CliRun run = RunCli({"sigma", "--average", "grid", file, "--angles", "1", "--steps",
+                               "100", "--xyz-format", c.Format});
     EXPECT_EQ(run.Status, c.Status);
     if (c.Status == 0) {
         const double carbon = kestrane::StyleOf(6).VdwRadius;
@@ -180,8 +180,9 @@ std::string FieldAfter(const std::string& line, const std::string& label) {
 }
 
 TEST(SigmaJson, AgreesWithTheTextLinesAndReadsBackExactly) {
-    const std::vector<std::string> options = {"sigma", "--average", "grid",      Naphthalene(), "--angles", "16",
-                                              "--mobility", "--pressure",  "760"};
+    const std::vector<std::string> options = {"sigma",       "--average",  "grid",
+                                              Naphthalene(), "--angles",   "16",
+                                              "--mobility",  "--pressure", "760"};
     const CliRun text = RunCli(options);
     std::vector<std::string> jsonOptions = options;
     jsonOptions.push_back("--json");
@@ -215,8 +216,8 @@ TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {
                                             CliData("bad_coordinate.xyz"), Naphthalene()};
     std::vector<std::string> options = {"sigma"};
     options.insert(options.end(), files.begin(), files.end());
-    options.insert(options.end(),
-                   {"--average", "grid", "--angles", "25", "--steps", "200", "--json", "--mobility"});
+    options.insert(options.end(), {"--average", "grid", "--angles", "25", "--steps", "200",
+                                   "--json", "--mobility"});
 
     std::vector<CliRun> runs;
     for (const char* threads : {"1", "2", "3"}) {
@@ -237,10 +238,10 @@ TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {
     EXPECT_EQ(nlohmann::json::parse(objects[2])["file"], files[3]);
 
     // One file alone: its orientations go to the threads, the figures stay the same.
-    const CliRun one =
-        RunCli({"sigma", "--average", "grid", Naphthalene(), "--angles", "25", "--json", "--threads", "1"});
-    const CliRun two =
-        RunCli({"sigma", "--average", "grid", Naphthalene(), "--angles", "25", "--json", "--threads", "2"});
+    const CliRun one = RunCli({"sigma", "--average", "grid", Naphthalene(), "--angles", "25",
+                               "--json", "--threads", "1"});
+    const CliRun two = RunCli({"sigma", "--average", "grid", Naphthalene(), "--angles", "25",
+                               "--json", "--threads", "2"});
     EXPECT_EQ(one.Status, 0);
     EXPECT_EQ(two.Out, one.Out);
 }
@@ -248,7 +249,8 @@ TEST(SigmaThreads, GiveTheSameFiguresOnOneTwoAndThreeThreads) {
 TEST(SigmaLog, WritesTheOrientationLogOfTheFullScan) {
     const std::string path = testing::TempDir() + "kestrane_cli_orientations.csv";
     std::remove(path.c_str());
-    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
+    const CliRun run = RunCli(
+        {"sigma", "--average", "grid", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
     ASSERT_EQ(run.Status, 0) << run.Err;
 
     std::ifstream in(path, std::ios::binary);
@@ -283,7 +285,8 @@ TEST(SigmaLog, ReplacesAnOldLogWholeAndLeavesNothingElse) {
     std::ofstream(path, std::ios::binary) << "an old log\n";
     std::ifstream old(path, std::ios::binary);  // a reader that opened the old log
 
-    const CliRun run = RunCli({"sigma", "--average", "grid", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
+    const CliRun run = RunCli(
+        {"sigma", "--average", "grid", CliData("one_carbon.xyz"), "--angles", "4", "--log", path});
     ASSERT_EQ(run.Status, 0) << run.Err;
 
     std::ostringstream seenByTheReader;
@@ -405,7 +408,10 @@ TEST(Macromolecules, WatersAreLeftOutUnlessKept) {
     const struct {
         std::vector<std::string> Options;
         int Atoms;
-    } cases[] = {{{}, 11}, {{"--no-water"}, 11}, {{"--keep-water"}, 13}, {{"--no-hetero"}, 6}};  // 7 HETATM lines
+    } cases[] = {{{}, 11},
+                 {{"--no-water"}, 11},
+                 {{"--keep-water"}, 13},
+                 {{"--no-hetero"}, 6}};  // 7 HETATM lines
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"sigma", "--average", "grid", file, "--json"};
         arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());

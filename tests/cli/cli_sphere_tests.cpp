@@ -114,8 +114,8 @@ TEST(SphereAveraging, MobilityUsesTheSphereMean) {
     EXPECT_EQ(result["k0"], direct["k0"]);
     EXPECT_EQ(result["diffusion"], direct["diffusion"]);
     EXPECT_EQ(result["k"], direct["k"]);
-    const nlohmann::json given = JsonOf(RunCli(
-        {"sigma", Naphthalene(), "--average", "sphere", "--mobility", "--ion-mass", "19", "--json"}));
+    const nlohmann::json given = JsonOf(RunCli({"sigma", Naphthalene(), "--average", "sphere",
+                                                "--mobility", "--ion-mass", "19", "--json"}));
     EXPECT_EQ(given["ion_mass"], 19.0);
 }
 

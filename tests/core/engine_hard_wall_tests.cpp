@@ -29,7 +29,7 @@ constexpr std::array<double, 6> AtomX = {-3.4, -3.0, -1.2, 1.2, 3.0, 3.4},
 // The wall's steepness, per angstrom: its turning point moves by ln(E_wall / E) / k with the
 // collision energy, and a glancing particle feels its softness over about 1 / k.
 constexpr double Steepness = 240.0;  // k R stays below 709, where exp(k R) would overflow
-constexpr double Energy = 0.03;  // eV, about a thermal collision
+constexpr double Energy = 0.03;      // eV, about a thermal collision
 
 // A random turn, uniform over the rotations (Shoemake's unit quaternion).
 std::array<double, 9> RandomTurn(RandomStream& random) {

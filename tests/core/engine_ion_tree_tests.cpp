@@ -32,7 +32,8 @@ IonGasPotential Globule(int count, Charges charges, PairForm form, bool nitrogen
     const double radius = std::cbrt(3.0 * count / (4.0 * 3.14159265 * 0.11));
     std::vector<double> ax, ay, az, charge, epsilon, sigma;
     while (static_cast<int>(ax.size()) < count) {
-        const double x = radius * unit(random), y = radius * unit(random), z = radius * unit(random);
+        const double x = radius * unit(random), y = radius * unit(random),
+                     z = radius * unit(random);
         if (std::hypot(x, y, z) > radius) continue;
         // Elongated along x, as real ions seldom are spheres.
         ax.push_back(1.6 * x);
@@ -48,8 +49,11 @@ IonGasPotential Globule(int count, Charges charges, PairForm form, bool nitrogen
         }
         charge.push_back(charges == Charges::Even ? 4.0 / count : 0.5 * unit(random));
     }
-    const char* potential = form == PairForm::Exp6 ? "mobcalmpi" : nitrogen ? "kim2008" : "mobcal2000";
-    const Gas gas = GasUnderPotential(*FindGas(nitrogen ? "n2" : "he"), *FindPairPotential(potential));
+    const char* potential = form == PairForm::Exp6 ? "mobcalmpi"
+                            : nitrogen             ? "kim2008"
+                                                   : "mobcal2000";
+    const Gas gas =
+        GasUnderPotential(*FindGas(nitrogen ? "n2" : "he"), *FindPairPotential(potential));
     return MakeIonGasPotential({ax, ay, az, charge, epsilon, sigma}, gas, 300.0);
 }
 

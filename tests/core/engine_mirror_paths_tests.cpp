@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/DiscUnionArea.h"
-#include "engine/trajectory/ShadowCells.h"
 #include "engine/trajectory/MirrorPaths.h"
+#include "engine/trajectory/ShadowCells.h"
 
 namespace kestrane {
 namespace {
@@ -37,8 +37,8 @@ TEST(MirrorPaths, ParticlesCaughtInACageKeepAUnitDirection) {
     int caught = 0;
     RandomStream random(7);
     for (int path = 0; path < 20000; ++path) {
-        const MirrorPath out =
-            ReflectThrough(view, radius, -7.0 + 14.0 * random.Uniform(), -7.0 + 14.0 * random.Uniform());
+        const MirrorPath out = ReflectThrough(view, radius, -7.0 + 14.0 * random.Uniform(),
+                                              -7.0 + 14.0 * random.Uniform());
         ASSERT_TRUE(std::isfinite(out.CosDeflection));
         ASSERT_LE(std::fabs(out.CosDeflection), 1.0 + 1e-12) << "path " << path;
         caught += !out.Completed;
@@ -116,7 +116,8 @@ TEST_P(ShadowCellsOf, CoverTheDiscsAndDrawOnlyFromThem) {
         const std::size_t disc = random.Next() % set.R.size();
         const double r = set.R[disc] * std::sqrt(random.Uniform());
         const double angle = 2.0 * std::numbers::pi * random.Uniform();
-        ASSERT_TRUE(cells.Holds(set.X[disc] + r * std::cos(angle), set.Y[disc] + r * std::sin(angle)));
+        ASSERT_TRUE(
+            cells.Holds(set.X[disc] + r * std::cos(angle), set.Y[disc] + r * std::sin(angle)));
         double px, py;
         cells.PointAt(random.Uniform(), random.Uniform(), random.Uniform(), px, py);
         ASSERT_TRUE(cells.Holds(px, py));
@@ -126,18 +127,17 @@ TEST_P(ShadowCellsOf, CoverTheDiscsAndDrawOnlyFromThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Discs, ShadowCellsOf,
-    testing::Values(DiscSet{"OneDisc", {0.3}, {-0.2}, {3.5}},
-                    DiscSet{"SmallerThanACell", {0.3}, {0.2}, {0.2}},
-                    DiscSet{"ApartWithAGap", {-8.0, 8.0}, {0.0, 0.5}, {3.0, 2.0}},
-                    DiscSet{"Overlapping", {0.0, 1.5, 3.0, 1.5}, {0.0, 2.0, 0.0, -1.0},
-                            {3.5, 2.9, 3.5, 2.9}},
-                    DiscSet{"WithACaptureDiscBeyondThem", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 9.5},
-                    DiscSet{"OnlyACaptureDisc", {}, {}, {}, 4.0},
-                    // A box of 10^10 cells, two dozen of them covered.
-                    DiscSet{"FarApart", {-5e4, 5e4}, {-3e4, 2e4}, {2.0, 1.5}},
-                    // A capture disc of a charge beyond any chemistry: coarser cells.
-                    DiscSet{"HugeCaptureDisc", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 1e6, true},
-                    DiscSet{"HugeDiscsFarApart", {-1e9, 1e9}, {0.0, 0.0}, {5e3, 5e3}, 0.0, true}),
+    testing::Values(
+        DiscSet{"OneDisc", {0.3}, {-0.2}, {3.5}}, DiscSet{"SmallerThanACell", {0.3}, {0.2}, {0.2}},
+        DiscSet{"ApartWithAGap", {-8.0, 8.0}, {0.0, 0.5}, {3.0, 2.0}},
+        DiscSet{"Overlapping", {0.0, 1.5, 3.0, 1.5}, {0.0, 2.0, 0.0, -1.0}, {3.5, 2.9, 3.5, 2.9}},
+        DiscSet{"WithACaptureDiscBeyondThem", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 9.5},
+        DiscSet{"OnlyACaptureDisc", {}, {}, {}, 4.0},
+        // A box of 10^10 cells, two dozen of them covered.
+        DiscSet{"FarApart", {-5e4, 5e4}, {-3e4, 2e4}, {2.0, 1.5}},
+        // A capture disc of a charge beyond any chemistry: coarser cells.
+        DiscSet{"HugeCaptureDisc", {-1.0, 1.2}, {0.5, -0.4}, {3.1, 2.6}, 1e6, true},
+        DiscSet{"HugeDiscsFarApart", {-1e9, 1e9}, {0.0, 0.0}, {5e3, 5e3}, 0.0, true}),
     [](const testing::TestParamInfo<DiscSet>& info) { return info.param.Name; });
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/CrossSection.h"
@@ -59,8 +59,8 @@ CrossSectionSettings Scattering(MethodKind method, double temperature, double pr
 TEST(HardSphereScattering, OneSphereGivesItsDisc) {
     // A hard sphere sends back exactly its disc's area of momentum: <1 - cos chi> = 1 over it.
     const double radius = 2.7;
-    const CrossSectionResult result = ComputeCrossSection(
-        OneAtom(0.0, radius), Scattering(MethodKind::HardSphere, 300.0, 0.1));
+    const CrossSectionResult result =
+        ComputeCrossSection(OneAtom(0.0, radius), Scattering(MethodKind::HardSphere, 300.0, 0.1));
     EXPECT_NEAR(result.Mean, Pi * radius * radius, 3 * result.StandardError);
     EXPECT_LT(result.StandardError, 0.001 * result.Mean);
     EXPECT_EQ(result.Scattering.Failed, 0);
@@ -172,8 +172,8 @@ TEST(IonGasPotential, NitrogenIsTheBoltzmannMeanOfItsThreeOrientations) {
         const auto distance = [&](double x, double y, double z) {
             return std::hypot(x - x0, y - y0, z - z0);
         };
-        for (const auto& [x, y, z] : {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5},
-                                      std::array{0.0, 0.0, 6.0}}) {
+        for (const auto& [x, y, z] :
+             {std::array{4.0, 0.5, -1.0}, std::array{-2.0, 3.5, 2.5}, std::array{0.0, 0.0, 6.0}}) {
             const double centre = distance(x, y, z);
             double energies[3], weights[3], total = 0.0;
             for (int axis = 0; axis < 3; ++axis) {
@@ -291,8 +291,7 @@ CollisionAtoms BentMolecule(double shiftX, double shiftY, double shiftZ, bool tu
 TEST(ScatteringMethods, TheFiguresDoNotDependOnWhereTheMoleculeSitsOrHowItIsTurned) {
     for (const MethodKind method : {MethodKind::Trajectory, MethodKind::HardSphere}) {
         CrossSectionSettings settings = Scattering(method, 298.0, 0.5);
-        const CrossSectionResult here =
-            ComputeCrossSection(BentMolecule(0, 0, 0, false), settings);
+        const CrossSectionResult here = ComputeCrossSection(BentMolecule(0, 0, 0, false), settings);
         // Moved far away: the same frame about the molecule, the same samples.
         const CrossSectionResult there =
             ComputeCrossSection(BentMolecule(250.0, -75.0, 40.0, false), settings);

@@ -63,8 +63,10 @@ bool RefusedAtRegistration(const MethodRow& row) {
     }
     return false;
 }
-const bool RepeatedNameRefused = RefusedAtRegistration(
-    {.Kind = static_cast<MethodKind>(102), .Name = "disc-sum", .Make = &MakeDiscSum, .Option = "x"});
+const bool RepeatedNameRefused = RefusedAtRegistration({.Kind = static_cast<MethodKind>(102),
+                                                        .Name = "disc-sum",
+                                                        .Make = &MakeDiscSum,
+                                                        .Option = "x"});
 const bool RepeatedKindRefused = RefusedAtRegistration(
     {.Kind = MethodKind::Trajectory, .Name = "other", .Make = &MakeDiscSum, .Option = "x"});
 #pragma GCC diagnostic pop
@@ -90,11 +92,11 @@ TEST(RegisteredMethod, ReachesTheOptionsTheRequestLayerAndTheLists) {
 
     const std::optional<ListValue> methods = ListOf("methods");
     ASSERT_TRUE(methods);
-    const bool listed = std::any_of(methods->Items.begin(), methods->Items.end(),
-                                    [](const ListValue& row) {
-                                        const ListValue* name = row.Field("name");
-                                        return name && name->Text == "disc-sum";
-                                    });
+    const bool listed =
+        std::any_of(methods->Items.begin(), methods->Items.end(), [](const ListValue& row) {
+            const ListValue* name = row.Field("name");
+            return name && name->Text == "disc-sum";
+        });
     EXPECT_TRUE(listed);
 }
 

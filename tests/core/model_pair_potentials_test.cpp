@@ -56,7 +56,8 @@ TEST(PairPotentials, MmffParametersBeyondAnyAtomAreRefusedWithTheAtomNamed) {
          "atom 2: the MMFF94 parameter alpha = 1e+300 is outside any atom's range (more than 0, at "
          "most 100)"},
         {{1.35, 2.49, 1e100, 1.282},
-         "atom 2: the MMFF94 parameter A = 1e+100 is outside any atom's range (more than 0, at most "
+         "atom 2: the MMFF94 parameter A = 1e+100 is outside any atom's range (more than 0, at "
+         "most "
          "10)"},
         {{1.35, 0.0, 3.89, 1.282},
          "atom 2: the MMFF94 parameter N = 0 is outside any atom's range (more than 0, at most "

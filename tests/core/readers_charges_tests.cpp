@@ -492,8 +492,8 @@ TEST(XyzChargeColumn, ChargeThatIsNoFiniteNumberNamesItsLine) {
         SCOPED_TRACE(hole);
         const std::string text =
             std::string("3\nwater\nO 0 0 0.1 -0.8\nH 0 0.8 -0.5 ") + hole + "\nH 0 -0.8 -0.5 0.4\n";
-        EXPECT_FORMAT_ERROR(
-            ReadAllStructures(*StructuresOfText(text, GeometryFormat::Abalone, {})), message);
+        EXPECT_FORMAT_ERROR(ReadAllStructures(*StructuresOfText(text, GeometryFormat::Abalone, {})),
+                            message);
     }
     EXPECT_FORMAT_ERROR(
         ReadAllStructures(*OpenStructures(test::TestDataPath("bad/xyz-charge-nan.xyz"), {})),

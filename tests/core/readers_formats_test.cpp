@@ -778,14 +778,18 @@ TEST(FormatTable, ListsTheFormatsAsTheHelpAndTheDialogWriteThem) {
 // A chain selection on a format whose atoms name no chains would measure every atom as if chosen.
 TEST(OpenStructures, ChainsOnlyWhereTheFormatNamesThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"real/spaces.xyz", "XYZ files name no chains: chains are chosen only in PDB, mmCIF and "
-                            "PQR files"},
-        {"mfj/two-sets.mfj", "MOBCAL input files name no chains: chains are chosen only in PDB, "
-                             "mmCIF and PQR files"},
-        {"real/g09-MeOH.log", "Gaussian output files name no chains: chains are chosen only in "
-                              "PDB, mmCIF and PQR files"},
-        {"spartan/chloromethane.txt", "Spartan export files name no chains: chains are chosen "
-                                      "only in PDB, mmCIF and PQR files"},
+        {"real/spaces.xyz",
+         "XYZ files name no chains: chains are chosen only in PDB, mmCIF and "
+         "PQR files"},
+        {"mfj/two-sets.mfj",
+         "MOBCAL input files name no chains: chains are chosen only in PDB, "
+         "mmCIF and PQR files"},
+        {"real/g09-MeOH.log",
+         "Gaussian output files name no chains: chains are chosen only in "
+         "PDB, mmCIF and PQR files"},
+        {"spartan/chloromethane.txt",
+         "Spartan export files name no chains: chains are chosen "
+         "only in PDB, mmCIF and PQR files"},
     };
     StructureOptions chainA;
     chainA.Filter.Chains = {"A"};
@@ -795,11 +799,11 @@ TEST(OpenStructures, ChainsOnlyWhereTheFormatNamesThem) {
         EXPECT_FORMAT_ERROR(OpenStructures(path, chainA), message);
         EXPECT_NO_THROW(ReadAllStructures(*OpenStructures(path, {})));
     }
-    EXPECT_EQ(ReadAllStructures(*OpenStructures(test::TestDataPath("pqr/two-chains-water.pqr"),
-                                                chainA))
-                  .front()
-                  .Chains,
-              std::vector<std::string>{"A"});
+    EXPECT_EQ(
+        ReadAllStructures(*OpenStructures(test::TestDataPath("pqr/two-chains-water.pqr"), chainA))
+            .front()
+            .Chains,
+        std::vector<std::string>{"A"});
 }
 
 }  // namespace

@@ -394,13 +394,13 @@ TEST_P(ChainSelection, KeepsTheChainsAskedForAndCountsTheirWaters) {
 // first alternative location of each residue.
 INSTANTIATE_TEST_SUITE_P(
     Files, ChainSelection,
-    ::testing::Values(
-        ChainCase{"pdb/1ubq.pdb", GeometryFormat::Pdb, {}, 602, 58, {}},
-        ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {}, 3426, 378, {}},
-        ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {"A"}, 1713, 241, {"A"}},
-        ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {"B"}, 1713, 137, {"B"}},
-        // Kept in the file's order, whatever the order asked.
-        ChainCase{"pdb/4hhb.pdb", GeometryFormat::Pdb, {"C", "A"}, 2224, 115, {"A", "C"}}));
+    ::testing::Values(ChainCase{"pdb/1ubq.pdb", GeometryFormat::Pdb, {}, 602, 58, {}},
+                      ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {}, 3426, 378, {}},
+                      ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {"A"}, 1713, 241, {"A"}},
+                      ChainCase{"cif/1ake.cif.gz", GeometryFormat::Mmcif, {"B"}, 1713, 137, {"B"}},
+                      // Kept in the file's order, whatever the order asked.
+                      ChainCase{
+                          "pdb/4hhb.pdb", GeometryFormat::Pdb, {"C", "A"}, 2224, 115, {"A", "C"}}));
 
 TEST(ChainSelection, AChainTheFileLacksFailsItNamingThoseItHas) {
     KESTRANE_REQUIRE_SHARED_DATA("cif/1ake.cif.gz");

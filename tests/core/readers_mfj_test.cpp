@@ -168,7 +168,8 @@ TEST(MfjFixtures, FourAndFiveFieldsGiveNoMmffParameters) {
         EXPECT_FALSE(set.MobcalMpiRunLine);
     }
     const auto stream = OpenStructures(test::TestDataPath("mfj/two-sets.mfj"), {});
-    for (const Structure& structure : ReadAllStructures(*stream)) EXPECT_TRUE(structure.Mmff.empty());
+    for (const Structure& structure : ReadAllStructures(*stream))
+        EXPECT_TRUE(structure.Mmff.empty());
     // A line 7 of six fields that is no run line is still an atom line refused.
     EXPECT_FORMAT_ERROR(ReadMfjText("t\n1\n1\nang\nnone\n1.0\n10 40 500 3 -5 300\n"),
                         "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge "
@@ -310,16 +311,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "t\n1\n2\nang\ncalc\n1\n0 0 0 12 -0.5\n1 1 1 12\n",
                 {},
                 "line 8: expected x y z mass charge (the charge type is calc), found 4 fields"},
-        MfjCase{"ThreeFields",
-                Header(1, 1) + "0 0 0\n",
-                {},
-                "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
-                "found 3 fields"},
-        MfjCase{"SixFields",
-                Header(1, 1) + "0 0 0 12 0 0\n",
-                {},
-                "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
-                "found 6 fields"},
+        MfjCase{
+            "ThreeFields",
+            Header(1, 1) + "0 0 0\n",
+            {},
+            "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
+            "found 3 fields"},
+        MfjCase{
+            "SixFields",
+            Header(1, 1) + "0 0 0 12 0 0\n",
+            {},
+            "line 7: expected x y z mass [charge] or MobCal-MPI's x y z mass charge alpha N A G, "
+            "found 6 fields"},
         MfjCase{"EightFields",
                 Header(1, 1) + "0 0 0 12 0.1 1.35 2.49 3.89\n",
                 {},

@@ -141,7 +141,11 @@ TEST(PqrFilters, KeepTheAtomsAsInAPdbFile) {
         {"chain B without water", {.NoWater = true, .Chains = {"B"}}, {6, 7, 8, 9, 10}, 1, {"B"}},
         {"chains B, A", {.Chains = {"B", "A"}}, all, 0, {"A", "B"}},
         {"no hetero", {.NoHetero = true, .Chains = {}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, {}},
-        {"no hydrogens", {.NoHydrogens = true, .Chains = {}}, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14}, 0, {}},
+        {"no hydrogens",
+         {.NoHydrogens = true, .Chains = {}},
+         {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14},
+         0,
+         {}},
     };
     const std::string text = test::ReadBytes(test::TestDataPath("pqr/two-chains-water.pqr"));
     const std::vector<Structure> whole = PqrText(text);
@@ -181,10 +185,9 @@ TEST(PqrFilters, ChainTheFileLacksFailsTheFile) {
     EXPECT_FORMAT_ERROR(ReadAllStructures(*StructuresOfText(text, GeometryFormat::Pqr, options)),
                         "no chain Z in this file; its chains are A, B");
     options.Filter.Chains = {"A"};
-    EXPECT_FORMAT_ERROR(
-        ReadAllStructures(*StructuresOfText("ATOM 1 N GLY 1 0 0 0 -0.4 1.8\n", GeometryFormat::Pqr,
-                                            options)),
-        "no chain A in this file; its atoms name no chain");
+    EXPECT_FORMAT_ERROR(ReadAllStructures(*StructuresOfText("ATOM 1 N GLY 1 0 0 0 -0.4 1.8\n",
+                                                            GeometryFormat::Pqr, options)),
+                        "no chain A in this file; its atoms name no chain");
     EXPECT_EQ(ReadPqrChains(text), (std::vector<std::string>{"A", "B"}));
 
     StructureOptions noWater;

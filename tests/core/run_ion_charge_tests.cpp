@@ -72,14 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, IonCharges,
     ::testing::Values(
         // The charges' sum is the charge state, for the mobility too (not the default 1).
-        ChargeCase{"FileSumIsTheChargeState", {Tm, Mobility}, {1.5, 2.5}, ChargeSource::File,
-                   {1.5, 2.5}, 4, "file", ""},
-        ChargeCase{"AgreeingChargeGiven", {Tm, {"charge", "4"}}, {1.98, 2.04}, ChargeSource::Pqr,
-                   {1.98, 2.04}, 4, "pqr", ""},
-        ChargeCase{"NegativeIon", {Tm}, {-0.6, -0.4}, ChargeSource::Esp, {-0.6, -0.4}, -1, "esp",
+        ChargeCase{"FileSumIsTheChargeState",
+                   {Tm, Mobility},
+                   {1.5, 2.5},
+                   ChargeSource::File,
+                   {1.5, 2.5},
+                   4,
+                   "file",
                    ""},
-        ChargeCase{"CallersOwnCharges", {Mobility}, {1.0, 1.0}, ChargeSource::None, {}, 2, "given",
+        ChargeCase{"AgreeingChargeGiven",
+                   {Tm, {"charge", "4"}},
+                   {1.98, 2.04},
+                   ChargeSource::Pqr,
+                   {1.98, 2.04},
+                   4,
+                   "pqr",
                    ""},
+        ChargeCase{
+            "NegativeIon", {Tm}, {-0.6, -0.4}, ChargeSource::Esp, {-0.6, -0.4}, -1, "esp", ""},
+        ChargeCase{
+            "CallersOwnCharges", {Mobility}, {1.0, 1.0}, ChargeSource::None, {}, 2, "given", ""},
         // The charge state given spreads over the atoms, a MOBCAL equal input's too.
         ChargeCase{"EqualOption",
                    {Tm, {"charge-distribution", "equal"}, {"charge", "2"}},
@@ -89,21 +101,44 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "equal",
                    ""},
-        ChargeCase{"MobcalEqualTakesTheChargeGiven", {Tm, {"charge", "2"}}, {0.5, 0.5},
-                   ChargeSource::MfjEqual, {1.0, 1.0}, 2, "equal", ""},
-        ChargeCase{"MobcalNoneIsMeasuredNeutral", {Tm, Mobility}, {0.0, 0.0}, ChargeSource::MfjNone,
-                   {0.0, 0.0}, 1, "mfj none",
+        ChargeCase{"MobcalEqualTakesTheChargeGiven",
+                   {Tm, {"charge", "2"}},
+                   {0.5, 0.5},
+                   ChargeSource::MfjEqual,
+                   {1.0, 1.0},
+                   2,
+                   "equal",
+                   ""},
+        ChargeCase{"MobcalNoneIsMeasuredNeutral",
+                   {Tm, Mobility},
+                   {0.0, 0.0},
+                   ChargeSource::MfjNone,
+                   {0.0, 0.0},
+                   1,
+                   "mfj none",
                    "the file's charge type is none: the ion is measured as neutral, by its "
                    "Lennard-Jones terms alone"},
-        ChargeCase{"NeutralSaysSo", {Tm}, {0.4, -0.4}, ChargeSource::Pqr, {0.4, -0.4}, 0, "pqr",
+        ChargeCase{"NeutralSaysSo",
+                   {Tm},
+                   {0.4, -0.4},
+                   ChargeSource::Pqr,
+                   {0.4, -0.4},
+                   0,
+                   "pqr",
                    "the ion is neutral (its charges sum to 0): no net charge draws the gas, so "
                    "only its Lennard-Jones terms and its partial charges' near field act"},
         // Without charges the mobility takes the charge state given.
-        ChargeCase{"NoChargesMobility", {Mobility, {"charge", "3"}}, {}, ChargeSource::None, {}, 3,
-                   "option", ""},
+        ChargeCase{"NoChargesMobility",
+                   {Mobility, {"charge", "3"}},
+                   {},
+                   ChargeSource::None,
+                   {},
+                   3,
+                   "option",
+                   ""},
         // Nothing takes the charges: nothing is checked or said.
-        ChargeCase{"ProjectionWithoutMobility", {}, {12.011, 1.008}, ChargeSource::File, {}, 0, "",
-                   ""}),
+        ChargeCase{
+            "ProjectionWithoutMobility", {}, {12.011, 1.008}, ChargeSource::File, {}, 0, "", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct RefusedCase {
@@ -129,7 +164,10 @@ TEST_P(RefusedCharges, NameWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedCharges,
     ::testing::Values(
-        RefusedCase{"ChargeGivenDisagrees", {Tm, {"charge", "2"}}, {1.5, 2.5}, ChargeSource::File,
+        RefusedCase{"ChargeGivenDisagrees",
+                    {Tm, {"charge", "2"}},
+                    {1.5, 2.5},
+                    ChargeSource::File,
                     "--charge 2 disagrees with the structure's charges (file), which sum to 4: "
                     "give --charge 4 or leave it out"},
         RefusedCase{"ChargeGivenDisagreesForTheMobility",
@@ -139,16 +177,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "--charge 1 disagrees with the structure's charges (mulliken), which sum to "
                     "2: give --charge 2 or leave it out"},
         // A column of masses.
-        RefusedCase{"AtomBeyondChemistry", {Tm}, {1.008, 12.011}, ChargeSource::File,
+        RefusedCase{"AtomBeyondChemistry",
+                    {Tm},
+                    {1.008, 12.011},
+                    ChargeSource::File,
                     "atom 2 (C) has a partial charge of 12.011 e (file), beyond any chemistry: at "
                     "most 3 e on one atom"},
-        RefusedCase{"AtomBeyondChemistryNegative", {Mobility}, {-3.5, 0.5}, ChargeSource::Pqr,
+        RefusedCase{"AtomBeyondChemistryNegative",
+                    {Mobility},
+                    {-3.5, 0.5},
+                    ChargeSource::Pqr,
                     "atom 1 (C) has a partial charge of -3.5 e (pqr), beyond any chemistry: at "
                     "most 3 e on one atom"},
-        RefusedCase{"NoWholeCharge", {Tm}, {0.5, 0.25}, ChargeSource::MfjCalc,
+        RefusedCase{"NoWholeCharge",
+                    {Tm},
+                    {0.5, 0.25},
+                    ChargeSource::MfjCalc,
                     "the charges (mfj calc) sum to 0.75, which is no whole charge: an ion's "
                     "charges sum to its charge state within 0.1 e"},
-        RefusedCase{"NeutralMobility", {Mobility}, {0.4, -0.4}, ChargeSource::Pqr,
+        RefusedCase{"NeutralMobility",
+                    {Mobility},
+                    {0.4, -0.4},
+                    ChargeSource::Pqr,
                     "the structure's charges (pqr) sum to 0: a neutral molecule drifts in no field "
                     "and has no mobility"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -117,8 +117,9 @@ TEST(BuildSigmaRequest, MobcalMpiServesHeliumAndNitrogen) {
         BuildSigmaRequest(Given({{"method", "tm"}, {"gas", "n2"}, {"potential", "mobcal2000"}}));
         ADD_FAILURE() << "mobcal2000 taken in nitrogen";
     } catch (const OptionError& error) {
-        EXPECT_STREQ(error.what(),
-                     "--potential: mobcal2000 describes helium; --gas n2 takes kim2008 or mobcalmpi");
+        EXPECT_STREQ(
+            error.what(),
+            "--potential: mobcal2000 describes helium; --gas n2 takes kim2008 or mobcalmpi");
     }
 }
 

@@ -79,18 +79,19 @@ TEST_P(MobcalFigures, AreMetWithinTheirUncertainty) {
     KESTRANE_REQUIRE_SHARED_DATA(std::string("mobcal/") + c.File);
     // The inputs of the older MOBCAL are named .mjf; they are read as the .mfj they are.
     GivenOptions given;
-    for (const auto& [name, value] :
-         {std::pair<const char*, const char*>{"method", c.Method}, {"gas", c.Gas},
-          {"temperature", c.Temperature},
-          {"precision", std::string(c.Method) == "tm" ? "0.35" : "0.1"}, {"threads", "2"}})
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"method", c.Method},
+                                      {"gas", c.Gas},
+                                      {"temperature", c.Temperature},
+                                      {"precision", std::string(c.Method) == "tm" ? "0.35" : "0.1"},
+                                      {"threads", "2"}})
         given.Set(name, OptionValue::Text(value));
     if (*c.Potential) given.Set("potential", OptionValue::Text(c.Potential));
     const SigmaRequest request = BuildSigmaRequest(given);
     const std::string text = test::ReadBytes(test::SharedDataPath(std::string("mobcal/") + c.File));
     const auto stream = StructuresOfText(text, GeometryFormat::Mfj, request.Reading);
     const Structure structure = *stream->Next();
-    const SigmaResult result = MeasureStructure(request, LoadRadiusSet(request.Radii), c.File,
-                                                structure, 2);
+    const SigmaResult result =
+        MeasureStructure(request, LoadRadiusSet(request.Radii), c.File, structure, 2);
     EXPECT_NEAR(result.MeanSigma, c.Printed, c.Tolerance * c.Printed) << ResultSummary(result);
     // Nitrogen's force holds its orientation weights fixed, so a long, orbiting path may drift in
     // energy past the limit; such paths are counted, and stay rare.
@@ -107,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MobcalCase{"Choline.mfj", "he", "ehss", "", "301", 63.473, 0.005},
                     MobcalCase{"Choline.mfj", "n2", "tm", "kim2008", "301", 115.92, 0.015}),
     [](const testing::TestParamInfo<MobcalCase>& info) {
-        std::string name = std::string(info.param.File).substr(0, 4) + "_" + info.param.Gas +
-                           "_" + info.param.Method;
+        std::string name = std::string(info.param.File).substr(0, 4) + "_" + info.param.Gas + "_" +
+                           info.param.Method;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MobcalMpiCase {
     const char* Gas;
-    double Printed;  // MobCal-MPI's CCS at T_eff = T_bath, square angstrom
+    double Printed;             // MobCal-MPI's CCS at T_eff = T_bath, square angstrom
     double PrintedUncertainty;  // its printed "uncertainty", relative
     const char* Precision;      // this program's, percent
 };
@@ -131,14 +132,17 @@ class MobcalMpiFigures : public testing::TestWithParam<MobcalMpiCase> {};
 TEST_P(MobcalMpiFigures, AreMetWithinTheCombinedUncertainty) {
     const MobcalMpiCase& c = GetParam();
     GivenOptions given;
-    for (const auto& [name, value] :
-         {std::pair<const char*, const char*>{"method", "tm"}, {"gas", c.Gas},
-          {"potential", "mobcalmpi"}, {"temperature", "300"}, {"precision", c.Precision},
-          {"threads", "2"}})
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"method", "tm"},
+                                      {"gas", c.Gas},
+                                      {"potential", "mobcalmpi"},
+                                      {"temperature", "300"},
+                                      {"precision", c.Precision},
+                                      {"threads", "2"}})
         given.Set(name, OptionValue::Text(value));
     const SigmaRequest request = BuildSigmaRequest(given);
     const std::string path = test::TestDataPath("mfj/methylammonium-mobcalmpi.mfj");
-    const auto stream = StructuresOfText(test::ReadBytes(path), GeometryFormat::Mfj, request.Reading);
+    const auto stream =
+        StructuresOfText(test::ReadBytes(path), GeometryFormat::Mfj, request.Reading);
     const SigmaResult result =
         MeasureStructure(request, LoadRadiusSet(request.Radii), path, *stream->Next(), 2);
     // Two combined standard errors: 1.2 A^2 in helium, 4.9 in nitrogen, where the Lennard-Jones
