@@ -56,15 +56,15 @@ std::vector<QStringList> EnsembleCells(const std::vector<EnsembleRow>& rows, cha
             lowest = row.EnergyHartree;
     for (const EnsembleRow& row : rows) {
         const bool failed = !row.Failure.isEmpty();
-        cells.push_back({QString::number(row.Frame), ShownTitle(row),
-                         row.EnergyHartree ? Number(*row.EnergyHartree, 6, decimal) : QString(),
-                         row.EnergyHartree && lowest
-                             ? Number((*row.EnergyHartree - *lowest) * KcalPerMolPerHartree, 2,
-                                      decimal)
-                             : QString(),
-                         failed ? QString() : Number(row.Sigma, 3, decimal),
-                         failed ? QString() : Number(row.StandardError, 3, decimal),
-                         row.Weight ? Number(*row.Weight, 4, decimal) : QString(), row.Failure});
+        cells.push_back(
+            {QString::number(row.Frame), ShownTitle(row),
+             row.EnergyHartree ? Number(*row.EnergyHartree, 6, decimal) : QString(),
+             row.EnergyHartree && lowest
+                 ? Number((*row.EnergyHartree - *lowest) * KcalPerMolPerHartree, 2, decimal)
+                 : QString(),
+             failed ? QString() : Number(row.Sigma, 3, decimal),
+             failed ? QString() : Number(row.StandardError, 3, decimal),
+             row.Weight ? Number(*row.Weight, 4, decimal) : QString(), row.Failure});
     }
     return cells;
 }
@@ -157,7 +157,8 @@ void EnsembleView::SetRows(std::vector<EnsembleRow> rows, const QString& summary
     // holds it whole) so that the figures after it stay in view.
     Table->resizeColumnsToContents();
     const int titleWidth = Table->fontMetrics().horizontalAdvance(QString(24, u'M'));
-    if (Table->columnWidth(TitleColumn) > titleWidth) Table->setColumnWidth(TitleColumn, titleWidth);
+    if (Table->columnWidth(TitleColumn) > titleWidth)
+        Table->setColumnWidth(TitleColumn, titleWidth);
     Summary->setText(summary);
     CopyButton->setEnabled(!rows_.empty());
     SaveButton->setEnabled(!rows_.empty());

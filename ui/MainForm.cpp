@@ -351,8 +351,7 @@ void TForm1::BuildLeftPanel() {
         "The molecule's mass from the standard atomic masses, as kestrane-cli sigma --mobility "
         "takes it");
     btIonMassFromMolecule->setEnabled(false);
-    connect(btIonMassFromMolecule, &QToolButton::clicked, this,
-            &TForm1::IonMassFromMoleculeClick);
+    connect(btIonMassFromMolecule, &QToolButton::clicked, this, &TForm1::IonMassFromMoleculeClick);
     Label8 = label("Label8", "gas-mass");
     edGasMass = field("edGasMass", "gas-mass");
     Label10 = label("Label10", "temperature");
@@ -450,8 +449,9 @@ void TForm1::BuildRightPanel() {
     Image1->OnDragged = [this](QPoint moved) { DragPicture(moved); };
     Image1->OnWheel = [this](double steps) { ZoomPicture(steps); };
     Image1->OnDoubleClicked = [this] { SetPictureZoom(1.0); };
-    Image1->setToolTip("Drag to turn the molecule (the Alpha and Beta sliders follow); the wheel "
-                       "zooms, a double click shows the whole frame again");
+    Image1->setToolTip(
+        "Drag to turn the molecule (the Alpha and Beta sliders follow); the wheel "
+        "zooms, a double click shows the whole frame again");
 
     lbQuadrate = NamedLabel("lbQuadrate", " ", Image1);
     lbQuadrate->setAttribute(Qt::WA_TranslucentBackground);

@@ -368,8 +368,8 @@ class TForm1 : public QMainWindow {
     bool plotting_ = false;  // a "Calculate sigma" grid scan feeds the plot
     std::optional<SigmaResult> sphereResult_;
     std::optional<SigmaResult> scatteringResult_;
-    QString shownMethod_;   // the method whose defaults the fields hold
-    QString shownGas_;      // the gas whose default mass the field may hold
+    QString shownMethod_;    // the method whose defaults the fields hold
+    QString shownGas_;       // the gas whose default mass the field may hold
     QString trajectoryGas_;  // the gas the trajectory method had, while another method shows helium
     QString radiusFile_;
     QStringList recentFiles_;
@@ -377,7 +377,7 @@ class TForm1 : public QMainWindow {
     // The one structure of the file held when it has no other: the window's molecule as its file
     // gives it, with its charges, which the window's own reading leaves out.
     std::optional<Structure> loneStructure_;
-    QString heldPath_;  // the file the molecule held was read from
+    QString heldPath_;                 // the file the molecule held was read from
     QString structuresPath_;           // the file they were read from
     bool structuresCutShort_ = false;  // the file could not be read to its end
     bool structuresFromMacromolecule_ = false;

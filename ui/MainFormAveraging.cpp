@@ -42,8 +42,9 @@ struct DefaultFields {
 
 DefaultFields DefaultFieldsOf(const QString& method, char decimalSeparator) {
     const SigmaRequest request = BuildSigmaRequest(MethodDefaults(method));
-    return {QString::fromStdString(FormatGeneral(request.Measure.PrecisionPercent, decimalSeparator)),
-            request.Radii == "mobcal-he" ? HeliumRadii : DefaultRadii};
+    return {
+        QString::fromStdString(FormatGeneral(request.Measure.PrecisionPercent, decimalSeparator)),
+        request.Radii == "mobcal-he" ? HeliumRadii : DefaultRadii};
 }
 
 }  // namespace
@@ -77,8 +78,8 @@ void TForm1::BuildAveragingGroup() {
             if (!label.isEmpty()) label[0] = label[0].toUpper();
             cbGas->addItem(label, QString::fromStdString(gas->Name));
         }
-    cbGas->setCurrentIndex(cbGas->findData(QString::fromStdString(
-        std::string(OptionNamed("gas").Default))));
+    cbGas->setCurrentIndex(
+        cbGas->findData(QString::fromStdString(std::string(OptionNamed("gas").Default))));
     shownGas_ = cbGas->currentData().toString();
     cbGas->setToolTip(
         "The buffer gas the trajectory method's particles are: helium, or nitrogen (offered with "

@@ -57,9 +57,9 @@ struct ProgramOptions {
         // A file named here is opened as "Open..." opens it, except that no dialog asks for the
         // layout of an .xyz file: it is recognised from the file's first line.
         parser.addPositionalArgument(
-            "FILE", QString::fromStdString("A geometry file to open: " +
-                                           kestrane::FormatListText() +
-                                           "; the layout of an XYZ file is recognised."));
+            "FILE",
+            QString::fromStdString("A geometry file to open: " + kestrane::FormatListText() +
+                                   "; the layout of an XYZ file is recognised."));
     }
 };
 

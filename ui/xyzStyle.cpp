@@ -91,8 +91,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     resize(sizeHint().expandedTo(QSize(314, 172)));
 }
 
-std::vector<XyzVariant> TForm2::FittingLayouts(const std::string& path,
-                                               std::uint64_t sizeLimit) {
+std::vector<XyzVariant> TForm2::FittingLayouts(const std::string& path, std::uint64_t sizeLimit) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return {};
     try {

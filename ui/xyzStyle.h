@@ -26,8 +26,7 @@ class TForm2 : public QDialog {
     // them (DetectXyzVariant, the readers' own recognition): the standard layout ("Abalone") for a
     // first line of one whole number, otherwise the two headerless layouts, which are read alike.
     // Empty when the recognised layout does not read the file (or it cannot be read at all).
-    static std::vector<XyzVariant> FittingLayouts(const std::string& path,
-                                                  std::uint64_t sizeLimit);
+    static std::vector<XyzVariant> FittingLayouts(const std::string& path, std::uint64_t sizeLimit);
     // Checks the layout the file fits before the dialog is shown: the user's last choice stays
     // when it is among `fitting` or when nothing fits; otherwise the first of `fitting`.
     void Preselect(const std::vector<XyzVariant>& fitting);

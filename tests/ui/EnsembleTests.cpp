@@ -179,11 +179,12 @@ TEST(EnsembleText, CsvQuotesCellsThatNeedItAndLeavesMissingValuesEmpty) {
     std::vector<EnsembleRow> rows(2);
     rows[0] = {1, "conformer, \"a\"", -76.5, 12.25, 0.125, 0.75, ""};
     rows[1] = {2, "b", std::nullopt, 0, std::nan(""), std::nullopt, "no atoms."};
-    EXPECT_EQ(EnsembleCsv(rows),
-              QString::fromUtf8("Structure,Title,Energy (hartree),Relative energy (kcal/mol),"
-                                "Sigma (\u00c5\u00b2),Standard error,Boltzmann weight,Note\r\n"
-                                "1,\"conformer, \"\"a\"\"\",-76.500000,0.00,12.250,0.125,0.7500,\r\n"
-                                "2,b,,,,,,no atoms.\r\n"));
+    EXPECT_EQ(
+        EnsembleCsv(rows),
+        QString::fromUtf8("Structure,Title,Energy (hartree),Relative energy (kcal/mol),"
+                          "Sigma (\u00c5\u00b2),Standard error,Boltzmann weight,Note\r\n"
+                          "1,\"conformer, \"\"a\"\"\",-76.500000,0.00,12.250,0.125,0.7500,\r\n"
+                          "2,b,,,,,,no atoms.\r\n"));
     // A decimal comma in the tab-separated form, never in the CSV.
     EXPECT_TRUE(EnsembleTabText(rows, ',').contains("\t12,250\t0,125\t0,7500\t"));
 }

@@ -2,24 +2,24 @@
 // a laptop's screen, the picture under the mouse, views that follow the file held, and the gas.
 
 #include <QAction>
-#include <QComboBox>
-#include <QPushButton>
 #include <QChart>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QSpinBox>
-#include <QTableWidget>
-#include <QValueAxis>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QSlider>
-#include <QTabWidget>
-#include <QWheelEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
+#include <QValueAxis>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "ConvergencePlot.h"
@@ -78,8 +78,8 @@ TEST_F(WindowTest, TheXyzDialogKeepsTheLastChoiceForAFileThatFitsNoLayout) {
          {&TForm2::RadioButton7, &TForm2::RadioButton1, &TForm2::RadioButton5}) {
         (Form->Form2->*last)->setChecked(true);
         const XyzVariant before = Form->Form2->Variant();
-        XyzVariant shown = before == XyzVariant::Abalone ? XyzVariant::SymbolXYZ
-                                                         : XyzVariant::Abalone;
+        XyzVariant shown =
+            before == XyzVariant::Abalone ? XyzVariant::SymbolXYZ : XyzVariant::Abalone;
         AcceptXyzDialogAsItComes(*Form, &shown);
         Open(CoreData("bad/numeric-bad-coordinate.xyz"));
         EXPECT_EQ(shown, before);
@@ -149,8 +149,8 @@ void Drag(QWidget* view, QPoint from, QPoint to) {
 
 void Wheel(QWidget* view, int notches) {
     const QPointF at(view->width() / 2.0, view->height() / 2.0);
-    QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &event);
 }
 
@@ -178,8 +178,8 @@ TEST_F(WindowTest, ADragTurnsTheMoleculeByTheSlidersAndTheWheelZoomsOnlyTheView)
     other.TrackBar2->setSliderPosition(alpha);
     other.TrackBar2->triggerAction(QAbstractSlider::SliderMove);
     EXPECT_EQ(other.State.MeanSigma, draggedSigma);
-    const QStringList otherLines = other.Memo1->toPlainText().split(u'\n').filter(
-        QRegularExpression("^Steps: "));
+    const QStringList otherLines =
+        other.Memo1->toPlainText().split(u'\n').filter(QRegularExpression("^Steps: "));
     ASSERT_FALSE(otherLines.isEmpty());
     EXPECT_EQ(otherLines.last(), dragged);
 
@@ -196,8 +196,8 @@ TEST_F(WindowTest, ADragTurnsTheMoleculeByTheSlidersAndTheWheelZoomsOnlyTheView)
     EXPECT_EQ(Form->Image1->Picture(), whole);
     Wheel(Form->Image1, -2);
     EXPECT_LT(Form->PictureZoom(), 1.0);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(centre), QPointF(centre),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(centre), QPointF(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Form->Image1, &twice);
     EXPECT_EQ(Form->PictureZoom(), 1.0);
     EXPECT_EQ(Form->Image1->Picture(), whole);
@@ -248,7 +248,8 @@ TEST_F(WindowTest, TheConvergencePlotIsClearedWhenAnotherFileOpensAndShowsNoAxes
     EXPECT_GT(Form->Plot->AreaCount(), 0u);
     EXPECT_EQ(axesShown(), 2);
     // The orientations' axis has whole-number ticks only.
-    auto* orientations = qobject_cast<QValueAxis*>(Form->Plot->chart()->axes(Qt::Horizontal).first());
+    auto* orientations =
+        qobject_cast<QValueAxis*>(Form->Plot->chart()->axes(Qt::Horizontal).first());
     ASSERT_NE(orientations, nullptr);
     EXPECT_EQ(orientations->tickType(), QValueAxis::TicksDynamic);
     EXPECT_GE(orientations->tickInterval(), 1.0);
@@ -367,12 +368,12 @@ TEST(ProgramWithoutDisplay, AnswersVersionAndHelp) {
         const ProgramRun run = RunWithoutDisplay({option});
         EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
         EXPECT_FALSE(run.Err.contains("platform plugin")) << run.Err.toStdString();
-        for (const char* expected : {"--screenshot", "--sphere", "--precision", "--show",
-                                     "--version", "FILE"})
+        for (const char* expected :
+             {"--screenshot", "--sphere", "--precision", "--show", "--version", "FILE"})
             EXPECT_TRUE(run.Out.contains(expected)) << expected;
         // Every format of the format table, as its list text gives them (the help wraps lines).
-        EXPECT_TRUE(Simplified(run.Out).contains(
-            Simplified(QString::fromStdString(FormatListText()))))
+        EXPECT_TRUE(
+            Simplified(run.Out).contains(Simplified(QString::fromStdString(FormatListText()))))
             << run.Out.toStdString();
     }
 }
@@ -444,8 +445,9 @@ TEST_F(WindowTest, TheTrajectoryMethodMeasuresInNitrogen) {
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("3\ncharged water\nO 0 0 0.119262 -0.8\nH 0 0.763239 -0.477047 0.4\n"
-                   "H 0 -0.763239 -0.477047 0.4\n");
+        file.write(
+            "3\ncharged water\nO 0 0 0.119262 -0.8\nH 0 0.763239 -0.477047 0.4\n"
+            "H 0 -0.763239 -0.477047 0.4\n");
     }
     XyzChoice = [](TForm2& dialog) { dialog.RadioButton1->setChecked(true); };
     Open(path);

@@ -63,7 +63,8 @@ QString Copy(const QString& folder, const char* fixture, const char* name) {
 }
 
 const QString Expected =
-    ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and mmCIF also "
+    ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and "
+    "mmCIF also "
     "gzipped, .gz)";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -144,9 +144,9 @@ TEST_F(WindowTest, ControlsHaveTheirRangesStepsHintsAndTexts) {
     }
     // The original items keep their places; the desktop program's own are added before Exit.
     EXPECT_EQ(menus, (QStringList{"&File", "Open...", "Open Recent", "Save results log...",
-                                  "Save picture...",
-                                  "Picture resolution", "Read every geometry of a Gaussian output",
-                                  "Exit", "Edit", "Copy picture", "&Help", "About..."}));
+                                  "Save picture...", "Picture resolution",
+                                  "Read every geometry of a Gaussian output", "Exit", "Edit",
+                                  "Copy picture", "&Help", "About..."}));
 }
 
 TEST_F(WindowTest, CancelledOpenStillPreparesShowsAndScansTheMoleculeHeld) {

@@ -181,16 +181,25 @@ TEST_P(MethodMatchesTheCommandLine, BitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MethodMatchesTheCommandLine,
-    ::testing::Values(MatchCase{"TrajectoryMobcalInput", Fixture::MobcalN2o, Trajectory,
-                                "mobcal2000", "3", {{"method", "tm"}, {"precision", "3"}}},
-                      MatchCase{"TrajectoryXyzCharges",
-                                Fixture::ChargedWater,
+    ::testing::Values(MatchCase{"TrajectoryMobcalInput",
+                                Fixture::MobcalN2o,
                                 Trajectory,
-                                "mobcal2012",
+                                "mobcal2000",
                                 "3",
-                                {{"method", "tm"}, {"potential", "mobcal2012"}, {"precision", "3"}}},
+                                {{"method", "tm"}, {"precision", "3"}}},
+                      MatchCase{
+                          "TrajectoryXyzCharges",
+                          Fixture::ChargedWater,
+                          Trajectory,
+                          "mobcal2012",
+                          "3",
+                          {{"method", "tm"}, {"potential", "mobcal2012"}, {"precision", "3"}}},
                       // The list's MOBCAL helium radii are the hard spheres' own default.
-                      MatchCase{"HardSpheres", Fixture::Methanol, HardSphere, "", "0.5",
+                      MatchCase{"HardSpheres",
+                                Fixture::Methanol,
+                                HardSphere,
+                                "",
+                                "0.5",
                                 {{"method", "ehss"}, {"precision", "0.5"}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -214,8 +223,9 @@ TEST_F(MethodTest, HardSpheresDrawEverySetOfRotations) {
             UiData("methanol.out"), {{"method", "ehss"}, {"directions", rotations.c_str()}});
         EXPECT_EQ(ends[set].y(), atThatSet.MeanSigma);
     }
-    EXPECT_EQ(Form->lbAngle->text(), QStringLiteral("Rotations: %1 of %1")
-                                         .arg(Form->ScatteringResult()->MeasuredOrientations));
+    EXPECT_EQ(
+        Form->lbAngle->text(),
+        QStringLiteral("Rotations: %1 of %1").arg(Form->ScatteringResult()->MeasuredOrientations));
 }
 
 TEST_F(MethodTest, TheControlsFollowTheMethod) {
@@ -227,12 +237,10 @@ TEST_F(MethodTest, TheControlsFollowTheMethod) {
     };
     OpenFixture(Fixture::Methanol);
     // Through every method and back, each change from the one before.
-    const Expected steps[] = {{HardSphere, false, true, false, "0.1", 1},
-                              {Trajectory, false, false, true, "1", 0},
-                              {Projection, true, true, false, "0.1", 0},
-                              {Trajectory, false, false, true, "1", 0},
-                              {HardSphere, false, true, false, "0.1", 1},
-                              {Projection, true, true, false, "0.1", 0}};
+    const Expected steps[] = {
+        {HardSphere, false, true, false, "0.1", 1}, {Trajectory, false, false, true, "1", 0},
+        {Projection, true, true, false, "0.1", 0},  {Trajectory, false, false, true, "1", 0},
+        {HardSphere, false, true, false, "0.1", 1}, {Projection, true, true, false, "0.1", 0}};
     for (const Expected& step : steps) {
         SCOPED_TRACE(step.Method);
         Form->cbMethod->setCurrentIndex(step.Method);
@@ -272,7 +280,8 @@ TEST_F(MethodTest, TheChoicesAreTheTables) {
     EXPECT_EQ(names, (QStringList{"pa", "ehss", "tm"}));
     // The potentials offered are those in helium, the gas the window measures in.
     QStringList potentials;
-    for (int i = 0; i < Form->cbPotential->count(); ++i) potentials << Form->cbPotential->itemText(i);
+    for (int i = 0; i < Form->cbPotential->count(); ++i)
+        potentials << Form->cbPotential->itemText(i);
     EXPECT_EQ(potentials, (QStringList{"mobcal2000", "mobcal2012", "mobcalmpi"}));
     EXPECT_EQ(Form->cbPotential->currentText(), "mobcal2000");
 }
@@ -302,7 +311,8 @@ TEST_P(MethodRefusal, SaysWhyAndKeepsTheMolecule) {
     c.Arrange(*Form);
     Form->Button2->click();
 
-    const QString expected = c.Message ? QString(c.Message) : CommandLineRefusal(path, c.CommandLine);
+    const QString expected =
+        c.Message ? QString(c.Message) : CommandLineRefusal(path, c.CommandLine);
     EXPECT_EQ(Errors, QStringList{expected});
     EXPECT_EQ(Form->State.X, held.X);
     EXPECT_EQ(Form->State.AtomicNumber, held.AtomicNumber);
@@ -315,33 +325,37 @@ TEST_P(MethodRefusal, SaysWhyAndKeepsTheMolecule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MethodRefusal,
-    ::testing::Values(
-        RefusalCase{"TrajectoryWithoutCharges", Fixture::Methanol,
-                    [](TForm1& form) { form.cbMethod->setCurrentIndex(Trajectory); },
-                    {{"method", "tm"}},
-                    nullptr},
-        RefusalCase{"ElementThePotentialLacks", Fixture::ChargedFluoromethane,
-                    [](TForm1& form) { form.cbMethod->setCurrentIndex(Trajectory); },
-                    {{"method", "tm"}, {"potential", "mobcal2000"}},
-                    nullptr},
-        RefusalCase{"ElementTheHardSpheresLack", Fixture::ChargedChloride,
-                    [](TForm1& form) { form.cbMethod->setCurrentIndex(HardSphere); },
-                    {{"method", "ehss"}},
-                    nullptr},
-        RefusalCase{"TemperatureNoNumber", Fixture::ChargedWater,
-                    [](TForm1& form) {
-                        form.cbMethod->setCurrentIndex(Trajectory);
-                        form.edTemperature->setText("warm");
-                    },
-                    {},
-                    "Temperature (K): 'warm' is not a valid floating point value."},
-        RefusalCase{"PrecisionOutOfRange", Fixture::ChargedWater,
-                    [](TForm1& form) {
-                        form.cbMethod->setCurrentIndex(HardSphere);
-                        form.edPrecision->setText("0");
-                    },
-                    {},
-                    "Precision (%): 0 is outside the range 0.001 to 100 (percent)"}),
+    ::testing::Values(RefusalCase{"TrajectoryWithoutCharges",
+                                  Fixture::Methanol,
+                                  [](TForm1& form) { form.cbMethod->setCurrentIndex(Trajectory); },
+                                  {{"method", "tm"}},
+                                  nullptr},
+                      RefusalCase{"ElementThePotentialLacks",
+                                  Fixture::ChargedFluoromethane,
+                                  [](TForm1& form) { form.cbMethod->setCurrentIndex(Trajectory); },
+                                  {{"method", "tm"}, {"potential", "mobcal2000"}},
+                                  nullptr},
+                      RefusalCase{"ElementTheHardSpheresLack",
+                                  Fixture::ChargedChloride,
+                                  [](TForm1& form) { form.cbMethod->setCurrentIndex(HardSphere); },
+                                  {{"method", "ehss"}},
+                                  nullptr},
+                      RefusalCase{"TemperatureNoNumber",
+                                  Fixture::ChargedWater,
+                                  [](TForm1& form) {
+                                      form.cbMethod->setCurrentIndex(Trajectory);
+                                      form.edTemperature->setText("warm");
+                                  },
+                                  {},
+                                  "Temperature (K): 'warm' is not a valid floating point value."},
+                      RefusalCase{"PrecisionOutOfRange",
+                                  Fixture::ChargedWater,
+                                  [](TForm1& form) {
+                                      form.cbMethod->setCurrentIndex(HardSphere);
+                                      form.edPrecision->setText("0");
+                                  },
+                                  {},
+                                  "Precision (%): 0 is outside the range 0.001 to 100 (percent)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MethodTest, TheOtherPotentialMeasuresWhatTheFirstLacks) {

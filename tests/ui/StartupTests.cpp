@@ -46,7 +46,8 @@ TEST_P(StartupFailures, ShowTheErrorBoxAndLeaveTheWindowAsItStarted) {
 }
 
 const QString Expected =
-    ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and mmCIF also "
+    ": expected .log, .out, .txt, .xyz, .mfj, .mjf, .pdb, .ent, .cif, .mmcif or .pqr (PDB and "
+    "mmCIF also "
     "gzipped, .gz)";
 
 std::function<QString(const QString&)> Fixture(const char* name) {
