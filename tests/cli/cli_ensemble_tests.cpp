@@ -57,6 +57,18 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
     return records;
 }
 
+// The same sigma run twice, as CSV and as JSON.
+struct CsvAndJson {
+    CliRun Csv, Json;
+};
+
+CsvAndJson RunAsCsvAndJson(const std::vector<std::string>& arguments) {
+    std::vector<std::string> csvArguments = arguments, jsonArguments = arguments;
+    csvArguments.insert(csvArguments.end(), {"--format", "csv"});
+    jsonArguments.push_back("--json");
+    return {RunCli(csvArguments), RunCli(jsonArguments)};
+}
+
 TEST(Ensembles, EachStructureGivesWhatItGivesAloneOnAnyThreadCount) {
     const CliRun all =
         RunCli({"sigma", "--average", "grid", kThreeSets, "--format", "json", "--threads", "2"});
@@ -146,11 +158,7 @@ TEST(Ensembles, CsvRowsSayTheirMethodGasAndPaths) {
         SCOPED_TRACE(c.Method);
         std::vector<std::string> arguments = {"sigma", CliData("water-cation.mfj")};
         arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
-        std::vector<std::string> csvArguments = arguments, jsonArguments = arguments;
-        csvArguments.insert(csvArguments.end(), {"--format", "csv"});
-        jsonArguments.push_back("--json");
-        const CliRun csv = RunCli(csvArguments);
-        const CliRun json = RunCli(jsonArguments);
+        const auto [csv, json] = RunAsCsvAndJson(arguments);
         ASSERT_EQ(csv.Status, 0) << csv.Err;
         ASSERT_EQ(json.Status, 0) << json.Err;
         const std::vector<std::vector<std::string>> records = CsvRecords(csv.Out);
@@ -192,11 +200,7 @@ TEST(Ensembles, EveryResultFieldReachesItsColumnAndKey) {
     const std::vector<std::string> arguments = {
         "sigma",     CliData("water-cation.mfj"), "--method", "tm", "--trajectories", "64",
         "--mobility"};
-    std::vector<std::string> csvArguments = arguments, jsonArguments = arguments;
-    csvArguments.insert(csvArguments.end(), {"--format", "csv"});
-    jsonArguments.push_back("--json");
-    const CliRun csv = RunCli(csvArguments);
-    const CliRun json = RunCli(jsonArguments);
+    const auto [csv, json] = RunAsCsvAndJson(arguments);
     ASSERT_EQ(csv.Status, 0) << csv.Err;
     ASSERT_EQ(json.Status, 0) << json.Err;
     const std::vector<std::string> header = CsvRecords(csv.Out).at(0);
